@@ -1,0 +1,64 @@
+// Group commit: every write goes through one thread that stores whatever has queued up in a single
+// durable transaction, then updates the lists, then wakes the waiting requests. A request is
+// answered "Done" only after its transaction is on disk, and posts share the cost of each sync.
+#pragma once
+
+#include "Rankings.h"
+#include "Store.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace lanedash::server {
+
+struct CommitterSettings {
+    std::size_t maxBatch = 512;   ///< ops in one transaction
+    std::size_t maxQueue = 20000; ///< pending ops before new ones are refused as busy
+    std::chrono::milliseconds externalCheck{1000}; ///< how often to look for changes made by others
+};
+
+class Committer {
+public:
+    enum class Outcome { stored, busy, failed };
+    struct Receipt {
+        Outcome outcome = Outcome::failed;
+        std::int64_t erased = 0;
+    };
+
+    /// Takes over the store; `boards` are the table ids whose lists it keeps current.
+    Committer(std::unique_ptr<Store> store, Rankings& rankings, std::vector<int> boards, CommitterSettings settings,
+              std::function<void(const std::string&)> logError);
+    ~Committer(); ///< stores what is queued, then stops
+
+    std::future<Receipt> Submit(StoreOp op);
+    bool Healthy() const;
+
+private:
+    struct Pending {
+        StoreOp op;
+        std::promise<Receipt> done;
+    };
+
+    void Run();
+    void Commit(std::vector<Pending>& batch);
+
+    std::unique_ptr<Store> store;
+    Rankings& rankings;
+    std::vector<int> boards;
+    CommitterSettings settings;
+    std::function<void(const std::string&)> logError;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Pending> queue;
+    bool stopping = false;
+    bool lastCommitFailed = false;
+    std::thread thread;
+};
+
+} // namespace lanedash::server

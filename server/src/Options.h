@@ -1,0 +1,50 @@
+// The server's settings, from flags and environment variables.
+#pragma once
+
+#include "Fields.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lanedash::server {
+
+struct Settings {
+    int port = 8723;
+    std::string bind = "127.0.0.1";       ///< loopback unless deployed on purpose
+    std::string dataDir;                  ///< holds the SQLite file
+    std::string basePath = "/";           ///< always starts and ends with "/"
+    std::string databaseUrl;              ///< PostgreSQL URL; empty for SQLite in dataDir
+    std::string readDatabaseUrl;          ///< optional replica the lists are refreshed from
+    std::string contentDir;               ///< missions.json and challenges.json
+    std::vector<std::string> tables{"useTramquest"};
+    std::size_t maxBody = 4096;           ///< request body bytes
+    double rateLimit = 20;                ///< requests per second per address; 0 = off
+    double rateBurst = 100;
+    int threads = 64;                     ///< connections served at once
+    std::size_t maxQueue = 20000;         ///< score posts waiting for a commit
+    double listRefresh = -1;              ///< seconds between list reloads; < 0 = 0 for SQLite, 2 for PostgreSQL
+    std::string adminToken;               ///< empty = admin requests off
+    std::string fixedDate;                ///< serve this day's content (YYYY-MM-DD) instead of today's
+    std::vector<std::string> trustedProxies; ///< their X-Forwarded-For names the client
+    Limits limits;
+
+    /// The SQLite file used when no database URL is given.
+    std::string SqlitePath() const;
+};
+
+struct Command {
+    enum class Kind { serve, deletePlayer, exit };
+    Kind kind = Kind::serve;
+    int exitCode = 0;     ///< exit: what to return (0 after --help)
+    std::string deviceId; ///< deletePlayer
+    Settings settings;
+};
+
+/// Parses the command line; prints help or errors itself (Kind::exit).
+Command ParseCommand(int argc, char** argv);
+
+/// $XDG_DATA_HOME/lanedash/server, or ~/.local/share/lanedash/server.
+std::string DefaultDataDir();
+
+} // namespace lanedash::server

@@ -1,0 +1,274 @@
+// SQLite store. Commits fsync the WAL (synchronous=FULL): a "Done" sent after Apply survives power
+// loss. Checkpoints run on a thread of their own so no score post waits for one.
+#include "SqliteStore.h"
+
+#include "Clock.h"
+#include "Schema.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace lanedash::server {
+
+namespace {
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, std::int64_t value) {
+        sqlite3_bind_int64(stmt, index, value);
+        return *this;
+    }
+    Statement& Bind(int index, std::string_view value) {
+        sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    /// true while a row is available.
+    bool Step() {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(sqlite3_db_handle(stmt)));
+    }
+    void Reset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    }
+    bool IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+    PlayerRow Row() const {
+        return PlayerRow{Text(0), Text(1), Text(2), Text(3), Int(4), Int(5), Int(6), Int(7)};
+    }
+
+private:
+    sqlite3_stmt* stmt = nullptr;
+};
+
+void Exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw StoreError("sqlite: " + message);
+    }
+}
+
+sqlite3* OpenConnection(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw StoreError("sqlite open " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+class SqliteStore final : public Store {
+public:
+    explicit SqliteStore(const std::string& path) : db(OpenConnection(path)) {
+        try {
+            Exec(db, "PRAGMA journal_mode=WAL");
+            Exec(db, "PRAGMA synchronous=FULL");
+            Exec(db, "PRAGMA wal_autocheckpoint=0");
+            checkpointDb = OpenConnection(path);
+        } catch (...) {
+            sqlite3_close(db);
+            throw;
+        }
+        checkpointer = std::thread([this] { CheckpointLoop(); });
+    }
+
+    ~SqliteStore() override {
+        {
+            std::lock_guard lock(checkpointMutex);
+            stopping = true;
+        }
+        checkpointWake.notify_all();
+        checkpointer.join();
+        statements = {};
+        sqlite3_close(checkpointDb);
+        sqlite3_close(db);
+    }
+
+    void Migrate() override {
+        Exec(db, schema::kCreateMigrationTable);
+        Exec(db, "BEGIN IMMEDIATE"); // one migrating process at a time
+        try {
+            std::vector<int> applied;
+            {
+                Statement versions(db, schema::kAppliedVersions);
+                while (versions.Step()) applied.push_back(static_cast<int>(versions.Int(0)));
+            }
+            for (const auto& migration : schema::Migrations()) {
+                if (std::find(applied.begin(), applied.end(), migration.version) != applied.end()) continue;
+                Exec(db, migration.sql);
+                Statement record(db, schema::kRecordVersion);
+                record.Bind(1, migration.version).Bind(2, NowMicros());
+                record.Step();
+            }
+            Exec(db, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        Prepare();
+        ChangedElsewhere(); // take the current version as the baseline
+    }
+
+    int EnsureBoard(const std::string& name) override {
+        statements->insertBoard.Bind(1, name);
+        statements->insertBoard.Step();
+        statements->insertBoard.Reset();
+        statements->selectBoard.Bind(1, name);
+        const bool found = statements->selectBoard.Step();
+        const int id = found ? static_cast<int>(statements->selectBoard.Int(0)) : 0;
+        statements->selectBoard.Reset();
+        if (!found) throw StoreError("sqlite: table " + name + " could not be created");
+        return id;
+    }
+
+    std::vector<OpResult> Apply(std::span<const StoreOp> ops) override {
+        std::vector<OpResult> results(ops.size());
+        Exec(db, "BEGIN IMMEDIATE");
+        try {
+            for (std::size_t i = 0; i < ops.size(); ++i) {
+                const StoreOp& op = ops[i];
+                if (op.kind == StoreOp::Kind::post) {
+                    Statement& s = statements->upsert;
+                    const ScorePost& p = op.post;
+                    s.Bind(1, op.board).Bind(2, p.device).Bind(3, p.name).Bind(4, p.avatar).Bind(5, p.country);
+                    s.Bind(6, p.score).Bind(7, op.now).Bind(8, p.wins).Bind(9, p.losses).Bind(10, p.fails);
+                    s.Bind(11, op.now).Bind(12, op.now);
+                    if (!s.Step()) throw StoreError("sqlite: upsert returned no row");
+                    results[i].row = s.Row();
+                    while (s.Step()) {}
+                    s.Reset();
+                } else {
+                    Statement& s = statements->erase;
+                    s.Bind(1, op.device);
+                    s.Step();
+                    s.Reset();
+                    results[i].erased = sqlite3_changes64(db);
+                }
+            }
+            Exec(db, "COMMIT");
+        } catch (...) {
+            statements->upsert.Reset();
+            statements->erase.Reset();
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        commitsSinceCheckpoint.fetch_add(1, std::memory_order_relaxed);
+        checkpointWake.notify_one();
+        return results;
+    }
+
+    std::vector<PlayerRow> Top(int board, ListKind kind, std::string_view country, int limit) override {
+        Statement& s = kind == ListKind::world ? statements->topWorld
+                       : kind == ListKind::wins ? statements->topWins
+                                                : statements->topCountry;
+        int next = 1;
+        s.Bind(next++, board);
+        if (kind == ListKind::country) s.Bind(next++, country);
+        s.Bind(next, limit);
+        std::vector<PlayerRow> rows;
+        try {
+            while (s.Step()) rows.push_back(s.Row());
+        } catch (...) {
+            s.Reset();
+            throw;
+        }
+        s.Reset();
+        return rows;
+    }
+
+    std::vector<std::string> Countries(int board) override {
+        std::vector<std::string> countries;
+        std::string after;
+        Statement& s = statements->nextCountry;
+        for (;;) {
+            s.Bind(1, board).Bind(2, after);
+            const bool row = s.Step() && !s.IsNull(0);
+            if (row) after = s.Text(0);
+            s.Reset();
+            if (!row) break;
+            countries.push_back(after);
+        }
+        return countries;
+    }
+
+    bool ChangedElsewhere() override {
+        Statement version(db, "PRAGMA data_version");
+        const std::int64_t now = version.Step() ? version.Int(0) : 0;
+        const bool changed = dataVersion != 0 && now != dataVersion;
+        dataVersion = now;
+        return changed;
+    }
+
+    bool Healthy() override { return true; }
+
+private:
+    struct Statements {
+        Statements(sqlite3* db)
+            : upsert(db, schema::kUpsertScore), erase(db, schema::kErasePlayer), topWorld(db, schema::kTopWorld),
+              topCountry(db, schema::kTopCountry), topWins(db, schema::kTopWins),
+              nextCountry(db, schema::kNextCountry), insertBoard(db, schema::kInsertBoard),
+              selectBoard(db, schema::kSelectBoard) {}
+        Statement upsert, erase, topWorld, topCountry, topWins, nextCountry, insertBoard, selectBoard;
+    };
+
+    void Prepare() { statements = std::make_unique<Statements>(db); }
+
+    void CheckpointLoop() {
+        std::unique_lock lock(checkpointMutex);
+        while (!stopping) {
+            checkpointWake.wait_for(lock, std::chrono::milliseconds(250));
+            if (stopping) break;
+            // Batch the copy-back: a checkpoint per few hundred commits keeps the WAL small without
+            // fsyncing the main file all the time.
+            const auto commits = commitsSinceCheckpoint.load(std::memory_order_relaxed);
+            if (commits == 0) continue;
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            commitsSinceCheckpoint.store(0, std::memory_order_relaxed);
+            sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db = nullptr;
+    sqlite3* checkpointDb = nullptr;
+    std::unique_ptr<Statements> statements;
+    std::int64_t dataVersion = 0;
+
+    std::thread checkpointer;
+    std::mutex checkpointMutex;
+    std::condition_variable checkpointWake;
+    bool stopping = false;
+    std::atomic<std::int64_t> commitsSinceCheckpoint{0};
+};
+
+} // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
+
+} // namespace lanedash::server
