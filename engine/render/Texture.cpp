@@ -1,0 +1,25 @@
+// CPU-side textures.
+#include "engine/render/Texture.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_nextUid{1};
+}
+
+Texture::Texture(int width, int height, Format format)
+    : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), format_(format), uid_(g_nextUid++) {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(TextureRef texture, std::string name) {
+    auto s = std::make_shared<Sprite>();
+    s->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    s->texture = std::move(texture);
+    s->name = std::move(name);
+    return s;
+}
+
+}  // namespace engine

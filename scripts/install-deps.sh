@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, every Debian/Ubuntu package that building, playing and testing Lane Dash
+# needs and that is not there yet. Runs as root or through sudo.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build ccache pkg-config git
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev
+    libfreetype-dev libharfbuzz-dev libfribidi-dev libstb-dev
+    libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev libcpp-httplib-dev libcli11-dev
+    libsqlite3-dev libpq-dev postgresql
+    xvfb xauth wrk
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

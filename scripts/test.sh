@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite (CTest): the optimised build
+# first, then the address and undefined-behaviour sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs="$(nproc)"
+scripts/build.sh release
+ctest --preset release -j "$jobs"
+if [ "${LANEDASH_SKIP_ASAN:-0}" != "1" ]; then
+    scripts/build.sh asan
+    ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE slow
+fi
