@@ -64,7 +64,7 @@ constexpr struct {
 } kPrepared[] = {
     {"upsert", &schema::kUpsertScore},     {"erase", &schema::kErasePlayer},       {"top_world", &schema::kTopWorld},
     {"top_country", &schema::kTopCountry}, {"top_wins", &schema::kTopWins},        {"next_country", &schema::kNextCountry},
-    {"insert_board", &schema::kInsertBoard}, {"select_board", &schema::kSelectBoard}, {"record_version", &schema::kRecordVersion},
+    {"insert_board", &schema::kInsertBoard}, {"select_board", &schema::kSelectBoard},
 };
 
 // How many statements go out before their results are read back, so neither side's socket buffer
@@ -91,7 +91,8 @@ public:
                 Exec(migration.sql);
                 Params p;
                 p.Add(migration.version).Add(NowMicros());
-                Result recorded(PQexecPrepared(conn, "record_version", p.Count(), p.Values(), nullptr, nullptr, 0));
+                const std::string sql = schema::ToDollarParams(schema::kRecordVersion);
+                Result recorded(PQexecParams(conn, sql.c_str(), p.Count(), nullptr, p.Values(), nullptr, nullptr, 0));
                 Check(recorded, PGRES_COMMAND_OK);
             }
             Exec("COMMIT");
@@ -115,6 +116,7 @@ public:
 
     std::vector<OpResult> Apply(std::span<const StoreOp> ops) override {
         EnsureConnected();
+        if (!prepared) PrepareAll();
         if (PQenterPipelineMode(conn) != 1) throw Error("pipeline");
         std::vector<OpResult> results(ops.size());
         std::string failure;
@@ -267,6 +269,7 @@ private:
 
     PGresult* Run(const char* name, Params& p) {
         EnsureConnected();
+        if (!prepared) PrepareAll(); // a replica reader never migrates; the primary made the tables
         return PQexecPrepared(conn, name, p.Count(), p.Values(), nullptr, nullptr, 0);
     }
 
