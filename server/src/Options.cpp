@@ -1,7 +1,11 @@
 // Command line and environment.
 #include "Options.h"
 
+// GCC 12 at -O2 sees a null dereference inside CLI11's string splitting that cannot happen.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <CLI/CLI.hpp>
+#pragma GCC diagnostic pop
 
 #include <cstdlib>
 #include <fstream>

@@ -142,7 +142,11 @@ public:
             for (std::size_t i = start; i < end; ++i) SendOp(ops[i]);
             PQsendFlushRequest(conn);
             PQflush(conn);
-            if (start == 0 && next(PGRES_COMMAND_OK) == nullptr) break;
+            if (start == 0) {
+                PGresult* begun = next(PGRES_COMMAND_OK);
+                if (begun == nullptr) break;
+                PQclear(begun);
+            }
             for (std::size_t i = start; i < end && failure.empty(); ++i) {
                 const bool post = ops[i].kind == StoreOp::Kind::post;
                 PGresult* r = next(post ? PGRES_TUPLES_OK : PGRES_COMMAND_OK);
@@ -243,6 +247,8 @@ private:
             conn = nullptr;
             throw error;
         }
+        // Notices ("relation already exists, skipping") are not errors; keep them off stderr.
+        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
         PQclear(PQexec(conn, "SET synchronous_commit = on"));
     }
 
