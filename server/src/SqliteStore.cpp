@@ -89,6 +89,9 @@ public:
             Exec(db, "PRAGMA journal_mode=WAL");
             Exec(db, "PRAGMA synchronous=FULL");
             Exec(db, "PRAGMA wal_autocheckpoint=0");
+            // With a million players the indexes run to a few hundred MB; keep their hot pages
+            // (the upper levels of every B-tree) in memory so a commit is mostly its fsync.
+            Exec(db, "PRAGMA cache_size=-65536");
             checkpointDb = OpenConnection(path);
         } catch (...) {
             sqlite3_close(db);
