@@ -1,20 +1,42 @@
-// Registration of the game's scenes.
+// Registration of the game's scenes, and the loading scene's start-up objects.
 #include "game/scenes/GameScenes.h"
 
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "game/state/ListCharacterUse.h"
+#include "game/state/LoadDataGame.h"
+#include "game/state/Modules.h"
 
 namespace game {
 
+// Start-up order. A scene build runs every creation callback in creation order, all before any
+// enable callback, so the first object created here decides what the rest can rely on:
+// LoadDataGame comes first, and its Awake has loaded the saved values into Modules before the
+// Awake of anything created after it. Nothing in this builder may read saved values itself: the
+// builder runs before that load.
+void BuildLoadingScene(engine::Engine& engine) {
+    engine.CreateObject("LoadDataGame")->AddComponent<LoadDataGame>();
+    // Character and hoverboard templates are added to its lists by the content of the scene; it
+    // moves itself to the persistent scene and registers them on its first frame.
+    engine.CreateObject("ListCharacterUse")->AddComponent<ListCharacterUse>();
+}
+
 void RegisterScenes(engine::Engine& engine) {
-    engine.RegisterScene(kFirstScene, [](engine::Scene&) {});
+    engine.RegisterScene(kFirstScene, [&engine](engine::Scene&) { BuildLoadingScene(engine); });
 }
 
 std::string DescribeState(engine::Engine& engine) {
-    char line[256];
-    std::snprintf(line, sizeof line, "scene=%s objects=%zu", engine.activeScene().name().c_str(),
-                  engine.activeScene().roots().size());
+    engine::Platform* platform = engine::Platform::TryCurrent();
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "scene=%s starts=%d coins=%d keys=%d hoverboards=%d headstarts=%d boosters=%d best=%.0f "
+                  "language=%d new_day=%s saved_entries=%zu",
+                  engine.activeScene().name().c_str(), Modules.totalUseGame, Modules.totalCoin, Modules.totalKey,
+                  Modules.totalSkis, Modules.totalHeadStart, Modules.totalScoreBooster,
+                  static_cast<double>(Modules.totalScore), Modules.indexLanguage, Modules.newMissions ? "yes" : "no",
+                  platform ? platform->prefs().size() : size_t{0});
     return line;
 }
 

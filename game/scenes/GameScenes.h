@@ -11,6 +11,9 @@ namespace game {
 
 /// Makes every scene of the game loadable by name on `engine`.
 void RegisterScenes(engine::Engine& engine);
+/// Creates the loading scene's objects. The start-up object that loads the saved values comes
+/// first; whatever is created after it may read saved values from its creation callback on.
+void BuildLoadingScene(engine::Engine& engine);
 /// The scene the application opens first.
 inline constexpr const char* kFirstScene = "Loading";
 /// One line describing the state of the game (for the headless run's summary).

@@ -1,0 +1,353 @@
+// The process-wide record of shared game state, `game::Modules`, and its general helpers. Every
+// feature reads and writes these fields by name; nothing else keeps a copy.
+//
+// [SECTION] Wallet and inventory   [SECTION] Run state   [SECTION] Power-ups and upgrades
+// [SECTION] Speeds and distances   [SECTION] Settings   [SECTION] Saved track position
+// [SECTION] Characters and boards   [SECTION] Rivals and leaderboard   [SECTION] Multiplayer
+// [SECTION] Advert rewards   [SECTION] Missions and challenges   [SECTION] Tutorial
+// [SECTION] Coin sound   [SECTION] Scene references   [SECTION] Audio clips
+// [SECTION] General helpers   [SECTION] Saved data   [SECTION] Feature operations
+//
+// This header is included everywhere: it forward-declares engine types and keeps scene objects as
+// weak `engine::Ref`s, so it pulls in nothing heavy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "game/BuildSettings.h"
+#include "game/state/ListChallengeClass.h"
+#include "game/state/ListMissionsClass.h"
+#include "game/state/SharedList.h"
+#include "game/state/StatusGame.h"
+#include "game/state/TypeItems.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class ParticleSystem;
+class Text;
+class Transform;
+struct DateTime;
+}  // namespace engine
+
+namespace game {
+
+using TemplateList = SharedList<engine::Ref<engine::GameObject>>;
+
+struct ModulesRecord {
+    //-------------------------------------------------------------------------
+    // [SECTION] Wallet and inventory (saved unless noted)
+    //-------------------------------------------------------------------------
+    int totalCoin = 0;
+    int totalKey = 10;           ///< a player without saved data starts with 0 (the load default)
+    int totalSkis = 5;           ///< hoverboards owned
+    int totalHeadStart = 0;      ///< a player without saved data starts with 3 (the load default)
+    int totalScoreBooster = 0;
+    int totalMysteryBox = 0;     ///< boxes picked up in this run; not saved
+    float totalScore = 100;      ///< the best score
+    float totalScoreNow = 0;     ///< the score the run display counts down to
+    int maxHoverboard = 9999;    ///< grants lower totalSkis to this
+    int maxHeadstart = 10;
+    int maxScorebooster = 7;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Run state (the menu reset puts most of it back)
+    //-------------------------------------------------------------------------
+    int coinPlayer = 0;          ///< coins of this run, added to totalCoin at its end
+    float scorePlayer = 0;
+    int xPointPlayer = 1;        ///< score multiplier
+    int numberXpoint = 1;        ///< what the multiplier power-up added, taken off when it ends
+    int timeSaveMe = 0;          ///< revives used; the next key revive costs 2^timeSaveMe keys
+    bool showScorePlay = false;
+    bool autoTapPlay = false;
+    std::string nextPageOpenBox = "ShowAchievement";
+    StatusGame statusGame = StatusGame::menu;
+    bool startBonusRoad = false;
+    int distanceEnemy = 1;       ///< chaser: 2 far, 1 close behind, 0 caught
+    bool runAffterDownBonus = false;
+    bool runGameOverEffect = false;
+    bool getPointFirst = false;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Power-ups and upgrades
+    //-------------------------------------------------------------------------
+    bool useSkis = false, usePower = false, useMagnet = false, useRocket = false;
+    bool useJumper = false, useXPoint = false, useCable = false, useBonus = false;
+    engine::Vec2 timeUseSkis{10, 12};    ///< duration range in seconds at level 0
+    engine::Vec2 timeUsePower{5, 10};
+    engine::Vec2 timeUseMagnet{5, 10};
+    engine::Vec2 timeUseRocket{5, 10};
+    engine::Vec2 timeUseXPoint{5, 10};
+    engine::Vec2 timeUseCable{5, 10};
+    int levelUpgradeSkis = 0, levelUpgradePower = 0, levelUpgradeMagnet = 0;
+    int levelUpgradeRocket = 0, levelUpgradeXPoint = 0, levelUpgradeCable = 0;
+    int maxLevelItem = 10;
+    float timeAddPerLevel = 3.0f;        ///< seconds added to both ends of a range per level
+    bool allowUseHoverbike = true;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Speeds and distances (world units and seconds)
+    //-------------------------------------------------------------------------
+    float speedGame = 0.78f;
+    float maxSpeedGame = 1.5f;
+    float moreSpeedAni = 0;
+    float maxSpeedAni = 1.75f;
+    float speedSlowCollider = 0;
+    float speedAddUseRocket = 2.0f;
+    float speedAddMoreUse = 1.0f;
+    int timeFarEnemy = 5;
+    float rangeReborn = 100;
+    float rangeRunObj = 100;
+    float rangeShowCoin = 50;
+    float rangeTakeOff = 30;
+    float rangeHireBack = 10;
+    float timeShowChest = 1.5f;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Settings (saved)
+    //-------------------------------------------------------------------------
+    int indexLanguage = 9;       ///< into the eleven-language table; 9 is Chinese
+    int autoCheckLang = 1;       ///< 1 while the automatic language choice is pending, 9 once made
+    int volumeBackground = 1;    ///< music on (1) or off (0); used as the music volume
+    int volumeAction = 1;        ///< sound effects on (1) or off (0)
+    int reducedEffect = 0;       ///< 0, 1 or 2 (2 hides roadside decoration)
+    int skyEffect = 0;
+    int valueSensitivity = 60;
+    int countryEnemy = 1;
+    int curvedWorld = 1;
+    int clickRate = 0;
+    int totalUseGame = 0;        ///< application starts, counted up to 1000
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Saved track position
+    //-------------------------------------------------------------------------
+    int indexTypeTerrain = 0;
+    int indexRunTerrain = 0;
+    float pointRunTerrain = 0;
+    float pointHeroTerrain = 0;
+    std::string listCodeTerrain;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Characters and boards
+    //-------------------------------------------------------------------------
+    std::string codeHeroUse = "001";
+    std::string codeSkisUse = "001";
+    std::vector<std::string> listHeroUnlock{"001"};
+    std::vector<std::string> listSkisUnlock{"001"};
+    TemplateList listHeroUse;    ///< every character template, registered by ListCharacterUse
+    TemplateList listSkisUse;    ///< every hoverboard template, likewise
+    std::string codeSkisReward = "002";
+    engine::Ref<engine::GameObject> mainCharacter;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Rivals and leaderboard
+    //-------------------------------------------------------------------------
+    std::string fbName = "Null";
+    std::string fbLinkAvatar = "Null";
+    engine::SpriteRef fbMyAvatar;
+    std::vector<std::string> fbAvatarEnemy, fbNameEnemy;
+    std::vector<float> fbHighScore;
+    engine::SpriteRef fbEnemyAvatar;
+    engine::Color colorListLine{235 / 255.0f, 235 / 255.0f, 235 / 255.0f, 1};
+    std::string linkPost = std::string(build::kServerUrl) + "PostScoreQz.php";
+    std::string linkGet = std::string(build::kServerUrl) + "GetScoreQz.php";
+    std::string linkGetCountry = std::string(build::kServerUrl) + "GetScoreCountryQz.php";
+    std::string linkGetDataMultiplayer = std::string(build::kServerUrl) + "GetDataMultiplayerQz.php";
+    std::string linkGetMissions = std::string(build::kServerUrl) + "GetMissions.php";
+    std::string linkGetChallenge = std::string(build::kServerUrl) + "GetChallenge.php";
+    float requestTime = 0.1f;    ///< polling step while waiting for the server, seconds
+    float maxTime = 10;          ///< polling budget, seconds
+    int coinBonusInvite = 300;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Multiplayer
+    //-------------------------------------------------------------------------
+    std::string namePlayOnline, nameRoomOnline;
+    bool startViewOnline = false;
+    int winNow = 0, loseNow = 0, failNow = 0, bonusWin = 0, totalWin = 0;
+    int bonusFirst = 0;          ///< 1 once the first-game-over bonus was given
+    int oldTypeMessage = 2;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Advert rewards and pacing
+    //-------------------------------------------------------------------------
+    std::string itemBonusViewAds = "Skis";   ///< "Skis" or "Key"
+    engine::Vec2 numberSkisBonus{1, 3};      ///< lower bound inclusive, upper exclusive
+    engine::Vec2 numberKeyBonus{1, 2};
+    int timeShowInterstitial = 2;
+    int runTimeShowInterstitial = 0;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Missions and challenges
+    //-------------------------------------------------------------------------
+    bool newMissions = false, newChallenge = false;   ///< set on the first start of a day
+    std::string dataMissionsUse, dataChallengeUse, dataMissionsNew, dataChallengeNew;
+    std::string dataMissionsOld, dataChallengeOld;
+    int indexItemMissions = 0, totalItemMissions = 0, runItemMissions = 0;
+    int indexBonusMissions = 0, totalBonusMissions = 0;
+    int indexBonusChallenge = 0, totalBonusChallenge = 0;
+    std::vector<std::string> listTextRequire, listTextColect;
+    bool autoGetMissions = true, autoGetChallenge = true;
+    std::vector<ListMissionsClass> listMissions;
+    std::vector<ListChallengeClass> listChallenge;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Tutorial
+    //-------------------------------------------------------------------------
+    std::string gameGuide = "YES";   ///< "YES" while the guided first run is pending
+    int stepGuide = 0;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Coin sound
+    //-------------------------------------------------------------------------
+    float maxPitchCoin = 0.95f;
+    float minPitchCoin = 0.75f;
+    float pitchCoin = 0.95f;         ///< pitch of the next coin sound
+    float numChangePith = 0.04f;     ///< pitch step between close coin sounds
+    float oldTime = 0;               ///< game time of the last pitch step; 0 means none
+    float oldTimePlayCoin = 0;       ///< game time of the last coin sound
+
+    /// Reference screen size in pixels; touch distances scale by real size over this.
+    engine::Vec2 KTCScenes{480, 800};
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Scene references (refreshed by the components that register them)
+    //-------------------------------------------------------------------------
+    // Page containers: main, character, leaderboard, shop, new high score, mystery box.
+    engine::Ref<engine::GameObject> containMainGame, containHeroConstruct, containAchievement;
+    engine::Ref<engine::GameObject> containShopItem, containHighScore, containOpenBox;
+    engine::Ref<engine::Text> textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
+    engine::Ref<engine::GameObject> containMesItems, containButtonBuy, containEffectAddPoint;
+    engine::Ref<engine::GameObject> panelShowEatItemsLeft, panelShowEatItemsRight, panelEffectAddPoint;
+    engine::Ref<engine::GameObject> panelHighScoreNow, panelViewEnemy, panelGameGuide, panelMissions;
+    engine::Ref<engine::GameObject> panelChallenge, panelBonus, panelCrackGlass, panelBGEffectBonus;
+    engine::Ref<engine::GameObject> panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline;
+    engine::Ref<engine::GameObject> panelFakeCity;
+    engine::Ref<engine::GameObject> mesSaveMeBox, bonusFirstBox, resultOnlineBox;
+    // Templates of the models attached to the runner for each power-up.
+    engine::Ref<engine::GameObject> itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
+    engine::Ref<engine::ParticleSystem> parSpeedFly, parReborn, parSkisCollider;
+    engine::Ref<engine::GameObject> poolTerrains, poolOthers;
+    std::vector<engine::SpriteRef> listIconItem, listIconBonus;
+    engine::SpriteRef iconHeadStart, iconScoreBooster, iconAvatarNull;
+    /// The sources one-shot sounds play on, in the order they are tried.
+    std::vector<engine::Ref<engine::AudioSource>> audioSource;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Audio clips (registered by the loading scene's resource list)
+    //-------------------------------------------------------------------------
+    engine::AudioClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox;
+    engine::AudioClipRef audioSwipeMove, audioSwipeUp, audioSwipeDown, audioUpSkis, audioCollider;
+    engine::AudioClipRef audioColliderDie, audioSurprise, audioShowMessage, audioRocket, audioCable;
+    engine::AudioClipRef audioTrapoline, audioBrokenGlass, audioParReborn, audioParColSkis;
+    engine::AudioClipRef audioBonusText, audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar;
+
+    /// The saved-data generation; a stored "SaveVersionCode" that differs drops the saved track.
+    int versionCode = 2;
+
+    /// Back to the class defaults, as at the start of the application (tests, repeated boots).
+    void ResetToClassDefaults() { *this = ModulesRecord{}; }
+
+    //-------------------------------------------------------------------------
+    // [SECTION] General helpers (Modules_Sound.cpp, Modules_Helpers.cpp, Modules_Model.cpp)
+    //-------------------------------------------------------------------------
+    /// Plays a one-shot sound on the first idle source of `audioSource` (or cuts the first one).
+    /// Coin sounds climb in pitch while they come less than half a second apart, and at most one
+    /// coin sound plays per 0.1 s of game time. Silent when `volumeAction` < 1 or `audio` is null.
+    void PlayAudioClipFree(const engine::AudioClipRef& audio, bool typeCoin = false);
+    /// Plays looping music on `tran`'s own sound source (added when missing), restarting it, at the
+    /// volume `volumeBackground`.
+    void PlayAudioClipLoop(const engine::AudioClipRef& audio, engine::Transform* tran) const;
+    /// Whole seconds to the number of physics steps that cover them (rounded up).
+    static int SecondsToTimePerFrame(int seconds);
+    /// Decimal digits to a 32-bit integer: no sign, no validation, wraps; "" is 0.
+    static int IntParseFast(std::string_view value);
+    /// Duration range in seconds of a power-up at its bought level.
+    engine::Vec2 GetTimeItemUse(TypeItems codeItem) const;
+    /// Attaches a copy of `itemAdd` to the bone its `ItemAddHero` record names for `codeBody`, named
+    /// `nameItem`; null when the body has no record or the bone is missing.
+    static engine::GameObject* SetModelUseItem(engine::Transform* tran, std::string_view codeBody,
+                                               const engine::GameObject* itemAdd, std::string_view nameItem,
+                                               bool autoScale);
+    /// Destroys the first attached model of that name (end of frame).
+    static void RemoveModelUseItem(engine::Transform* tran, std::string_view nameItem);
+    /// Hides the first attached model of that name and returns it (null when there is none).
+    static engine::GameObject* HideModelUseItem(engine::Transform* tran, std::string_view nameItem);
+    /// Descendant by name, depth-first in child order; null when there is none.
+    static engine::GameObject* GetChildObject(const engine::GameObject* obj, std::string_view name);
+    /// Switches every renderer of a tree on or off, except under children named in `nameStop`.
+    static void SetAllRenderer(engine::Transform* tran, const std::vector<std::string>& nameStop, bool status);
+    /// Moves an object (and, with `includeChildren`, its tree) to the named layer; an unknown
+    /// name changes nothing.
+    static void SetLayer(engine::GameObject* parent, std::string_view layerName, bool includeChildren);
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Saved data (Modules_Save.cpp, Modules_Load.cpp, Modules_Language.cpp)
+    //-------------------------------------------------------------------------
+    /// Loads every saved field, in the order the save format fixes. Once per application start.
+    void LoadDataSave();
+    // One save per saved field: callers change the field, then save it. Each flushes the store.
+    void SaveScore() const;
+    void SaveCoin() const;
+    void SaveKey() const;
+    void SaveSkis() const;
+    void SaveHeadStart() const;
+    void SaveScoreBooster() const;
+    void SaveBodyHero() const;
+    void SaveSkisHero() const;
+    void SaveLevelRocket() const;
+    void SaveLevelPower() const;
+    void SaveLevelMagnet() const;
+    void SaveLevelXPoint() const;
+    void SaveLevelCable() const;
+    void SaveLevelSkis() const;
+    void SaveListHeroUnlock() const;
+    void SaveListSkisUnlock() const;
+    void SaveCheckLanguage() const;
+    void SaveRateGame() const;
+    void SaveIndexTypeTerrain() const;
+    void SaveIndexRunTerrain() const;
+    void SavePointRunTerrain() const;
+    void SavePointHeroTerrain() const;
+    void SaveCodeRunTerrain() const;
+    void SaveGameGuide() const;
+    void SaveDataMissions() const;
+    void SaveDataChallenge() const;
+    void SaveDataMissionsOld() const;
+    void SaveDataChallengeOld() const;
+    void SaveNetworkNamePlay() const;
+    void SaveNetworkNameRoom() const;
+    void SaveBonusWinFirst() const;
+    /// Writes the eight settings entries, the language as its two-letter code.
+    void SaveSettingValue() const;
+    /// Stamps the local date and time now under `firstSave` + "Year" … "Second".
+    static void SaveNewDateTime(std::string_view firstSave);
+    /// The stamp under `firstSave`; each missing part is taken from now.
+    static engine::DateTime LoadOldDateTime(std::string_view firstSave);
+
+    // The language step of loading (Modules_Language.cpp).
+    /// Reads "SaveCheckLanguage" and chooses `indexLanguage` (automatic or saved choice).
+    void LoadLanguageSave();
+    /// A display name of "Null" becomes the localised text for a player without a name.
+    void SetNoNameIfNull();
+    /// Two-letter code of a language index ("CN" for an index outside the table).
+    static std::string_view LanguageShortCode(int index);
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Feature operations
+    //-------------------------------------------------------------------------
+    // Each feature declares its own operations of the record here, in a marked block of its own,
+    // and defines them in its own source file (Modules_<Feature>.cpp in its folder).
+};
+
+/// The one record of the application.
+inline ModulesRecord Modules;
+
+}  // namespace game

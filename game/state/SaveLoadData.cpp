@@ -1,0 +1,110 @@
+// The check-copy cipher and the saved-entry layer over the platform's preference store.
+#include "game/state/SaveLoadData.h"
+
+#include <array>
+
+#include "engine/platform/Platform.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kCheckSuffix = "mh";
+
+constexpr std::array<int8_t, 256> MakeIndexTable() {
+    std::array<int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    for (size_t i = 0; i < SaveLoadData::banKyTu.size(); ++i)
+        t[static_cast<unsigned char>(SaveLoadData::banKyTu[i])] = static_cast<int8_t>(i);
+    return t;
+}
+constexpr std::array<int8_t, 256> kIndex = MakeIndexTable();
+
+// Without a platform (a unit test of the cipher alone) saving does nothing and loading finds nothing.
+engine::Prefs* Store() {
+    engine::Platform* p = engine::Platform::TryCurrent();
+    return p ? &p->prefs() : nullptr;
+}
+
+std::string CheckName(std::string_view varName) {
+    std::string name(varName);
+    name += kCheckSuffix;
+    return name;
+}
+
+}  // namespace
+
+int SaveLoadData::IndexOf(char c) { return kIndex[static_cast<unsigned char>(c)]; }
+
+std::vector<int> SaveLoadData::ViTriPhanTuKhoa(std::string_view chuoi, std::string_view khoa) {
+    const size_t n = chuoi.size();
+    std::vector<int> positions(n, 0);
+    if (khoa.empty()) return positions;
+    // Fitting the key to n characters is the same as reading it cyclically.
+    size_t slot = 0;
+    for (size_t i = 0; i < n; ++i) {
+        int index = IndexOf(khoa[i % khoa.size()]);
+        if (index >= 0) positions[slot++] = index;
+    }
+    return positions;
+}
+
+std::string SaveLoadData::MaHoaVigenere(std::string_view banro, std::string_view khoa) {
+    const std::vector<int> p = ViTriPhanTuKhoa(banro, khoa);
+    std::string out;
+    out.reserve(banro.size());
+    for (size_t i = 0; i < banro.size(); ++i) {
+        int j = IndexOf(banro[i]);
+        if (j < 0) continue;
+        out += banKyTu[static_cast<size_t>((p[i] + j) % kAlphabetSize)];
+    }
+    return out;
+}
+
+std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_view khoa) {
+    const std::vector<int> p = ViTriPhanTuKhoa(banma, khoa);
+    std::string out;
+    out.reserve(banma.size());
+    for (size_t i = 0; i < banma.size(); ++i) {
+        int j = IndexOf(banma[i]);
+        if (j < 0) continue;
+        int d = j - p[i];
+        out += banKyTu[static_cast<size_t>(d >= 0 ? d : d + kAlphabetSize)];
+    }
+    return out;
+}
+
+void SaveLoadData::SaveData(std::string_view varName, std::string_view data, bool MaHoa) {
+    engine::Prefs* store = Store();
+    if (!store) return;
+    store->SetString(varName, data);
+    if (MaHoa) store->SetString(CheckName(varName), MaHoaVigenere(data, khoaBiMat));
+    store->Flush();
+}
+
+std::string SaveLoadData::LoadData(std::string_view varName, bool MaHoa) {
+    engine::Prefs* store = Store();
+    if (!store) return {};
+    std::string value = store->GetString(varName);
+    if (!MaHoa) return value;
+    std::string check = store->GetString(CheckName(varName));
+    if (value.empty() || check.empty() || GiaiMaVigenere(check, khoaBiMat) != value) return {};
+    return value;
+}
+
+void SaveLoadData::DeleteVar(std::string_view varName) {
+    engine::Prefs* store = Store();
+    if (!store) return;
+    store->DeleteKey(varName);
+    store->DeleteKey(CheckName(varName));
+    store->Flush();
+}
+
+void SaveLoadData::DeleteAllVar(std::string_view) {
+    engine::Prefs* store = Store();
+    if (!store) return;
+    store->DeleteAll();
+    store->Flush();
+}
+
+}  // namespace game

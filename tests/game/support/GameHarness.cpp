@@ -1,0 +1,176 @@
+// The scenario harness.
+#include "GameHarness.h"
+
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/Modules.h"
+#include "game/state/SaveLoadData.h"
+
+namespace game_testing {
+
+namespace {
+constexpr size_t kKeyLength = 5;
+
+void ResetProcessState() {
+    game::Modules.ResetToClassDefaults();
+    game::SaveLoadData::khoaBiMat = std::string(game::SaveLoadData::kDefaultKhoaBiMat);
+    engine::HeadlessAudioDevice::Instance().played.clear();
+}
+}  // namespace
+
+GameHarness::GameHarness(HarnessOptions options) : options_(options) {}
+
+GameHarness::~GameHarness() { Shutdown(); }
+
+void GameHarness::Boot(std::string_view scene) {
+    assert(!booted() && "Shutdown or Restart before booting again");
+    ResetProcessState();
+    platform_ = std::make_unique<engine::Platform>(engine::PlatformConfig{dir_.path()});
+    ApplyDeviceOverrides();
+    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{0.02f, options_.seed});
+    driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, options_.frameSeconds);
+    game::RegisterScenes(*engine_);
+    for (const auto& [name, builder] : extraScenes_) engine_->RegisterScene(name, builder);
+    ++boots_;
+    engine_->LoadSceneImmediate(scene);
+}
+
+void GameHarness::Shutdown() {
+    driver_.reset();
+    engine_.reset();
+    platform_.reset();
+    // What the game held (clips, sprites, object references) goes with the process.
+    ResetProcessState();
+}
+
+void GameHarness::Restart(std::string_view scene) {
+    Shutdown();
+    Boot(scene);
+}
+
+void GameHarness::AddScene(std::string name, engine::Engine::SceneBuilder builder) {
+    if (engine_) engine_->RegisterScene(name, builder);
+    extraScenes_.emplace_back(std::move(name), std::move(builder));
+}
+
+void GameHarness::ApplyDeviceOverrides() {
+    if (!platform_) return;
+    platform_->device().OverrideNow(options_.now);
+    platform_->device().OverrideLanguage(options_.language);
+}
+
+void GameHarness::SetNow(engine::DateTime now) {
+    options_.now = now;
+    ApplyDeviceOverrides();
+}
+
+void GameHarness::AdvanceClock(int64_t seconds) { SetNow(engine::DateTime::FromSeconds(options_.now.ToSeconds() + seconds)); }
+
+void GameHarness::SetLanguage(engine::SystemLanguage language) {
+    options_.language = language;
+    ApplyDeviceOverrides();
+}
+
+void GameHarness::StepFrames(int frames) { driver_->Step(frames); }
+void GameHarness::RunSeconds(float seconds) { driver_->RunSeconds(seconds); }
+bool GameHarness::RunUntil(const std::function<bool()>& done, float maxSeconds) {
+    return driver_->RunUntil(done, maxSeconds);
+}
+
+void GameHarness::Tap(engine::Vec2 position) { driver_->Tap(position); }
+
+void GameHarness::TapCenter() {
+    const engine::Screen& s = engine_->screen();
+    Tap({s.width * 0.5f, s.height * 0.5f});
+}
+
+void GameHarness::Swipe(engine::Vec2 from, engine::Vec2 to, int frames) { driver_->Drag(from, to, frames); }
+
+namespace {
+engine::Vec2 Centre(const engine::Screen& s) { return {s.width * 0.5f, s.height * 0.5f}; }
+float Reach(const engine::Screen& s) { return s.width * 0.25f; }
+}  // namespace
+
+void GameHarness::SwipeLeft() {
+    const auto& s = engine_->screen();
+    Swipe(Centre(s), Centre(s) + engine::Vec2{-Reach(s), 0});
+}
+void GameHarness::SwipeRight() {
+    const auto& s = engine_->screen();
+    Swipe(Centre(s), Centre(s) + engine::Vec2{Reach(s), 0});
+}
+void GameHarness::SwipeUp() {
+    const auto& s = engine_->screen();
+    Swipe(Centre(s), Centre(s) + engine::Vec2{0, Reach(s)});
+}
+void GameHarness::SwipeDown() {
+    const auto& s = engine_->screen();
+    Swipe(Centre(s), Centre(s) + engine::Vec2{0, -Reach(s)});
+}
+
+void GameHarness::PressKey(engine::Key key) { driver_->PressKey(key); }
+
+int GameHarness::SendMessageTo(std::string_view objectName, std::string_view op, const engine::Value& arg) {
+    engine::GameObject* go = Find(objectName);
+    return go ? go->SendMessage(op, arg) : 0;
+}
+
+engine::GameObject* GameHarness::Find(std::string_view name) const { return engine_ ? engine_->Find(name) : nullptr; }
+
+engine::GameObject* GameHarness::FindAny(std::string_view name) const {
+    if (!engine_) return nullptr;
+    if (engine::GameObject* go = engine_->persistentScene().FindAny(name)) return go;
+    return engine_->activeScene().FindAny(name);
+}
+
+const std::vector<engine::PlayedSound>& GameHarness::playedSounds() const {
+    return engine::HeadlessAudioDevice::Instance().played;
+}
+
+void GameHarness::ClearPlayedSounds() { engine::HeadlessAudioDevice::Instance().played.clear(); }
+
+void GameHarness::WithStore(const std::function<void(engine::Prefs&)>& body) {
+    if (platform_) {
+        body(platform_->prefs());
+        return;
+    }
+    // Between boots: the install's own store and device key, as the next start will see them.
+    engine::Platform offline(engine::PlatformConfig{dir_.path()});
+    const std::string keep = game::SaveLoadData::khoaBiMat;
+    game::SaveLoadData::khoaBiMat = offline.device().UniqueIdentifier().substr(0, kKeyLength);
+    body(offline.prefs());
+    game::SaveLoadData::khoaBiMat = keep;
+}
+
+void GameHarness::EditSavedData(const std::function<void(engine::Prefs&)>& edit) {
+    WithStore([&](engine::Prefs& prefs) {
+        edit(prefs);
+        prefs.Flush();
+    });
+}
+
+void GameHarness::SaveVerified(std::string_view name, std::string_view value) {
+    WithStore([&](engine::Prefs&) { game::SaveLoadData::SaveData(name, value, true); });
+}
+
+std::string GameHarness::LoadVerified(std::string_view name) {
+    std::string value;
+    WithStore([&](engine::Prefs&) { value = game::SaveLoadData::LoadData(name, true); });
+    return value;
+}
+
+std::optional<std::string> GameHarness::RawEntry(std::string_view name) {
+    std::optional<std::string> value;
+    WithStore([&](engine::Prefs& prefs) {
+        if (!prefs.HasKey(name)) return;
+        // An integer entry reads as the text fallback: tell the two kinds apart by probing.
+        const std::string text = prefs.GetString(name, "\x01");
+        value = text != "\x01" ? text : std::to_string(prefs.GetInt(name));
+    });
+    return value;
+}
+
+}  // namespace game_testing
