@@ -1,0 +1,287 @@
+// Text shaping with the game's own fonts: coverage of every language, Arabic joining and
+// right-to-left order, colour tags, line breaks and alignment.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Assets.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextShaper.h"
+#include "engine/text/Utf8.h"
+
+using namespace engine;
+
+namespace {
+
+class TextShaping : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        library = new FontLibrary();
+        ASSERT_TRUE(library->Load());
+    }
+    static void TearDownTestSuite() {
+        delete library;
+        library = nullptr;
+    }
+    static FontRef Title(std::string_view code) { return library->TitleFont(library->FindLanguage(code)); }
+
+    TextLayout Shape(std::string_view text, const Font* font, Vec2 box = {}, TextAnchor align = TextAnchor::upperLeft) {
+        TextSettings s;
+        s.font = font;
+        s.pixelSize = 32;
+        s.box = box;
+        s.alignment = align;
+        TextLayout layout;
+        ShapeText(text, s, layout);
+        return layout;
+    }
+    // The glyph drawing character `cluster`, or null.
+    static const ShapedGlyph* GlyphOf(const TextLayout& layout, uint32_t cluster) {
+        for (const ShapedGlyph& g : layout.glyphs)
+            if (g.cluster == cluster) return &g;
+        return nullptr;
+    }
+
+    static FontLibrary* library;
+};
+FontLibrary* TextShaping::library = nullptr;
+
+TEST_F(TextShaping, EveryLanguageHasBothFontsInTheGameOrder) {
+    const std::vector<std::string> codes{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
+    ASSERT_EQ(library->languageCount(), 11);
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(library->languageCode(i), codes[i]);
+        EXPECT_TRUE(library->TitleFont(i)) << codes[i];
+        EXPECT_TRUE(library->BodyFont(i)) << codes[i];
+    }
+    EXPECT_EQ(library->TitleFont(11), nullptr);
+    EXPECT_EQ(library->BodyFont(-1), nullptr);
+}
+
+TEST_F(TextShaping, EveryCharacterOfEachLanguagesSampleHasAGlyphInBothItsFonts) {
+    auto samples = ReadAssetText("fonts/samples.txt");
+    ASSERT_TRUE(samples);
+    std::istringstream lines(*samples);
+    std::string line;
+    int checked = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string code = line.substr(0, line.find('\t'));
+        const std::string text = line.substr(line.find('\t') + 1);
+        const int language = library->FindLanguage(code);
+        ASSERT_GE(language, 0) << code;
+        for (const FontRef& font : {library->TitleFont(language), library->BodyFont(language)}) {
+            TextLayout layout = Shape(text, font.get());
+            EXPECT_EQ(layout.missingGlyphs, 0) << code << " in " << font->name();
+            EXPECT_FALSE(layout.glyphs.empty()) << code;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 11);
+}
+
+TEST_F(TextShaping, ArabicLettersJoinAndRunRightToLeft) {
+    const Font* arabic = Title("SA").get();
+    const std::string word = "عربى";  // the language's own name: four letters that all change shape
+    TextLayout layout = Shape(word, arabic);
+    ASSERT_EQ(layout.text.chars.size(), 4u);
+    ASSERT_EQ(layout.missingGlyphs, 0);
+    EXPECT_TRUE(layout.lines[0].rightToLeft);
+    for (uint32_t i = 0; i < 4; ++i) {
+        std::string letter;
+        AppendUtf8(letter, layout.text.chars[i]);
+        TextLayout alone = Shape(letter, arabic);
+        const ShapedGlyph* joined = GlyphOf(layout, i);
+        ASSERT_TRUE(joined);
+        ASSERT_EQ(alone.glyphs.size(), 1u);
+        EXPECT_NE(joined->glyph, alone.glyphs[0].glyph) << "letter " << i << " kept its isolated form";
+        if (i > 0) {
+            EXPECT_LT(joined->position.x, GlyphOf(layout, i - 1)->position.x) << "letter " << i;
+        }
+    }
+}
+
+TEST_F(TextShaping, NumbersAndLatinInsideArabicKeepTheirOwnOrder) {
+    const Font* arabic = Title("SA").get();
+    // "collect 150 coins in Lane": digits and the Latin name read left to right inside the line.
+    TextLayout layout = Shape("اجمع 150 عملة في Lane", arabic);
+    ASSERT_EQ(layout.missingGlyphs, 0);
+    const std::u32string& chars = layout.text.chars;
+    auto at = [&](char32_t c) { return GlyphOf(layout, static_cast<uint32_t>(chars.find(c)))->position.x; };
+    EXPECT_LT(at('1'), at('5'));
+    EXPECT_LT(at('5'), at('0'));
+    EXPECT_LT(at('L'), at('e'));
+    // The Latin word comes last in reading order, so it sits at the left end; the first Arabic
+    // letter sits at the right end.
+    EXPECT_LT(at('L'), at('1'));
+    EXPECT_GT(GlyphOf(layout, 0)->position.x, at('0'));
+    EXPECT_NE(GlyphOf(layout, static_cast<uint32_t>(chars.find('L')))->font, arabic) << "Latin comes from the fallback";
+}
+
+struct TagCase {
+    const char* input;
+    const char* visible;  // the text as shown
+    const char* colours;  // per visible character: '.' own colour, else the first letter of the tag colour
+};
+
+TEST_F(TextShaping, ColourTagsColourTheRightCharacters) {
+    const TagCase cases[] = {
+        {"Get <color=green>500</color> coins", "Get 500 coins", "....ggg......"},
+        {"<color=orange>a<color=lime>b</color>c</color>d", "abcd", "olo."},
+        {"<COLOR=Orange>x</color>", "x", "o"},
+        {"<color=#00ff00>x</color>y", "xy", "l."},
+        {"<color=\"green\">x</color>", "x", "g"},
+        {"<color=red>open to the end", "open to the end", "rrrrrrrrrrrrrrr"},
+        {"</color>x", "</color>x", "........."},
+        {"<b>x</b>", "<b>x</b>", "........"},
+        {"<color=nope>x</color>", "<color=nope>x</color>", "....................."},
+        {"<color=#12>x", "<color=#12>x", "............"},
+        {"<color=green", "<color=green", "............"},
+        {"a<color=lime></color>b", "ab", ".."},
+    };
+    const Color green = Color::Hex(0x008000), lime = Color::Hex(0x00ff00), orange = Color::Hex(0xffa500),
+                red = Color::Hex(0xff0000);
+    for (const TagCase& c : cases) {
+        RichText rich;
+        ParseRichText(c.input, true, rich);
+        std::u32string expected;
+        DecodeUtf8(c.visible, expected);
+        EXPECT_EQ(rich.chars, expected) << c.input;
+        ASSERT_EQ(rich.colorIndex.size(), std::string_view(c.colours).size()) << c.input;
+        for (size_t i = 0; i < rich.colorIndex.size(); ++i) {
+            const int index = rich.colorIndex[i];
+            const char want = c.colours[i];
+            if (want == '.') {
+                EXPECT_EQ(index, -1) << c.input << " at " << i;
+                continue;
+            }
+            ASSERT_GE(index, 0) << c.input << " at " << i;
+            const Color expect = want == 'g' ? green : want == 'l' ? lime : want == 'o' ? orange : red;
+            EXPECT_EQ(rich.palette[index], expect) << c.input << " at " << i;
+        }
+    }
+    // Switched off, tags are plain text.
+    RichText plain;
+    ParseRichText("<color=green>x</color>", false, plain);
+    EXPECT_EQ(plain.chars.size(), 22u);
+}
+
+TEST_F(TextShaping, ShapedGlyphsCarryTheirTagColour) {
+    TextLayout layout = Shape("Go <color=lime>now</color>!", Title("EN").get());
+    for (const ShapedGlyph& g : layout.glyphs) {
+        const bool tagged = g.cluster >= 3 && g.cluster <= 5;
+        EXPECT_EQ(g.colorIndex >= 0, tagged) << "cluster " << g.cluster;
+    }
+}
+
+TEST_F(TextShaping, LineFeedsStartNewLines) {
+    const Font* font = Title("EN").get();
+    TextLayout two = Shape("COMPETITOR\n(Need to reset)", font);
+    ASSERT_EQ(two.lines.size(), 2u);
+    EXPECT_LT(two.lines[1].baseline, two.lines[0].baseline);
+    EXPECT_NEAR(two.lines[0].baseline - two.lines[1].baseline, two.metrics.lineHeight, 1.0f);
+    TextLayout blank = Shape("a\n\nb\n", font);
+    EXPECT_EQ(blank.lines.size(), 4u);
+    EXPECT_EQ(blank.glyphs.size(), 2u);
+    TextLayout crlf = Shape("a\r\nb", font);
+    EXPECT_EQ(crlf.lines.size(), 2u);
+}
+
+TEST_F(TextShaping, WrapsAtSpacesInsideTheBox) {
+    const Font* font = Title("EN").get();
+    TextLayout layout = Shape("Tap to play and collect the coins", font, {200, 400});
+    ASSERT_GT(layout.lines.size(), 1u);
+    EXPECT_TRUE(layout.fits);
+    const std::u32string& chars = layout.text.chars;
+    for (const TextLine& line : layout.lines) {
+        EXPECT_LE(line.width, 200.0f);
+        EXPECT_NE(chars[line.firstChar], U' ') << "a line starts with the space it broke at";
+    }
+    // A word longer than the box breaks inside itself, and says it did not fit.
+    TextLayout longWord = Shape("Supercalifragilistic", font, {120, 400});
+    EXPECT_GT(longWord.lines.size(), 1u);
+    EXPECT_FALSE(longWord.fits);
+    for (const TextLine& line : longWord.lines) EXPECT_LE(line.width, 120.0f);
+}
+
+TEST_F(TextShaping, ChineseAndJapaneseWrapWithoutSpacesButNotBeforeClosingPunctuation) {
+    for (const char* code : {"CN", "JP"}) {
+        const std::string text = code == std::string("CN") ? "点击屏幕开始游戏！收集金币，躲避火车。"
+                                                            : "タップしてプレイ！コインを集めて電車をよけよう。";
+        TextLayout layout = Shape(text, Title(code).get(), {100, 1000});
+        ASSERT_GT(layout.lines.size(), 3u) << code;
+        for (const TextLine& line : layout.lines) {
+            EXPECT_LE(line.width, 100.0f) << code;
+            const char32_t first = layout.text.chars[line.firstChar];
+            EXPECT_TRUE(first != U'。' && first != U'，' && first != U'！') << code << " line starts with punctuation";
+        }
+        EXPECT_EQ(layout.missingGlyphs, 0);
+    }
+}
+
+TEST_F(TextShaping, AlignsLinesInTheBox) {
+    const Font* font = Title("EN").get();
+    const Vec2 box{400, 200};
+    struct Case {
+        TextAnchor anchor;
+        float column;  // 0 left, 0.5 centre, 1 right
+        int row;       // 0 top, 1 middle, 2 bottom
+    };
+    for (Case c : {Case{TextAnchor::upperLeft, 0, 0}, Case{TextAnchor::middleCenter, 0.5f, 1},
+                   Case{TextAnchor::lowerRight, 1, 2}, Case{TextAnchor::upperCenter, 0.5f, 0}}) {
+        TextLayout layout = Shape("Play", font, box, c.anchor);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        const TextLine& line = layout.lines[0];
+        EXPECT_NEAR(line.x, (box.x - line.width) * c.column, 1.0f);
+        const float top = line.baseline + layout.metrics.ascender, bottom = line.baseline + layout.metrics.descender;
+        const float expectedMiddle = c.row == 0 ? box.y - (top - bottom) * 0.5f
+                                     : c.row == 1 ? box.y * 0.5f
+                                                  : (top - bottom) * 0.5f;
+        EXPECT_NEAR((top + bottom) * 0.5f, expectedMiddle, 1.0f);
+    }
+}
+
+TEST_F(TextShaping, MissingCharactersAreCountedAndDrawNothing) {
+    // Georgian is in none of the game's fonts.
+    TextLayout layout = Shape("Aა B", Title("EN").get());
+    EXPECT_EQ(layout.missingGlyphs, 1);
+    EXPECT_EQ(GlyphOf(layout, 1), nullptr);
+    EXPECT_TRUE(GlyphOf(layout, 3));
+}
+
+TEST_F(TextShaping, BadInputHasADefinedResult) {
+    const Font* font = Title("EN").get();
+    TextLayout layout = Shape(std::string("a\xff\xc3(b\xe2\x82", 8), font);
+    EXPECT_EQ(layout.text.chars.size(), 7u);  // each bad byte becomes one replacement character
+    EXPECT_TRUE(Shape("", font).lines.empty());
+    TextLayout noFont = Shape("abc", nullptr);
+    EXPECT_TRUE(noFont.glyphs.empty());
+    EXPECT_EQ(noFont.missingGlyphs, 3);
+    TextSettings odd;
+    odd.font = font;
+    odd.pixelSize = -5;
+    odd.lineSpacing = std::numeric_limits<float>::quiet_NaN();
+    odd.box = {-1, -1};
+    ShapeText("x\ny", odd, layout);
+    EXPECT_EQ(layout.pixelSize, 1);
+    EXPECT_EQ(layout.lines.size(), 2u);
+}
+
+TEST_F(TextShaping, TruncatingDropsLinesBelowTheBox) {
+    TextSettings s;
+    s.font = Title("EN").get();
+    s.pixelSize = 20;
+    s.truncate = true;
+    TextLayout probe;
+    ShapeText("one", s, probe);
+    s.box = {500, probe.metrics.ascender - probe.metrics.descender + probe.metrics.lineHeight + 1};
+    TextLayout layout;
+    ShapeText("one\ntwo\nthree\nfour", s, layout);
+    EXPECT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.glyphs.size(), 6u);
+}
+
+}  // namespace
