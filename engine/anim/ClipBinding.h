@@ -1,0 +1,49 @@
+// A clip's curves resolved to the objects they move, under one animated object; applies poses.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AnimationClip;
+
+/// Copies start unbound (a copied character binds to its own bones on first use).
+class ClipBinding {
+public:
+    ClipBinding() = default;
+    ClipBinding(const ClipBinding&) {}
+    ClipBinding& operator=(const ClipBinding&) {
+        Reset();
+        return *this;
+    }
+
+    /// Resolves every curve of `clip` below `root`; curves whose object is missing are skipped.
+    void Bind(const AnimationClip& clip, GameObject& root);
+    bool IsBoundTo(const AnimationClip& clip, const GameObject& root) const {
+        return clip_ == &clip && root_ == &root;
+    }
+    void Reset();
+    /// Writes the clip's values at `time` to the bound objects.
+    void Apply(const AnimationClip& clip, float time);
+
+private:
+    struct Target {
+        Ref<GameObject> object;
+        Ref<Component> opTarget;                 // floatOp: the component that has the operation
+        const OpTable::Entry* op = nullptr;
+        float lastValue = 0;
+        bool hasLast = false;
+    };
+    const AnimationClip* clip_ = nullptr;
+    Ref<GameObject> root_;
+    std::vector<Target> targets_;  // one per curve, in curve order
+};
+
+/// Finds the object a clip path names below `root` ("" is `root`).
+GameObject* ResolveClipPath(GameObject& root, std::string_view path);
+
+}  // namespace engine

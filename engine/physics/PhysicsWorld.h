@@ -1,0 +1,92 @@
+// The 3D physics world: an engine system that steps rigid bodies, finds contacts and triggers
+// and answers ray and sphere queries. Create one after the engine; it installs itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+namespace physics {
+struct WorldImpl;
+}
+
+/// Steps in the engine's `FixedStep` hook, after the components' `FixedUpdate`; contact and
+/// trigger callbacks run at the end of each step, in a fixed order (the same inputs give the
+/// same callbacks on every run). Colliders and bodies find it through
+/// `Engine::Current().GetSystem<PhysicsWorld>()`; without a world they warn once and do nothing.
+///
+/// Colliders moved by code between steps (a whole track moving towards the runner) are swept
+/// along their motion, so a fast thin obstacle still meets a body. The cost of a step and of a
+/// query follows what is near the bodies or the query, not how many colliders exist.
+class PhysicsWorld final : public System {
+public:
+    /// Adds itself to `engine`; removed again by the destructor.
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The current engine's world, or null.
+    static PhysicsWorld* Find();
+
+    /// Units/s². = (0, -9.81, 0)
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    /// Whether queries with `QueryTriggers::useGlobal` report triggers. = true
+    bool queriesHitTriggers = true;
+    /// Shapes closer than this (units) count as touching. = 0.01
+    float contactOffset = 0.01f;
+
+    /// First collider along the ray within `maxDistance` whose object's layer is in `mask`.
+    /// `direction` need not be unit; a zero direction hits nothing. Rays that start inside a
+    /// collider do not hit it.
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit = nullptr, float maxDistance = kInfinity,
+                 LayerMask mask = LayerMask::All(), QueryTriggers triggers = QueryTriggers::useGlobal);
+    /// Every collider touching the sphere, in a fixed order, into `out` (cleared first; no
+    /// allocation once it has grown). Returns the count.
+    int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = LayerMask::All(),
+                      QueryTriggers triggers = QueryTriggers::useGlobal);
+    /// The same into a fixed buffer: fills at most `out.size()` and returns how many it filled.
+    int OverlapSphere(Vec3 center, float radius, std::span<Collider*> out, LayerMask mask = LayerMask::All(),
+                      QueryTriggers triggers = QueryTriggers::useGlobal);
+
+    /// What the last step did, for tests and benchmarks.
+    struct Stats {
+        int colliders = 0;        ///< registered
+        int bodies = 0;           ///< registered
+        int nodesVisited = 0;     ///< broad-phase nodes the last step looked at closely
+        int shapeTests = 0;       ///< narrow-phase pair tests of the last step
+        int touchingPairs = 0;    ///< contacts and trigger overlaps after the last step
+        int rebuilds = 0;         ///< broad-phase rebuilds since start
+    };
+    const Stats& stats() const { return stats_; }
+
+    void BeginFrame() override;
+    void FixedStep(float stepSeconds) override;
+    void Animate(float deltaSeconds, float unscaledDeltaSeconds) override;
+    int SystemOrder() const override { return -100; }
+
+    // Used by the components.
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void ColliderEnabledChanged(Collider* c, bool enabled);
+    void AddBody(Rigidbody* b);
+    void RemoveBody(Rigidbody* b);
+    void BodyEnabledChanged(Rigidbody* b, bool enabled);
+
+private:
+    Engine& engine_;
+    std::unique_ptr<physics::WorldImpl> impl_;
+    Stats stats_;
+};
+
+}  // namespace engine
