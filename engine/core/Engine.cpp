@@ -549,18 +549,18 @@ struct CallLater {
 }  // namespace
 
 void Engine::ScheduleCall(Component* target, const OpTable::Entry* op, float delay, float repeat) {
-    calls_.push_back({CurrentGameTime() + std::max(0.0f, delay), callSeq_++, Ref<Component>(target), op, repeat, false});
+    calls_.push_back({CurrentGameTime() + std::max(0.0f, delay), callSeq_++, target->id(), op, repeat, false});
     std::push_heap(calls_.begin(), calls_.end(), CallLater{});
 }
 
 void Engine::CancelCalls(const Component* target, const OpTable::Entry* op) {
     for (TimedCall& c : calls_) {
-        if (c.cancelled || c.target.id() != target->id()) continue;
+        if (c.cancelled || c.target != target->id()) continue;
         if (op && c.op != op) continue;
         c.cancelled = true;
         ++cancelledCalls_;
     }
-    if (runningCall_ && runningCall_->target.id() == target->id() && (!op || runningCall_->op == op))
+    if (runningCall_ && runningCall_->target == target->id() && (!op || runningCall_->op == op))
         runningCallCancelled_ = true;
     if (cancelledCalls_ > 64 && cancelledCalls_ * 2 > calls_.size()) {
         calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const TimedCall& c) { return c.cancelled; }),
@@ -572,15 +572,15 @@ void Engine::CancelCalls(const Component* target, const OpTable::Entry* op) {
 
 bool Engine::HasCall(const Component* target, const OpTable::Entry* op) const {
     for (const TimedCall& c : calls_)
-        if (!c.cancelled && c.target.id() == target->id() && (!op || c.op == op)) return true;
+        if (!c.cancelled && c.target == target->id() && (!op || c.op == op)) return true;
     return runningCall_ && !runningCallCancelled_ && runningCall_->repeat > 0 &&
-           runningCall_->target.id() == target->id() && (!op || runningCall_->op == op);
+           runningCall_->target == target->id() && (!op || runningCall_->op == op);
 }
 
 size_t Engine::pendingTimedCallCount() const {
     size_t n = 0;
     for (const TimedCall& c : calls_)
-        if (!c.cancelled && c.target) ++n;
+        if (!c.cancelled && ObjectTable::Resolve(c.target)) ++n;
     return n;
 }
 
@@ -597,13 +597,13 @@ void Engine::RunTimedCalls() {
             if (cancelledCalls_ > 0) --cancelledCalls_;
             continue;
         }
-        Component* c = call.target.Get();
+        auto* c = static_cast<Component*>(ObjectTable::Resolve(call.target));
         if (!c || c->destroyed_) continue;
         runningCall_ = &call;
         runningCallCancelled_ = false;
         call.op->fn(*c, Value{});
         runningCall_ = nullptr;
-        if (call.repeat > 0 && !runningCallCancelled_ && call.target) {
+        if (call.repeat > 0 && !runningCallCancelled_ && ObjectTable::Resolve(call.target)) {
             call.due += call.repeat;
             call.seq = callSeq_++;
             calls_.push_back(std::move(call));

@@ -145,10 +145,12 @@ public:
 private:
     friend class GameObject;
     friend class Transform;
+    // Plain data, so the queue's heap moves entries as bytes: a `Ref` here would consult the
+    // clone remap on every move, and the queue moves entries a dozen times per call.
     struct TimedCall {
         double due;
         uint64_t seq;
-        Ref<Component> target;
+        ObjectId target;
         const OpTable::Entry* op;
         float repeat;  // 0: once
         bool cancelled;
