@@ -273,7 +273,7 @@ TEST(AudioOpenAlOutput, OpensTheNullOutputAndSaysSoOnceWhenThereIsNone) {
     auto device = OpenAlAudioDevice::Open(engine);
     if (!device) GTEST_SKIP() << "OpenAL has no null output here";
     EXPECT_EQ(&AudioDevice::Current(), device.get());
-    EXPECT_EQ(device->voiceCount(), 32);
+    EXPECT_EQ(device->voiceCount(), 48);
     auto* s = engine.CreateObject("sound")->AddComponent<AudioSource>();
     s->clip = Tone(0.05f);
     s->pitch = 0.5f;

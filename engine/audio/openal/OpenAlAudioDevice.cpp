@@ -223,17 +223,23 @@ int OpenAlAudioDevice::VoiceOf(const AudioSource& source) const {
     return voice.owner == &source && voice.ownerId == source.id() ? v : -1;
 }
 
-// A free or finished voice first; otherwise the oldest one-shot, and music only as a last resort.
-int OpenAlAudioDevice::ChooseVoice() const {
-    int oldestShot = -1, oldest = -1;
+// A free voice that already holds the clip first (OpenAL Soft allocates each time a voice is given
+// another buffer), then the free voice used longest ago, so recent clips stay bound; otherwise the oldest one-shot is cut, and
+// music only as a last resort.
+int OpenAlAudioDevice::ChooseVoice(unsigned buffer) const {
+    int oldestFree = -1, oldestShot = -1, oldest = -1;
     for (int i = 0; i < static_cast<int>(impl_->voices.size()); ++i) {
         const Impl::Voice& v = impl_->voices[static_cast<size_t>(i)];
-        if (!v.owner || !impl_->VoicePlaying(v)) return i;
+        if (!v.owner || !impl_->VoicePlaying(v)) {
+            if (v.buffer == buffer) return i;
+            if (oldestFree < 0 || v.serial < impl_->voices[static_cast<size_t>(oldestFree)].serial) oldestFree = i;
+            continue;
+        }
         if (!v.loop && (oldestShot < 0 || v.serial < impl_->voices[static_cast<size_t>(oldestShot)].serial))
             oldestShot = i;
         if (oldest < 0 || v.serial < impl_->voices[static_cast<size_t>(oldest)].serial) oldest = i;
     }
-    return oldestShot >= 0 ? oldestShot : oldest;
+    return oldestFree >= 0 ? oldestFree : oldestShot >= 0 ? oldestShot : oldest;
 }
 
 void OpenAlAudioDevice::Play(AudioSource& source) {
@@ -254,10 +260,16 @@ void OpenAlAudioDevice::Play(AudioSource& source) {
         source.deviceVoice = -1;
         return;
     }
-    if (voice < 0) voice = ChooseVoice();
+    // A source sounds one clip at a time: its own voice restarts with the same clip, and is let go
+    // for a voice that already holds another one.
+    if (voice >= 0 && impl_->voices[static_cast<size_t>(voice)].buffer != buffer) {
+        Stop(source);
+        voice = -1;
+    }
+    if (voice < 0) voice = ChooseVoice(buffer);
     Impl::Voice& v = impl_->voices[static_cast<size_t>(voice)];
     alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    if (v.buffer != buffer) alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(v.source, AL_PITCH, std::clamp(source.pitch, kMinPitch, kMaxPitch));
     alSourcef(v.source, AL_GAIN, std::clamp(source.volume, 0.0f, 1.0f));
     alSourcei(v.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);

@@ -14,8 +14,10 @@ namespace engine {
 struct OpenAlConfig {
     /// Output device by its OpenAL name; null opens the system's default output. = null
     const char* deviceName = nullptr;
-    /// Sounds that can play at once; a further one takes over the oldest voice. = 32
-    int voices = 32;
+    /// Sounds that can play at once; a further one takes over the oldest voice. More voices than
+    /// the game has clips lets every clip stay bound to an idle voice, so replaying one allocates
+    /// nothing inside OpenAL. = 48
+    int voices = 48;
 };
 
 class OpenAlAudioDevice : public AudioDevice, public System {
@@ -27,7 +29,7 @@ public:
     /// A device that mixes into memory when asked (`RenderLoopback`) instead of to speakers: tests
     /// and offline rendering. Stereo 16-bit at `sampleRate` Hz. Not installed; null when the OpenAL
     /// in use has no loopback support.
-    static std::unique_ptr<OpenAlAudioDevice> OpenLoopback(int sampleRate = 22050, int voices = 32);
+    static std::unique_ptr<OpenAlAudioDevice> OpenLoopback(int sampleRate = 22050, int voices = 48);
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
@@ -67,7 +69,7 @@ private:
     struct Impl;
     explicit OpenAlAudioDevice(std::unique_ptr<Impl> impl);
     int VoiceOf(const AudioSource& source) const;
-    int ChooseVoice() const;
+    int ChooseVoice(unsigned buffer) const;
 
     std::unique_ptr<Impl> impl_;
     Engine* engine_ = nullptr;
