@@ -1,0 +1,20 @@
+// Decoding of image replies (PNG and JPEG only), on the web worker's thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::web {
+
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  ///< 4 bytes a pixel, row 0 at the bottom (the texture convention)
+};
+
+/// Decodes `bytes`; false with a reason in `error` for anything that is not a PNG or JPEG of at
+/// most `maxSide` pixels a side.
+bool DecodeImage(std::string_view bytes, int maxSide, DecodedImage& out, std::string& error);
+
+}  // namespace engine::web
