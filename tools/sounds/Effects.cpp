@@ -1,5 +1,6 @@
 // The game's sound effects. Times in seconds, pitches as MIDI notes or Hz; levels are relative,
 // each clip is normalised afterwards.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,14 +77,19 @@ Buffer FatalCrash() {
 }
 
 Buffer SirenStart() {
-    // A wail that winds up from low to full pitch, then once round its cycle.
+    // A wail that winds up from low to full pitch, then once round its cycle: one oscillator all
+    // the way, so the turns of the sweep do not click.
     Buffer b = Silence(1.6);
-    AddTone(b, {.length = 0.8, .hz = 380, .hzEnd = 1100, .wave = Wave::triangle, .amp = 0.7, .attack = 0.15,
-                .release = 0.0, .lowpassHz = 2600});
-    AddTone(b, {.start = 0.8, .length = 0.4, .hz = 1100, .hzEnd = 700, .wave = Wave::triangle, .amp = 0.7,
-                .attack = 0.0, .release = 0.0, .lowpassHz = 2600});
-    AddTone(b, {.start = 1.2, .length = 0.4, .hz = 700, .hzEnd = 1100, .wave = Wave::triangle, .amp = 0.7,
-                .attack = 0.0, .release = 0.12, .lowpassHz = 2600});
+    Osc osc;
+    Filter filter;
+    auto glide = [](double from, double to, double x) { return from * Pow(to / from, x); };
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = t < 0.8 ? glide(380, 1100, t / 0.8) : t < 1.2 ? glide(1100, 700, (t - 0.8) / 0.4)
+                                                                        : glide(700, 1100, (t - 1.2) / 0.4);
+        const double level = std::min({1.0, t / 0.15, (1.6 - t) / 0.12});
+        b[i] = 0.7 * level * filter.Step(osc.Step(Wave::triangle, hz), 2600, 0.9).low;
+    }
     return b;
 }
 
