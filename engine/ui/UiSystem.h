@@ -1,0 +1,118 @@
+// The user-interface system: each frame it lays out every enabled canvas, sends the pointer to the
+// topmost element that catches it (in its BeginFrame hook, so a click runs before the frame's
+// Update), moves scroll views, and builds the 2D draw list the renderer asks for.
+//
+// Touches: the topmost graphic with `raycastTarget` (or handler that catches without one) under
+// the pointer takes the press; it goes to the nearest button, toggle, slider, scroll view or touch
+// area at or above that element. A press that lands on a graphic with no handler above it goes
+// nowhere (a dialog's backdrop shields what lies beneath). Hidden objects are neither drawn nor
+// touched; masks clip both.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/ui/Affine2.h"
+#include "engine/ui/UiPointerHandler.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+class ScrollView;
+class Selectable;
+class UiMeshEffect;
+
+class UiSystem : public System, public OverlaySource {
+public:
+    /// Registers with `engine` (and leaves it when destroyed).
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// Distance in canvas units a press must travel to become a drag. = 12
+    float dragThreshold = 12.0f;
+
+    // System and overlay hooks.
+    int SystemOrder() const override { return -100; }
+    void BeginFrame() override;
+    const DrawList2D& BuildOverlay(int screenWidth, int screenHeight) override;
+    int OverlayOrder() const override { return 100; }
+
+    /// Lays every canvas out for a screen of that size now (BeginFrame and BuildOverlay do it).
+    void Layout(Vec2 screenSize);
+
+    /// True when the current press (or the last one, after release) began on an element that
+    /// catches touches other than a touch area: the swipe recogniser ignores such presses.
+    bool pointerCapturedByUi() const { return capturedByUi_; }
+    /// The handler the current press belongs to; null between presses.
+    UiPointerHandler* pressedHandler() const { return pressActive_ ? pressHandler_.Get() : nullptr; }
+    /// True when `screen` is over an element that catches touches, touch areas excluded.
+    bool IsPointerOverUi(Vec2 screen) const;
+    /// The object of the topmost element catching touches at `screen`, or null (last layout).
+    GameObject* Raycast(Vec2 screen) const;
+
+    GlyphAtlas& glyphAtlas() { return atlas_; }
+    const DrawList2D& drawList() const { return drawList_; }
+    size_t elementCount() const { return nodes_.size(); }
+
+private:
+    struct Node {
+        RectTransform* rect = nullptr;
+        Graphic* graphic = nullptr;
+        UiPointerHandler* handler = nullptr;
+        Selectable* selectable = nullptr;
+        ScrollView* scroll = nullptr;
+        UiMeshEffect* effect = nullptr;
+        int parent = -1;
+        uint32_t end = 0;      // one past the last descendant
+        Rect clip;             // screen clip of this element; width 0: none
+        float alpha = 1;
+        float canvasScale = 1;
+        bool clippedOut = false;
+        bool interactable = true;
+        bool raycasts = true;
+        bool drawGraphic = true;
+    };
+    struct Parent {
+        int index = -1;
+        Rect rect;
+        Affine2 toScreen;
+        Rect clip;
+        bool clippedOut = false;
+        float alpha = 1;
+        bool interactable = true;
+        bool raycasts = true;
+    };
+    void LayoutTree(GameObject* object, const Parent& parent, float scale, Vec2 screen);
+    int HitTest(Vec2 screen) const;
+    int HandlerNode(int node) const;
+    int NodeOf(const UiPointerHandler* handler) const;
+    bool IsOver(const UiPointerHandler* handler, Vec2 screen) const;
+    PointerEventData EventFor(Vec2 position, int node) const;
+    void ProcessPointer();
+    void BeginPress(Vec2 position);
+    void ContinuePress(Vec2 position);
+    void EndPress(Vec2 position);
+
+    Engine& engine_;
+    GlyphAtlas atlas_;
+    DrawList2D drawList_;
+    std::vector<Node> nodes_;
+    std::vector<Canvas*> canvases_;
+    int64_t layoutCount_ = 0;
+
+    Ref<UiPointerHandler> pressHandler_;
+    Vec2 pressPosition_, lastPosition_;
+    float pressScale_ = 1;
+    bool pressActive_ = false;
+    bool dragging_ = false;
+    bool capturedByUi_ = false;
+};
+
+}  // namespace engine
