@@ -345,6 +345,11 @@ struct ModulesRecord {
     //-------------------------------------------------------------------------
     // Each feature declares its own operations of the record here, in a marked block of its own,
     // and defines them in its own source file (Modules_<Feature>.cpp in its folder).
+
+    // Track (game/world/Modules_Track.cpp).
+    /// Saves where the run ended (scene, sequence index, z, ground height, shown codes) unless the
+    /// track finds no position the menu can show.
+    void UpdateIndexRunTerrain();
 };
 
 /// The one record of the application.
