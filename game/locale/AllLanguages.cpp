@@ -11,6 +11,7 @@
 #include "engine/platform/Assets.h"
 #include "game/BuildSettings.h"
 #include "game/locale/LocaleTableFile.h"
+#include "game/state/Modules.h"
 
 namespace game {
 
@@ -139,7 +140,7 @@ void ReplaceAll(std::string& text, std::string_view from, const std::string& to)
 // put into the texts once, here, and a brace left over is a misspelt placeholder.
 std::string Substitute(std::string text, std::vector<std::string>& problems, const std::string& where) {
     ReplaceAll(text, "{gameName}", AllLanguages::gameName);
-    ReplaceAll(text, "{coinBonusInvite}", std::to_string(AllLanguages::kCoinBonusInvite));
+    ReplaceAll(text, "{coinBonusInvite}", std::to_string(Modules.coinBonusInvite));
     if (text.find('{') != std::string::npos || text.find('}') != std::string::npos)
         problems.push_back(where + " has an unknown {placeholder}");
     return text;

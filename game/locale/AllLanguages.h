@@ -1,6 +1,7 @@
 // Every text the player reads, in eleven languages: `AllLanguages::menuTapToPlay[language]`.
 // The texts live in assets/locale/texts.json (translators edit that file); the table is read from
-// it once, the first time any text is looked up. Each language also has a flag and two fonts.
+// it once, the first time any text is looked up (the invitation bonus quoted in `menuNoteInvite` is
+// `Modules.coinBonusInvite` at that moment). Each language also has a flag and two fonts.
 #pragma once
 
 #include <array>
@@ -89,9 +90,6 @@ public:
         int items;             ///< nested key: required item count
     };
     static const std::vector<KeyEntry>& Keys();
-
-    /// Coins per invited friend quoted in `menuNoteInvite`. = 300
-    static constexpr int kCoinBonusInvite = 300;
 
 private:
     static inline bool built_ = false;
