@@ -13,6 +13,9 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+namespace physics {
+struct WorldImpl;
+}
 
 /// A collision shape on an object. It takes part in contacts and queries while it is enabled
 /// and its object is active. Its rigid body is the nearest `Rigidbody` on its object or an
@@ -50,6 +53,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct physics::WorldImpl;
     PhysicsWorld* world_ = nullptr;  // set while registered
     int32_t slot_ = -1;
 };

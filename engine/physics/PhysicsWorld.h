@@ -84,6 +84,10 @@ public:
     void BodyEnabledChanged(Rigidbody* b, bool enabled);
 
 private:
+    friend class Collider;
+    void DispatchEvents();
+    physics::WorldImpl& impl() { return *impl_; }
+
     Engine& engine_;
     std::unique_ptr<physics::WorldImpl> impl_;
     Stats stats_;

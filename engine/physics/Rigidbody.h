@@ -11,6 +11,9 @@
 namespace engine {
 
 class PhysicsWorld;
+namespace physics {
+struct WorldImpl;
+}
 
 enum class RigidbodyInterpolation : uint8_t {
     none,         ///< the object shows the pose of the last physics step
@@ -72,6 +75,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct physics::WorldImpl;
     PhysicsWorld* world_ = nullptr;
     int32_t slot_ = -1;
     bool sleeping_ = false;

@@ -57,7 +57,7 @@ struct Proximity {
     float separation = 0;  ///< gap along `normal` (negative: penetration depth)
     Vec3 normal;           ///< unit, from b towards a
     Vec3 point;            ///< a point on b's touching face, centred in the touching area
-    bool faceContact = false;  ///< the gap is across a face whose area the other shape faces
+    bool exact = true;  ///< the gap is the true distance (false: a lower bound, boxes meeting edge to edge)
 };
 
 /// Separation of `a` from `b`: exact for capsules and for face-to-face boxes; for boxes in

@@ -1,0 +1,314 @@
+// The physics world's broad phase: the mirrored collider tree, its per-step synchronisation and
+// the traversals that find what is near a region.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/WorldImpl.h"
+
+namespace engine::physics {
+
+namespace {
+
+Bounds Union(const Bounds& a, const Bounds& b) {
+    return Bounds::FromMinMax(Vec3::Min(a.Min(), b.Min()), Vec3::Max(a.Max(), b.Max()));
+}
+
+// `b`, given in a child's own frame, as a box in its parent's frame (child pose `p`).
+Bounds ChildToParent(const Bounds& b, const Pose& p) {
+    Vec3 c = p.position + p.rotation * Vec3::Scale(p.scale, b.center);
+    Vec3 ax[3] = {p.rotation * Vec3::Right(), p.rotation * Vec3::Up(), p.rotation * Vec3::Forward()};
+    Vec3 e;
+    for (int i = 0; i < 3; ++i)
+        e[i] = std::fabs(ax[0][i] * p.scale.x) * b.extents.x + std::fabs(ax[1][i] * p.scale.y) * b.extents.y +
+               std::fabs(ax[2][i] * p.scale.z) * b.extents.z;
+    return {c, e};
+}
+
+Bounds UnderMatrix(const Bounds& b, const Mat4& m) {
+    Vec3 c = m.MultiplyPoint(b.center);
+    Vec3 e;
+    for (int i = 0; i < 3; ++i)
+        e[i] = std::fabs(m(i, 0)) * b.extents.x + std::fabs(m(i, 1)) * b.extents.y + std::fabs(m(i, 2)) * b.extents.z;
+    return {c, e};
+}
+
+Pose LocalPose(const Transform& t) { return {t.localPosition(), t.localRotation(), t.localScale()}; }
+
+int LayerOf(const Collider& c) {
+    int l = c.gameObject()->layer();
+    return l >= 0 && l < 32 ? l : 0;
+}
+
+}  // namespace
+
+int WorldImpl::FindNode(const std::vector<std::pair<Transform*, int>>& t, Transform* key) const {
+    if (t.empty()) return -1;
+    size_t mask = t.size() - 1;
+    for (size_t i = HashPointer(key) & mask;; i = (i + 1) & mask) {
+        if (t[i].first == key) return t[i].second;
+        if (!t[i].first) return -1;
+    }
+}
+
+void WorldImpl::GrowTable() {
+    size_t size = std::max<size_t>(64, table.size() * 2);
+    table.assign(size, {nullptr, -1});
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        size_t mask = size - 1;
+        size_t i = HashPointer(nodes[n].transform) & mask;
+        while (table[i].first) i = (i + 1) & mask;
+        table[i] = {nodes[n].transform, static_cast<int>(n)};
+    }
+}
+
+int WorldImpl::EnsureNode(Transform* t) {
+    if (int found = FindNode(table, t); found >= 0) return found;
+    if ((nodes.size() + 1) * 2 > table.size()) GrowTable();
+    int idx = static_cast<int>(nodes.size());
+    nodes.emplace_back();
+    size_t mask = table.size() - 1;
+    size_t i = HashPointer(t) & mask;
+    while (table[i].first) i = (i + 1) & mask;
+    table[i] = {t, idx};
+
+    Pose now = LocalPose(*t);
+    int old = FindNode(oldTable, t);
+    Transform* parent = t->parent();
+    {
+        Node& n = nodes[static_cast<size_t>(idx)];
+        n.transform = t;
+        n.parentTransform = parent;
+        n.pose = n.stepPose = n.prevStepPose = now;
+        if (old >= 0) {
+            // Keep the step history, so a rebuild does not swallow a move to sweep.
+            const Node& o = oldNodes[static_cast<size_t>(old)];
+            n.stepPose = o.stepPose;
+            n.prevStepPose = o.prevStepPose;
+            n.moved = o.moved;
+            n.rolledAt = o.rolledAt;
+        }
+    }
+    if (parent) {
+        int p = EnsureNode(parent);
+        Node& n = nodes[static_cast<size_t>(idx)];
+        n.parent = p;
+        n.nextSibling = nodes[static_cast<size_t>(p)].firstChild;
+        nodes[static_cast<size_t>(p)].firstChild = idx;
+    } else {
+        roots.push_back(idx);
+    }
+    return idx;
+}
+
+void WorldImpl::Rebuild() {
+    ++rebuilds;
+    oldNodes.swap(nodes);
+    oldTable.swap(table);
+    nodes.clear();
+    roots.clear();
+    order.clear();
+    table.assign(std::max<size_t>(64, table.size()), {nullptr, -1});
+    for (ColliderSlot& c : slots) {
+        c.node = c.nextInNode = -1;
+        c.body = -1;
+    }
+    for (BodySlot& b : bodies) b.colliders.clear();
+    for (size_t s = 0; s < slots.size(); ++s) {
+        ColliderSlot& c = slots[s];
+        if (!c.collider) continue;
+        int n = EnsureNode(&c.collider->transform());
+        ColliderSlot& cs = slots[s];
+        cs.node = n;
+        // Append, so a node lists its colliders in registration order.
+        int* link = &nodes[static_cast<size_t>(n)].firstCollider;
+        while (*link >= 0) link = &slots[static_cast<size_t>(*link)].nextInNode;
+        *link = static_cast<int>(s);
+        if (Rigidbody* rb = cs.collider->attachedRigidbody()) {
+            for (size_t b = 0; b < bodies.size(); ++b)
+                if (bodies[b].body == rb && bodies[b].enabled) {
+                    cs.body = static_cast<int>(b);
+                    bodies[b].colliders.push_back(static_cast<int>(s));
+                    break;
+                }
+        }
+    }
+    // Children before parents, so one pass brings every aggregate up to date.
+    stack.clear();
+    std::vector<int>& st = stack;
+    for (int r : roots) {
+        st.push_back(r);
+        while (!st.empty()) {
+            int top = st.back();
+            if (top >= 0) {
+                st.back() = -top - 1;  // revisit after the children
+                for (int ch = nodes[static_cast<size_t>(top)].firstChild; ch >= 0;
+                     ch = nodes[static_cast<size_t>(ch)].nextSibling)
+                    st.push_back(ch);
+            } else {
+                order.push_back(-top - 1);
+                st.pop_back();
+            }
+        }
+    }
+    structureDirty = false;
+}
+
+void WorldImpl::Recompute(int idx) {
+    Node& n = nodes[static_cast<size_t>(idx)];
+    bool has = false;
+    Bounds b{};
+    uint32_t layers = 0;
+    uint8_t kinds = 0;
+    bool haveScale = false;
+    Vec3 lossy;
+    for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode) {
+        const ColliderSlot& c = slots[static_cast<size_t>(s)];
+        if (!c.enabled) continue;
+        if (c.shape.kind == ShapeKind::capsule && !haveScale) {
+            lossy = n.transform->lossyScale();
+            haveScale = true;
+        }
+        Bounds lb = LocalBounds(c.shape, haveScale ? lossy : Vec3::One());
+        b = has ? Union(b, lb) : lb;
+        has = true;
+        layers |= 1u << c.layer;
+        kinds |= c.isTrigger ? kTrigger : kSolid;
+    }
+    for (int ch = n.firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling) {
+        const Node& child = nodes[static_cast<size_t>(ch)];
+        if (!child.hasBounds) continue;
+        Bounds cb = ChildToParent(child.local, child.pose);
+        b = has ? Union(b, cb) : cb;
+        has = true;
+        layers |= child.layers;
+        kinds |= child.kinds;
+    }
+    bool changed = has != n.hasBounds || layers != n.layers || kinds != n.kinds ||
+                   (has && !(b.center == n.local.center && b.extents == n.local.extents));
+    n.dirty = false;
+    if (!changed) return;
+    n.hasBounds = has;
+    n.local = b;
+    n.layers = layers;
+    n.kinds = kinds;
+    ++n.localStamp;
+    if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].dirty = true;
+}
+
+void WorldImpl::Sync(bool step) {
+    if (structureDirty) Rebuild();
+    bool scaleChanged = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+        int idx = order[k];
+        Node& n = nodes[static_cast<size_t>(idx)];
+        Transform* t = n.transform;
+        // Children come first, so a moved subtree is seen before its old ancestors, which may
+        // be gone by now, are touched.
+        if (t->parent() != n.parentTransform) {
+            Rebuild();
+            Sync(step);
+            return;
+        }
+        Pose now = LocalPose(*t);
+        if (step && n.rolledAt != stepNumber) {
+            n.prevStepPose = n.stepPose;
+            n.stepPose = now;
+            n.moved = !(n.prevStepPose == n.stepPose);
+            n.rolledAt = stepNumber;
+        }
+        if (!(now == n.pose)) {
+            if (!(now.scale == n.pose.scale)) scaleChanged = true;
+            n.pose = now;
+            if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].dirty = true;
+        }
+        for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode) {
+            ColliderSlot& c = slots[static_cast<size_t>(s)];
+            if (!c.enabled) continue;
+            LocalShape shape = c.collider->GetLocalShape();
+            bool trigger = c.collider->isTrigger;
+            int layer = LayerOf(*c.collider);
+            if (!(shape == c.shape) || trigger != c.isTrigger || layer != c.layer) {
+                c.shape = shape;
+                c.isTrigger = trigger;
+                c.layer = layer;
+                c.worldValid = false;
+                n.dirty = true;
+            }
+        }
+        if (n.dirty) Recompute(idx);
+    }
+    if (scaleChanged) {
+        // Round shapes keep their bounds in local units of the world scale: all of them again.
+        for (Node& n : nodes) n.dirty = true;
+        for (int idx : order) Recompute(idx);
+    }
+}
+
+void WorldImpl::EnsureSynced(int64_t frame) {
+    if (!structureDirty && syncedFrame == frame) return;
+    Sync(false);
+    syncedFrame = frame;
+}
+
+const WorldShape& WorldImpl::Shape(int s) {
+    ColliderSlot& c = slots[static_cast<size_t>(s)];
+    const Transform& t = c.collider->transform();
+    uint32_t v = t.worldVersion();
+    if (!c.worldValid || v != c.worldVersion) {
+        c.world = PlaceShape(c.shape, t.LocalToWorld());
+        c.worldVersion = v;
+        c.worldValid = true;
+    }
+    return c.world;
+}
+
+const Bounds& WorldImpl::NodeWorldBounds(Node& n) {
+    uint32_t v = n.transform->worldVersion();
+    if (v != n.cachedVersion || n.cachedStamp != n.localStamp) {
+        n.worldBounds = UnderMatrix(n.local, n.transform->LocalToWorld());
+        n.cachedVersion = v;
+        n.cachedStamp = n.localStamp;
+    }
+    return n.worldBounds;
+}
+
+void WorldImpl::Visit(int idx, const Bounds& region, bool swept, const Mat4* parentPrev, bool chainMoved,
+                      uint32_t layerMask, uint8_t kindMask, std::vector<Candidate>& out) {
+    Node& n = nodes[static_cast<size_t>(idx)];
+    if (!n.hasBounds || !(n.layers & layerMask) || !(n.kinds & kindMask)) return;
+    ++nodesVisited;
+    Bounds wb = NodeWorldBounds(n);
+    bool moved = swept && (chainMoved || n.moved);
+    Mat4 prev;
+    if (moved) {
+        const Pose& p = n.prevStepPose;
+        Mat4 local = Mat4::TRS(p.position, p.rotation, p.scale);
+        prev = parentPrev ? *parentPrev * local : local;
+        wb = Union(wb, UnderMatrix(n.local, prev));
+    }
+    if (!wb.Intersects(region)) return;
+    for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode) {
+        ColliderSlot& c = slots[static_cast<size_t>(s)];
+        if (!c.enabled || !((layerMask >> c.layer) & 1u) || !(kindMask & (c.isTrigger ? kTrigger : kSolid))) continue;
+        const WorldShape& w = Shape(s);
+        Vec3 motion = moved ? w.center - prev.MultiplyPoint(c.shape.center) : Vec3{};
+        Bounds sb = w.aabb;
+        if (moved) sb = Union(sb, Bounds{w.aabb.center - motion, w.aabb.extents});
+        if (!sb.Intersects(region)) continue;
+        out.push_back({s, motion});
+    }
+    const Mat4* childPrev = moved ? &prev : (swept ? &n.transform->LocalToWorld() : nullptr);
+    for (int ch = n.firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling)
+        Visit(ch, region, swept, childPrev, moved, layerMask, kindMask, out);
+}
+
+void WorldImpl::Gather(const Bounds& region, bool swept, uint32_t layerMask, uint8_t kindMask,
+                       std::vector<Candidate>& out) {
+    out.clear();
+    for (int r : roots) Visit(r, region, swept, nullptr, false, layerMask, kindMask, out);
+}
+
+}  // namespace engine::physics
