@@ -1,0 +1,52 @@
+// The registration table of everything a segment file may place, by kind name: what class of
+// object it is, how it stands in the runner's way (for the passability check and the level
+// overview) and its default size. One explicit table;
+// an unknown name fails the content test and is left out with a warning at run time.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "game/state/TypeItems.h"
+
+namespace game {
+
+enum class KindClass {
+    obstacle,   ///< armed on each pass (BarrierController)
+    item,       ///< armed on each pass (ItemInformation)
+    structure,  ///< a fixed, collidable part of the segment (tunnels)
+    scenery,    ///< roadside pieces (signals)
+};
+
+/// How a kind stands in a lane, as the runner meets it.
+enum class Hazard {
+    none,
+    low,    ///< jump over it
+    high,   ///< roll under it
+    solid,  ///< side step round it, or run on its roof when a ramp leads up
+    ramp,   ///< leads up onto the roof of what follows
+};
+
+struct KindInfo {
+    std::string_view name;
+    KindClass kindClass;
+    Hazard hazard;
+    float length;        ///< along z, default
+    float width;         ///< across, default
+    float height;        ///< top above its base
+    TypeItems item;      ///< for items
+    float speed;         ///< obstacles: default speedMove
+    bool horn;           ///< obstacles: default horn and lights
+};
+
+/// The kind of that name, or null.
+const KindInfo* FindKind(std::string_view name);
+std::span<const KindInfo> AllKinds();
+
+/// Track geometry every kind and check agrees on.
+inline constexpr float kLaneWidth = 5.0f;      ///< x of lane n is n × this
+inline constexpr float kRoadHalfWidth = 8.0f;  ///< the side walls stand just outside this
+inline constexpr float kTrainHeight = 5.0f;    ///< roofs and ramp tops
+inline constexpr float kTunnelCeiling = 11.0f; ///< underside of a tunnel roof
+
+}  // namespace game
