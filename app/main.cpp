@@ -1,5 +1,6 @@
 // lanedash: starts the game in a window, or headless on a virtual clock (no display, tests and
-// benchmarks), and prints a one-line summary when a headless run ends.
+// benchmarks), and prints a one-line summary when a headless run ends. `--screenshot` renders a
+// number of frames and writes the last to a PNG; `--demo` shows the demonstration scene.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -7,10 +8,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "DemoScene.h"
+#include "EngineSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 #include "game/scenes/GameScenes.h"
+#ifdef LANEDASH_HAVE_WINDOW
+#include "WindowMode.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#endif
 
 namespace {
 
@@ -21,21 +28,30 @@ struct Options {
     std::string dataDir;
     uint64_t seed = 1;
     int fps = 60;
+    bool demo = false;
+    int demoProps = 0;
+    int width = 720, height = 1280;
+    std::string screenshot;
+    int samples = 4;
 };
 
 int RunHeadless(const Options& o) {
     engine::Platform platform(engine::PlatformConfig{o.dataDir});
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
-    game::RegisterScenes(engine);
+    EngineSystems systems(engine);
+    if (o.demo) RegisterDemoScene(engine, DemoOptions{o.demoProps});
+    else game::RegisterScenes(engine);
     auto wallStart = std::chrono::steady_clock::now();
-    engine.LoadSceneImmediate(game::kFirstScene);
+    engine.LoadSceneImmediate(o.demo ? kDemoScene : game::kFirstScene);
     engine::HeadlessDriver driver(engine, 1.0f / static_cast<float>(o.fps));
     int frames = o.frames >= 0 ? o.frames : static_cast<int>(o.seconds * o.fps + 0.5);
     driver.Step(frames);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::string state = o.demo ? "scene=Demo mesh_renderers=" + std::to_string(DemoMeshRendererCount(engine))
+                               : game::DescribeState(engine);
     std::printf("lanedash headless: frames=%lld game_time=%.2fs physics_steps=%lld %s wall=%.3fs\n",
                 static_cast<long long>(engine.time().frameCount), engine.time().time,
-                static_cast<long long>(engine.time().fixedStepCount), game::DescribeState(engine).c_str(), wall);
+                static_cast<long long>(engine.time().fixedStepCount), state.c_str(), wall);
     return 0;
 }
 
@@ -46,12 +62,38 @@ int main(int argc, char** argv) {
     Options o;
     app.add_flag("--headless", o.headless, "Run without a window on a virtual clock and print a summary");
     app.add_option("--seconds", o.seconds, "Headless: game seconds to run")->check(CLI::Range(0.0, 86400.0));
-    app.add_option("--frames", o.frames, "Headless: frames to run (instead of --seconds)")->check(CLI::Range(0, 100000000));
-    app.add_option("--fps", o.fps, "Headless: virtual frames per second")->check(CLI::Range(1, 1000));
+    app.add_option("--frames", o.frames, "Frames to run (headless: instead of --seconds; screenshot: before the picture)")
+        ->check(CLI::Range(0, 100000000));
+    app.add_option("--fps", o.fps, "Virtual frames per second (headless and screenshots)")->check(CLI::Range(1, 1000));
     app.add_option("--data-dir", o.dataDir, "Folder for saved data (default $XDG_DATA_HOME/lanedash)");
     app.add_option("--seed", o.seed, "Random seed");
+    app.add_flag("--demo", o.demo, "Show the demonstration scene instead of the game");
+    app.add_option("--demo-props", o.demoProps, "Extra props in the demonstration scene")->check(CLI::Range(0, 100000));
+    app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(16, 8192));
+    app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(16, 8192));
+    app.add_option("--screenshot", o.screenshot, "Render --frames frames (default 1) and write the last to this PNG");
+    app.add_option("--samples", o.samples, "Multisampling (0: none)")->check(CLI::Range(0, 16));
     CLI11_PARSE(app, argc, argv);
 
-    // Until the window exists every run is headless.
+#ifdef LANEDASH_HAVE_WINDOW
+    if (!o.headless && engine::SdlWindow::DisplayAvailable()) {
+        WindowOptions w;
+        w.width = o.width;
+        w.height = o.height;
+        w.demo = o.demo;
+        w.demoProps = o.demoProps;
+        w.screenshot = o.screenshot;
+        w.frames = o.frames;
+        w.fps = o.fps;
+        w.samples = o.samples;
+        w.dataDir = o.dataDir;
+        w.seed = o.seed;
+        return RunWindow(w);
+    }
+#endif
+    if (!o.screenshot.empty()) {
+        std::fprintf(stderr, "lanedash: --screenshot needs a display (set DISPLAY, or run under Xvfb)\n");
+        return 1;
+    }
     return RunHeadless(o);
 }

@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "engine/render/GpuResources.h"
+
 namespace engine {
 
 namespace {
@@ -12,6 +14,25 @@ std::atomic<uint64_t> g_nextUid{1};
 Texture::Texture(int width, int height, Format format)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), format_(format), uid_(g_nextUid++) {
     pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+}
+
+Texture::~Texture() { GpuResources::NoteReleased(GpuResources::Kind::texture, uid_); }
+
+Texture::Texture(const Texture& o)
+    : linearFilter(o.linearFilter), repeat(o.repeat), name(o.name), width_(o.width_), height_(o.height_),
+      format_(o.format_), pixels_(o.pixels_), uid_(g_nextUid++) {}
+
+Texture& Texture::operator=(const Texture& o) {
+    if (this == &o) return *this;
+    linearFilter = o.linearFilter;
+    repeat = o.repeat;
+    name = o.name;
+    width_ = o.width_;
+    height_ = o.height_;
+    format_ = o.format_;
+    pixels_ = o.pixels_;
+    MarkChanged();
+    return *this;
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(TextureRef texture, std::string name) {

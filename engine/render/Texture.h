@@ -16,6 +16,10 @@ public:
     enum class Format : uint8_t { rgba8, alpha8 };
 
     Texture(int width, int height, Format format = Format::rgba8);
+    ~Texture();
+    /// A copy is a new texture to the GPU (its own uid).
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,0 +1,95 @@
+// The windowed modes: SDL window, GL renderer, the game's or the demo's scenes, the frame loop,
+// and screenshots.
+#include "WindowMode.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "DemoScene.h"
+#include "EngineSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/FrameLoop.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/scenes/GameScenes.h"
+#ifdef LANEDASH_HAVE_OPENAL
+#include "engine/audio/openal/OpenAlAudioDevice.h"
+#endif
+
+int RunWindow(const WindowOptions& o) {
+    const bool shot = !o.screenshot.empty();
+    engine::WindowConfig wc;
+    wc.width = o.width;
+    wc.height = o.height;
+    // A screenshot is drawn off-screen at exactly the asked size; its window stays hidden.
+    wc.hidden = shot;
+    wc.samples = shot ? 0 : o.samples;
+    std::string error;
+    auto window = engine::SdlWindow::Open(wc, &error);
+    if (!window) {
+        std::fprintf(stderr, "lanedash: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    auto gl = engine::GlRenderer::Create(&error);
+    if (!gl) {
+        std::fprintf(stderr, "lanedash: cannot draw: %s\n", error.c_str());
+        return 1;
+    }
+    if (shot && !gl->SetOffscreen(o.width, o.height, o.samples)) {
+        std::fprintf(stderr, "lanedash: cannot draw a %d x %d picture\n", o.width, o.height);
+        return 1;
+    }
+
+    engine::Platform platform(engine::PlatformConfig{o.dataDir});
+    engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
+    EngineSystems systems(engine);
+    systems.render().SetBackend(gl.get());
+#ifdef LANEDASH_HAVE_OPENAL
+    auto sound = window->audioAvailable() && !shot ? engine::OpenAlAudioDevice::Open(engine) : nullptr;
+#endif
+    window->SetScreenFollowsWindow(!shot);
+    if (shot) {
+        engine.screen().width = o.width;
+        engine.screen().height = o.height;
+    } else {
+        engine.screen().width = window->drawableWidth();
+        engine.screen().height = window->drawableHeight();
+    }
+
+    if (o.demo) {
+        RegisterDemoScene(engine, DemoOptions{o.demoProps});
+        engine.LoadSceneImmediate(kDemoScene);
+    } else {
+        game::RegisterScenes(engine);
+        engine.LoadSceneImmediate(game::kFirstScene);
+    }
+
+    engine::FrameLoopOptions loop;
+    loop.frames = shot ? std::max(o.frames, 1) : o.frames;
+    loop.fixedFrameSeconds = shot ? 1.0f / static_cast<float>(o.fps) : 0.0f;
+    loop.swap = !shot;
+    loop.pace = !shot;
+    int drawCalls = 0;
+    loop.afterFrame = [&](int) {
+        drawCalls = systems.render().stats().drawCalls;
+        return true;
+    };
+    auto start = std::chrono::steady_clock::now();
+    int frames = engine::RunFrameLoop(engine, *window, loop);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (shot) {
+        std::string why;
+        if (!engine::WritePng(o.screenshot, gl->ReadPixels(), &why)) {
+            std::fprintf(stderr, "lanedash: cannot write %s: %s\n", o.screenshot.c_str(), why.c_str());
+            return 1;
+        }
+    }
+    std::printf("lanedash window: frames=%d wall=%.3fs fps=%.1f draw_calls=%d size=%dx%d renderer=\"%s\"%s%s\n", frames,
+                wall, wall > 0 ? frames / wall : 0.0, drawCalls, engine.screen().width, engine.screen().height,
+                gl->Describe().c_str(), shot ? " screenshot=" : "", o.screenshot.c_str());
+    return 0;
+}

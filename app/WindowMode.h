@@ -1,0 +1,21 @@
+// The windowed modes of the executable: play in a window, or render a fixed number of frames and
+// write the last one to a PNG (under a real display or Xvfb).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct WindowOptions {
+    int width = 720, height = 1280;  ///< pixels (the window shrinks to fit the desktop)
+    bool demo = false;               ///< the demonstration scene instead of the game
+    int demoProps = 0;               ///< extra demo props (the render benchmark)
+    std::string screenshot;          ///< PNG to write after `frames` frames; empty: play
+    int frames = -1;                 ///< frames to run; negative: until the window closes
+    int fps = 60;                    ///< virtual frames per second of a screenshot run
+    int samples = 4;                 ///< multisampling
+    std::string dataDir;
+    uint64_t seed = 1;
+};
+
+/// Runs the window mode; returns the process exit code (non-zero with a message on failure).
+int RunWindow(const WindowOptions& options);

@@ -1,0 +1,208 @@
+// SDL2 window, GL context and events.
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct SdlWindow::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+bool SdlWindow::DisplayAvailable() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+Key KeyFromSdl(int code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::escape;
+        case SDLK_SPACE: return Key::space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::enter;
+        case SDLK_LEFT: return Key::left;
+        case SDLK_RIGHT: return Key::right;
+        case SDLK_UP: return Key::up;
+        case SDLK_DOWN: return Key::down;
+        case SDLK_a: return Key::a;
+        case SDLK_d: return Key::d;
+        case SDLK_w: return Key::w;
+        case SDLK_s: return Key::s;
+        case SDLK_p: return Key::p;
+        case SDLK_F1: return Key::f1;
+        default: return Key::none;
+    }
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindow> {
+        if (error) *error = why + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // Touches drive the pointer themselves; SDL's imitation mouse clicks would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video");
+    std::unique_ptr<SdlWindow> w(new SdlWindow);
+    w->h_ = std::make_unique<Handles>();
+    // Sound is optional: a machine without an audio device still plays, silently.
+    w->audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!w->audio_) LOG_INFO("window: no audio subsystem (%s); the game runs silent", SDL_GetError());
+
+    int width = std::max(config.width, 1), height = std::max(config.height, 1);
+    SDL_Rect usable;
+    if (config.fitToDesktop && !config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
+        double k = std::min({1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
+        width = std::max(1, static_cast<int>(std::floor(width * k)));
+        height = std::max(1, static_cast<int>(std::floor(height * k)));
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    for (int samples : {config.samples, 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        w->h_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                         height, flags);
+        if (w->h_->window) w->h_->context = SDL_GL_CreateContext(w->h_->window);
+        if (w->h_->context) break;
+        if (w->h_->window) SDL_DestroyWindow(w->h_->window);
+        w->h_->window = nullptr;
+        if (samples <= 1) break;
+    }
+    if (!w->h_->window) return fail("no window");
+    if (!w->h_->context) return fail("no OpenGL ES 3.0 context");
+    SDL_GL_MakeCurrent(w->h_->window, w->h_->context);
+    Screen unused;
+    w->RefreshSize(unused);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (h_ && h_->context) SDL_GL_DeleteContext(h_->context);
+    if (h_ && h_->window) SDL_DestroyWindow(h_->window);
+    if (audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::RefreshSize(Screen& screen) {
+    SDL_GetWindowSize(h_->window, &windowWidth_, &windowHeight_);
+    SDL_GL_GetDrawableSize(h_->window, &drawableWidth_, &drawableHeight_);
+    if (!screenFollowsWindow_) return;
+    screen.width = std::max(drawableWidth_, 1);
+    screen.height = std::max(drawableHeight_, 1);
+}
+
+// Window points (origin top left) to drawable pixels from the bottom left.
+Vec2 SdlWindow::WindowToScreen(float x, float y) const {
+    float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1.0f;
+    float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1.0f;
+    return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+}
+
+void SdlWindow::ReleaseAll(Input& input) {
+    for (int k = 1; k < static_cast<int>(Key::count); ++k)
+        if (heldKeys_ & (1u << k)) input.KeyRelease(static_cast<Key>(k));
+    heldKeys_ = 0;
+    if (mouseHeld_ || fingerActive_) input.PointerRelease(input.pointerPosition());
+    mouseHeld_ = fingerActive_ = false;
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& e, Input& input, Screen& screen) {
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                RefreshSize(screen);
+            // A release the window never heard of must not leave a key or the pointer stuck down.
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                ReleaseAll(input);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
+            mouseHeld_ = true;
+            input.PointerPress(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            mouseHeld_ = false;
+            input.PointerRelease(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerActive_) break;
+            input.PointerMove(WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            if (fingerActive_ || mouseHeld_) break;
+            fingerActive_ = true;
+            finger_ = static_cast<long long>(e.tfinger.fingerId);
+            input.PointerPress({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+            break;
+        case SDL_FINGERMOTION:
+            if (!fingerActive_ || static_cast<long long>(e.tfinger.fingerId) != finger_) break;
+            input.PointerMove({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+            break;
+        case SDL_FINGERUP:
+            if (!fingerActive_ || static_cast<long long>(e.tfinger.fingerId) != finger_) break;
+            fingerActive_ = false;
+            input.PointerRelease({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            Key k = KeyFromSdl(e.key.keysym.sym);
+            if (k == Key::none) break;
+            uint32_t bit = 1u << static_cast<int>(k);
+            if (e.type == SDL_KEYDOWN) {
+                heldKeys_ |= bit;
+                input.KeyPress(k);
+            } else {
+                heldKeys_ &= ~bit;
+                input.KeyRelease(k);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+bool SdlWindow::PumpEvents(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, engine.input(), engine.screen());
+    return !closed_;
+}
+
+void SdlWindow::Swap() { SDL_GL_SwapWindow(h_->window); }
+
+void SdlWindow::ApplyScreenSettings(const Screen& screen) {
+    if (screen.sleepTimeout != appliedSleep_) {
+        appliedSleep_ = screen.sleepTimeout;
+        if (screen.sleepTimeout == 0) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+    int want = screen.vSync ? 1 : 0;
+    if (want != appliedVSync_) {
+        appliedVSync_ = want;
+        vSyncActive_ = SDL_GL_SetSwapInterval(want) == 0 && want == 1;
+    }
+}
+
+}  // namespace engine

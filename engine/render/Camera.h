@@ -1,0 +1,65 @@
+// A camera: perspective projection from its object's pose (it looks along its forward axis; Euler
+// angles come from the transform), what it clears to, which layers it draws, and where on the
+// screen. Every enabled camera on an active object draws, in ascending `depth`.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderSlot.h"
+#include "engine/render/WorldBend.h"
+
+namespace engine {
+
+enum class CameraClear : uint8_t {
+    skybox,      ///< the render settings' sky (or the fog colour without one), and depth
+    solidColor,  ///< `backgroundColor`, and depth
+    depthOnly,   ///< keeps what earlier cameras drew (overlays of a second camera)
+    nothing,
+};
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  ///< unit length
+};
+
+class Camera : public Behaviour<Camera> {
+public:
+    ~Camera() override;
+
+    float fieldOfView = 60.0f;     ///< vertical, degrees
+    float nearClipPlane = 0.3f;    ///< metres
+    float farClipPlane = 1000.0f;  ///< metres
+    CameraClear clearFlags = CameraClear::skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f};
+    /// Layers of the objects this camera draws. = all
+    LayerMask cullingMask = LayerMask::All();
+    /// Drawing order among cameras (lower first). = 0
+    float depth = 0.0f;
+    /// Part of the screen, 0..1 from the bottom left. = whole screen
+    Rect rect{0, 0, 1, 1};
+
+    /// World to camera space (x right, y up, z forward); scale of the object is ignored.
+    Mat4 ViewMatrix() const;
+    /// Camera space to clip space for a viewport of `aspect` = width / height.
+    Mat4 ProjectionMatrix(float aspect) const;
+    /// Screen pixels (origin bottom left) and depth in metres of a world point, bent as the world
+    /// bend `bend` draws it, on a `screenWidth` × `screenHeight` screen.
+    Vec3 WorldToScreenPoint(Vec3 world, int screenWidth, int screenHeight, const WorldBendState& bend = {}) const;
+    /// The same on the current screen with the current world bend.
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    /// The ray from the camera through a screen pixel (ignores the world bend).
+    Ray ScreenPointToRay(Vec2 screen, int screenWidth, int screenHeight) const;
+
+    /// The first camera to draw (lowest depth) of the current render world, or null.
+    static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderWorld;
+    RenderSlot slot_;
+};
+
+}  // namespace engine

@@ -1,0 +1,577 @@
+// The OpenGL ES 3.0 backend.
+//
+// [SECTION] Resources   [SECTION] Setup   [SECTION] Drawing   [SECTION] Off-screen pictures
+#include "engine/render/gl/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine {
+
+using namespace gl;
+
+//-----------------------------------------------------------------------------
+// [SECTION] Resources
+//-----------------------------------------------------------------------------
+
+namespace {
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint32_t color;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint32_t version = 0;
+    bool valid = false;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = 0;
+    int width = 0, height = 0;
+    Texture::Format format = Texture::Format::rgba8;
+    bool valid = false;
+};
+
+constexpr int kInstanceRing = 3;
+
+}  // namespace
+
+struct GlRenderer::State {
+    GLuint meshProgram = 0, skyProgram = 0, overlayProgram = 0;
+    struct {
+        GLint view, projection, bend, bendOn, vertexColors, color, texture, textureMode, lit, lightDirection,
+            lightColor, ambientSky, ambientGround, fogMode, fogColor, fogRange;
+    } mu{};
+    struct {
+        GLint forward, right, up, zenith, horizon, texture, hasTexture, rotation;
+    } su{};
+    struct {
+        GLint screen, texture, textureMode;
+    } ou{};
+
+    GLuint instanceBuffers[kInstanceRing] = {};
+    size_t instanceCapacity[kInstanceRing] = {};
+    int ring = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    size_t overlayVertexCapacity = 0, overlayIndexCapacity = 0;
+    GLuint emptyVao = 0;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::vector<uint64_t> releasedMeshes, releasedTextures;
+    std::vector<MeshVertex> staging;
+    std::unordered_set<uint64_t> warned;
+
+    int offWidth = 0, offHeight = 0, samples = 0;
+    GLuint drawFbo = 0, resolveFbo = 0, drawColor = 0, drawDepth = 0, resolveColor = 0;
+    int lastWidth = 0, lastHeight = 0;
+
+    const GpuMesh* MeshFor(const Mesh& mesh);
+    const GpuTexture* TextureFor(const Texture& texture);
+    void FreeReleased();
+    void DeleteOffscreen();
+    void WarnOnce(uint64_t uid, const char* what, const std::string& name) {
+        if (warned.insert(uid).second) LOG_WARN("renderer: %s \"%s\" is not drawn", what, name.c_str());
+    }
+};
+
+const GpuMesh* GlRenderer::State::MeshFor(const Mesh& mesh) {
+    GpuMesh& g = meshes[mesh.uid()];
+    if (g.version != 0 && g.version == mesh.version()) return g.valid ? &g : nullptr;
+    g.version = mesh.version();
+    g.valid = mesh.IsValid() && !mesh.indices.empty();
+    if (!g.valid) {
+        WarnOnce(mesh.uid(), "invalid mesh", mesh.name);
+        return nullptr;
+    }
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(kUv);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(32));
+        for (unsigned k = 0; k < 5; ++k) {
+            glEnableVertexAttribArray(kModel0 + k);
+            glVertexAttribDivisor(kModel0 + k, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    const size_t n = mesh.positions.size();
+    staging.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        MeshVertex& v = staging[i];
+        const Vec3 p = mesh.positions[i];
+        const Vec3 nn = mesh.normals.empty() ? Vec3::Up() : mesh.normals[i];
+        const Vec2 t = mesh.uvs.empty() ? Vec2{} : mesh.uvs[i];
+        v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {t.x, t.y}, mesh.colors.empty() ? 0xffffffffu : mesh.colors[i]};
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), staging.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return &g;
+}
+
+const GpuTexture* GlRenderer::State::TextureFor(const Texture& tex) {
+    GpuTexture& g = textures[tex.uid()];
+    if (g.version != 0 && g.version == tex.version()) return g.valid ? &g : nullptr;
+    const bool alpha = tex.format() == Texture::Format::alpha8;
+    g.valid = tex.pixels().size() == static_cast<size_t>(tex.width()) * tex.height() * tex.bytesPerPixel();
+    g.version = tex.version();
+    if (!g.id) glGenTextures(1, &g.id);
+    if (!g.valid) {
+        WarnOnce(tex.uid(), "texture with the wrong number of pixels", tex.name);
+        return nullptr;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum internal = alpha ? GL_R8 : GL_RGBA8, format = alpha ? GL_RED : GL_RGBA;
+    if (g.width == tex.width() && g.height == tex.height() && g.format == tex.format())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), format, GL_UNSIGNED_BYTE, tex.pixels().data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), tex.height(), 0, format,
+                     GL_UNSIGNED_BYTE, tex.pixels().data());
+    g.width = tex.width();
+    g.height = tex.height();
+    g.format = tex.format();
+    const GLint filter = tex.linearFilter ? GL_LINEAR : GL_NEAREST;
+    const GLint wrap = tex.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return &g;
+}
+
+void GlRenderer::State::FreeReleased() {
+    releasedMeshes.clear();
+    releasedTextures.clear();
+    GpuResources::TakeReleased(releasedMeshes, releasedTextures);
+    for (uint64_t uid : releasedMeshes)
+        if (auto it = meshes.find(uid); it != meshes.end()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            meshes.erase(it);
+        }
+    for (uint64_t uid : releasedTextures)
+        if (auto it = textures.find(uid); it != textures.end()) {
+            glDeleteTextures(1, &it->second.id);
+            textures.erase(it);
+        }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Setup
+//-----------------------------------------------------------------------------
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || !std::strstr(version, "OpenGL ES 3")) {
+        if (error) *error = std::string("an OpenGL ES 3 context is needed, got ") + (version ? version : "none");
+        return nullptr;
+    }
+    auto s = std::make_unique<State>();
+    s->meshProgram = BuildProgram(kMeshVertex, kMeshFragment, error);
+    s->skyProgram = s->meshProgram ? BuildProgram(kSkyVertex, kSkyFragment, error) : 0;
+    s->overlayProgram = s->skyProgram ? BuildProgram(kOverlayVertex, kOverlayFragment, error) : 0;
+    if (!s->overlayProgram) {
+        glDeleteProgram(s->meshProgram);
+        glDeleteProgram(s->skyProgram);
+        return nullptr;
+    }
+    auto& mu = s->mu;
+    GLuint p = s->meshProgram;
+    mu.view = glGetUniformLocation(p, "uView");
+    mu.projection = glGetUniformLocation(p, "uProjection");
+    mu.bend = glGetUniformLocation(p, "uBend");
+    mu.bendOn = glGetUniformLocation(p, "uBendOn");
+    mu.vertexColors = glGetUniformLocation(p, "uVertexColors");
+    mu.color = glGetUniformLocation(p, "uColor");
+    mu.texture = glGetUniformLocation(p, "uTexture");
+    mu.textureMode = glGetUniformLocation(p, "uTextureMode");
+    mu.lit = glGetUniformLocation(p, "uLit");
+    mu.lightDirection = glGetUniformLocation(p, "uLightDirection");
+    mu.lightColor = glGetUniformLocation(p, "uLightColor");
+    mu.ambientSky = glGetUniformLocation(p, "uAmbientSky");
+    mu.ambientGround = glGetUniformLocation(p, "uAmbientGround");
+    mu.fogMode = glGetUniformLocation(p, "uFogMode");
+    mu.fogColor = glGetUniformLocation(p, "uFogColor");
+    mu.fogRange = glGetUniformLocation(p, "uFogRange");
+    auto& su = s->su;
+    p = s->skyProgram;
+    su.forward = glGetUniformLocation(p, "uForward");
+    su.right = glGetUniformLocation(p, "uRight");
+    su.up = glGetUniformLocation(p, "uUp");
+    su.zenith = glGetUniformLocation(p, "uZenith");
+    su.horizon = glGetUniformLocation(p, "uHorizon");
+    su.texture = glGetUniformLocation(p, "uTexture");
+    su.hasTexture = glGetUniformLocation(p, "uHasTexture");
+    su.rotation = glGetUniformLocation(p, "uRotation");
+    auto& ou = s->ou;
+    p = s->overlayProgram;
+    ou.screen = glGetUniformLocation(p, "uScreen");
+    ou.texture = glGetUniformLocation(p, "uTexture");
+    ou.textureMode = glGetUniformLocation(p, "uTextureMode");
+
+    glGenBuffers(kInstanceRing, s->instanceBuffers);
+    glGenVertexArrays(1, &s->emptyVao);
+    glGenVertexArrays(1, &s->overlayVao);
+    glGenBuffers(1, &s->overlayVbo);
+    glGenBuffers(1, &s->overlayIbo);
+    glBindVertexArray(s->overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->overlayIbo);
+    glEnableVertexAttribArray(kOverlayPosition);
+    glVertexAttribPointer(kOverlayPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(kOverlayUv);
+    glVertexAttribPointer(kOverlayUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(kOverlayColor);
+    glVertexAttribPointer(kOverlayColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glBindVertexArray(0);
+    GpuResources::SetTracking(true);
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(s)));
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+GlRenderer::~GlRenderer() {
+    GpuResources::SetTracking(false);
+    for (auto& [uid, m] : s_->meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [uid, t] : s_->textures) glDeleteTextures(1, &t.id);
+    s_->DeleteOffscreen();
+    glDeleteBuffers(kInstanceRing, s_->instanceBuffers);
+    glDeleteVertexArrays(1, &s_->emptyVao);
+    glDeleteVertexArrays(1, &s_->overlayVao);
+    glDeleteBuffers(1, &s_->overlayVbo);
+    glDeleteBuffers(1, &s_->overlayIbo);
+    glDeleteProgram(s_->meshProgram);
+    glDeleteProgram(s_->skyProgram);
+    glDeleteProgram(s_->overlayProgram);
+}
+
+std::string GlRenderer::Describe() const {
+    auto str = [](GLenum e) {
+        const char* v = reinterpret_cast<const char*>(glGetString(e));
+        return std::string(v ? v : "?");
+    };
+    return str(GL_VENDOR) + " " + str(GL_RENDERER) + ", " + str(GL_VERSION);
+}
+
+size_t GlRenderer::meshCount() const { return s_->meshes.size(); }
+size_t GlRenderer::textureCount() const { return s_->textures.size(); }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Drawing
+//-----------------------------------------------------------------------------
+
+namespace {
+
+void SetColor3(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+
+void ApplyBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case BlendMode::alpha:
+            glEnable(GL_BLEND);
+            // Colour blends by alpha; the picture's own alpha stays opaque.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+        case BlendMode::additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+}
+
+void ScissorViewport(const Rect& r) {
+    GLint x = static_cast<GLint>(r.x + 0.5f), y = static_cast<GLint>(r.y + 0.5f);
+    GLsizei w = static_cast<GLsizei>(r.width + 0.5f), h = static_cast<GLsizei>(r.height + 0.5f);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+}
+
+}  // namespace
+
+void GlRenderer::Draw(const RenderFrame& frame) {
+    State& s = *s_;
+    s.FreeReleased();
+    if (s.offWidth > 0) glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo);
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.lastWidth = s.offWidth > 0 ? s.offWidth : frame.width;
+    s.lastHeight = s.offWidth > 0 ? s.offHeight : frame.height;
+
+    // This frame's instances, into the next buffer of a small ring so the GPU may still read the
+    // previous frames' while we write.
+    s.ring = (s.ring + 1) % kInstanceRing;
+    const GLuint instances = s.instanceBuffers[s.ring];
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    const size_t bytes = frame.instances.size() * sizeof(InstanceData);
+    if (bytes > s.instanceCapacity[s.ring]) {
+        s.instanceCapacity[s.ring] = std::max<size_t>(bytes + bytes / 2, 64 * sizeof(InstanceData));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity[s.ring]), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, s.lastWidth, s.lastHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    const RenderSettings& rs = *frame.settings;
+    glUseProgram(s.meshProgram);
+    glUniform1i(s.mu.texture, 0);
+    glUniform3f(s.mu.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
+    SetColor3(s.mu.lightColor, frame.lightColor);
+    SetColor3(s.mu.ambientSky, rs.ambientLight);
+    SetColor3(s.mu.ambientGround, rs.ambientGroundLight);
+    SetColor3(s.mu.fogColor, rs.fogColor);
+    glUniform2f(s.mu.fogRange, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform4f(s.mu.bend, frame.bend.bend.x, frame.bend.bend.y, frame.bend.bias.x, frame.bend.bias.y);
+    glUniform1f(s.mu.bendOn, frame.bend.enabled ? 1.0f : 0.0f);
+
+    for (const CameraPass& pass : frame.passes) {
+        ScissorViewport(pass.viewport);
+        GLbitfield clear = 0;
+        if (pass.clear == CameraClear::skybox || pass.clear == CameraClear::solidColor) {
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1);
+            clear |= GL_COLOR_BUFFER_BIT;
+        }
+        if (pass.clear != CameraClear::nothing) clear |= GL_DEPTH_BUFFER_BIT;
+        glDepthMask(GL_TRUE);
+        if (clear) glClear(clear);
+
+        glUseProgram(s.meshProgram);
+        glUniformMatrix4fv(s.mu.view, 1, GL_FALSE, pass.view.m);
+        glUniformMatrix4fv(s.mu.projection, 1, GL_FALSE, pass.projection.m);
+        const Material* current = nullptr;
+        auto drawPacket = [&](const DrawPacket& p) {
+            const GpuMesh* gm = s.MeshFor(*p.mesh);
+            if (!gm || p.firstIndex + p.indexCount > p.mesh->indices.size()) return;
+            const Material& m = *p.material;
+            if (&m != current) {
+                current = &m;
+                ApplyBlend(m.blend);
+                if (m.doubleSided) glDisable(GL_CULL_FACE);
+                else glEnable(GL_CULL_FACE);
+                glUniform4f(s.mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+                glUniform1i(s.mu.lit, m.shader == ShaderKind::lit ? 1 : 0);
+                glUniform1f(s.mu.vertexColors, m.vertexColors ? 1.0f : 0.0f);
+                glUniform1i(s.mu.fogMode, !(m.fog && rs.fog) ? 0 : (m.blend == BlendMode::additive ? 2 : 1));
+                const GpuTexture* gt = m.texture ? s.TextureFor(*m.texture) : nullptr;
+                glUniform1i(s.mu.textureMode, !gt ? 0 : (gt->format == Texture::Format::alpha8 ? 2 : 1));
+                if (gt) {
+                    glActiveTexture(GL_TEXTURE0);
+                    glBindTexture(GL_TEXTURE_2D, gt->id);
+                }
+            }
+            glBindVertexArray(gm->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instances);
+            const size_t base = static_cast<size_t>(p.firstInstance) * sizeof(InstanceData);
+            for (unsigned k = 0; k < 4; ++k)
+                glVertexAttribPointer(kModel0 + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<void*>(base + k * 16));
+            glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(p.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<size_t>(p.firstIndex) * 4),
+                                    static_cast<GLsizei>(p.instanceCount));
+        };
+        for (uint32_t i = 0; i < pass.opaqueCount; ++i) drawPacket(frame.packets[pass.firstPacket + i]);
+
+        if (pass.clear == CameraClear::skybox && rs.skybox) {
+            const Material& sky = *rs.skybox;
+            glUseProgram(s.skyProgram);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            const Mat4& v = pass.view;
+            float tx = 1.0f / pass.projection.m[0], ty = 1.0f / pass.projection.m[5];
+            glUniform3f(s.su.forward, v(2, 0), v(2, 1), v(2, 2));
+            glUniform3f(s.su.right, v(0, 0) * tx, v(0, 1) * tx, v(0, 2) * tx);
+            glUniform3f(s.su.up, v(1, 0) * ty, v(1, 1) * ty, v(1, 2) * ty);
+            SetColor3(s.su.zenith, sky.color);
+            SetColor3(s.su.horizon, rs.fog ? rs.fogColor : sky.GetColor("_HorizonColor", rs.fogColor));
+            glUniform1f(s.su.rotation, sky.GetFloat("_Rotation") / 360.0f);
+            glUniform1i(s.su.texture, 0);
+            const GpuTexture* gt = sky.texture ? s.TextureFor(*sky.texture) : nullptr;
+            glUniform1i(s.su.hasTexture, gt && gt->format == Texture::Format::rgba8 ? 1 : 0);
+            if (gt) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, gt->id);
+            }
+            glBindVertexArray(s.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glUseProgram(s.meshProgram);
+            current = nullptr;
+        }
+        for (uint32_t i = 0; i < pass.blendedCount; ++i)
+            drawPacket(frame.packets[pass.firstPacket + pass.opaqueCount + i]);
+    }
+
+    // The overlays: screen pixels over everything, clipped by their commands.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glViewport(0, 0, s.lastWidth, s.lastHeight);
+    glUseProgram(s.overlayProgram);
+    glUniform2f(s.ou.screen, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1i(s.ou.texture, 0);
+    glBindVertexArray(s.overlayVao);
+    for (const DrawList2D* list : frame.overlays) {
+        const size_t vb = list->vertices.size() * sizeof(Vertex2D), ib = list->indices.size() * 4;
+        glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+        if (vb > s.overlayVertexCapacity) {
+            s.overlayVertexCapacity = vb + vb / 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.overlayVertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (ib > s.overlayIndexCapacity) {
+            s.overlayIndexCapacity = ib + ib / 2;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.overlayIndexCapacity), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        if (vb) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), list->vertices.data());
+        if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list->indices.data());
+        for (const DrawCommand2D& c : list->commands) {
+            if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > list->indices.size()) continue;
+            Rect clip = c.clip.width > 0 ? c.clip : Rect{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+            glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(clip.y), static_cast<GLsizei>(std::max(clip.width, 0.0f)),
+                      static_cast<GLsizei>(std::max(clip.height, 0.0f)));
+            const GpuTexture* gt = c.texture ? s.TextureFor(*c.texture) : nullptr;
+            glUniform1i(s.ou.textureMode, !gt ? 0 : (gt->format == Texture::Format::alpha8 ? 2 : 1));
+            if (gt) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, gt->id);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * 4));
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (s.offWidth > 0 && s.samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.drawFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+        glBlitFramebuffer(0, 0, s.offWidth, s.offHeight, 0, 0, s.offWidth, s.offHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Off-screen pictures
+//-----------------------------------------------------------------------------
+
+void GlRenderer::State::DeleteOffscreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (drawFbo && drawFbo != resolveFbo) glDeleteFramebuffers(1, &drawFbo);
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    GLuint rbs[] = {drawColor, drawDepth, resolveColor};
+    for (GLuint rb : rbs)
+        if (rb) glDeleteRenderbuffers(1, &rb);
+    drawFbo = resolveFbo = drawColor = drawDepth = resolveColor = 0;
+    offWidth = offHeight = samples = 0;
+}
+
+bool GlRenderer::SetOffscreen(int width, int height, int samples) {
+    State& s = *s_;
+    s.DeleteOffscreen();
+    if (width <= 0 || height <= 0) return true;
+    GLint maxSize = 0, maxSamples = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (width > maxSize || height > maxSize) return false;
+    samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    auto storage = [](GLuint& rb, int n, GLenum format, int w, int h) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (n > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
+        else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    };
+    glGenFramebuffers(1, &s.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
+    storage(s.resolveColor, 0, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.resolveColor);
+    if (samples > 1) {
+        glGenFramebuffers(1, &s.drawFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo);
+        storage(s.drawColor, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.drawColor);
+    } else {
+        s.drawFbo = s.resolveFbo;
+    }
+    storage(s.drawDepth, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.drawDepth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {
+        s.DeleteOffscreen();
+        return false;
+    }
+    s.offWidth = width;
+    s.offHeight = height;
+    s.samples = samples;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+Bitmap GlRenderer::ReadPixels() const {
+    const State& s = *s_;
+    Bitmap img(s.lastWidth, s.lastHeight);
+    if (img.width == 0 || img.height == 0) return img;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.offWidth > 0 ? s.resolveFbo : 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    img.FlipRows();
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+}  // namespace engine
