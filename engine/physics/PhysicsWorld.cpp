@@ -26,6 +26,14 @@ using physics::Pair;
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<physics::WorldImpl>()) {
     engine_.AddSystem(this);
+    // Room for a busy step, so steady steps never grow these.
+    impl_->pairs.reserve(64);
+    impl_->newPairs.reserve(64);
+    impl_->events.reserve(64);
+    impl_->candidates.reserve(256);
+    impl_->bodyShapes.reserve(8);
+    impl_->hits.reserve(32);
+    impl_->stack.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -96,8 +104,14 @@ void PhysicsWorld::ColliderEnabledChanged(Collider* c, bool enabled) {
         int l = c->gameObject()->layer();
         s.layer = l >= 0 && l < 32 ? l : 0;
         s.worldValid = false;
+        if (!w.structureDirty && s.node >= 0) w.Grow(c->slot_);
     }
     if (!w.structureDirty && s.node >= 0) w.nodes[static_cast<size_t>(s.node)].dirty = true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync(false);
+    impl_->syncedFrame = engine_.time().frameCount;
 }
 
 void PhysicsWorld::AddBody(Rigidbody* b) {

@@ -45,6 +45,14 @@ public:
     bool queriesHitTriggers = true;
     /// Shapes closer than this (units) count as touching. = 0.01
     float contactOffset = 0.01f;
+    /// Queries first bring the broad phase up to date with every transform change (one pass over
+    /// all colliders per query). Off, a query sees collider shapes as they are, but prunes with
+    /// bounds refreshed at each physics step and at the frame's first query: a collider moved
+    /// inside its parent after that may be missed until then (enabling one is seen at once). = false
+    bool autoSyncTransforms = false;
+
+    /// Brings the broad phase up to date with every transform change now.
+    void SyncTransforms();
 
     /// First collider along the ray within `maxDistance` whose object's layer is in `mask`.
     /// `direction` need not be unit; a zero direction hits nothing. Rays that start inside a

@@ -25,7 +25,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     if (!Finite(origin) || !std::isfinite(len) || len < 1e-12f || !(maxDistance >= 0)) return false;
     Vec3 dir = direction / len;
     physics::WorldImpl& w = *impl_;
-    w.EnsureSynced(engine_.time().frameCount);
+    if (autoSyncTransforms) SyncTransforms();
+    else w.EnsureSynced(engine_.time().frameCount);
     int bestSlot = -1;
     float bestDistance = maxDistance;
     Vec3 bestNormal;
@@ -59,7 +60,8 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     out.clear();
     if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
     physics::WorldImpl& w = *impl_;
-    w.EnsureSynced(engine_.time().frameCount);
+    if (autoSyncTransforms) SyncTransforms();
+    else w.EnsureSynced(engine_.time().frameCount);
     w.Gather({center, {radius, radius, radius}}, false, mask.value, KindMask(triggers, queriesHitTriggers), w.candidates);
     for (const physics::Candidate& c : w.candidates)
         if (physics::SphereOverlaps(w.Shape(c.slot), center, radius))
@@ -71,7 +73,8 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> 
                                 QueryTriggers triggers) {
     if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius) || out.empty()) return 0;
     physics::WorldImpl& w = *impl_;
-    w.EnsureSynced(engine_.time().frameCount);
+    if (autoSyncTransforms) SyncTransforms();
+    else w.EnsureSynced(engine_.time().frameCount);
     w.Gather({center, {radius, radius, radius}}, false, mask.value, KindMask(triggers, queriesHitTriggers), w.candidates);
     size_t n = 0;
     for (const physics::Candidate& c : w.candidates) {

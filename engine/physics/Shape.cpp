@@ -89,7 +89,8 @@ float SegmentBoxParam(Vec3 a, Vec3 d, Vec3 h, float& outDistSq) {
         }
     }
     breaks[n++] = 1.0f;
-    std::sort(breaks, breaks + n);
+    for (int i = 1; i < n; ++i)  // at most 8 values
+        for (int j = i; j > 0 && breaks[j] < breaks[j - 1]; --j) std::swap(breaks[j], breaks[j - 1]);
     auto distSq = [&](float t) {
         float sum = 0;
         for (int i = 0; i < 3; ++i) {
@@ -380,7 +381,7 @@ bool RayShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, flo
             }
         }
     }
-    if (best > maxDistance) return false;
+    if (!(best <= maxDistance) || std::isinf(best)) return false;
     outDistance = best;
     outNormal = bestNormal;
     return true;

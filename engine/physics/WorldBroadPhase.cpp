@@ -198,6 +198,29 @@ void WorldImpl::Recompute(int idx) {
     if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].dirty = true;
 }
 
+void WorldImpl::Grow(int slot) {
+    const ColliderSlot& c = slots[static_cast<size_t>(slot)];
+    int idx = c.node;
+    Vec3 scale = c.shape.kind == ShapeKind::capsule ? nodes[static_cast<size_t>(idx)].transform->lossyScale() : Vec3::One();
+    Bounds b = LocalBounds(c.shape, scale);
+    uint32_t layer = 1u << c.layer;
+    uint8_t kind = c.isTrigger ? kTrigger : kSolid;
+    while (idx >= 0) {
+        Node& n = nodes[static_cast<size_t>(idx)];
+        Bounds merged = n.hasBounds ? Union(n.local, b) : b;
+        bool same = n.hasBounds && merged.center == n.local.center && merged.extents == n.local.extents &&
+                    (n.layers & layer) && (n.kinds & kind);
+        if (same) return;
+        n.local = merged;
+        n.hasBounds = true;
+        n.layers |= layer;
+        n.kinds |= kind;
+        ++n.localStamp;
+        b = ChildToParent(merged, n.pose);
+        idx = n.parent;
+    }
+}
+
 void WorldImpl::Sync(bool step) {
     if (structureDirty) Rebuild();
     bool scaleChanged = false;
@@ -214,9 +237,11 @@ void WorldImpl::Sync(bool step) {
         }
         Pose now = LocalPose(*t);
         if (step && n.rolledAt != stepNumber) {
-            n.prevStepPose = n.stepPose;
-            n.stepPose = now;
-            n.moved = !(n.prevStepPose == n.stepPose);
+            if (n.moved || !(now == n.stepPose)) {  // most nodes stand still in their parent
+                n.prevStepPose = n.stepPose;
+                n.stepPose = now;
+                n.moved = !(n.prevStepPose == n.stepPose);
+            }
             n.rolledAt = stepNumber;
         }
         if (!(now == n.pose)) {

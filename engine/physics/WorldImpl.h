@@ -166,6 +166,8 @@ struct WorldImpl {
                uint32_t layerMask, uint8_t kindMask, std::vector<Candidate>& out);
     const Bounds& NodeWorldBounds(Node& n);
     void Recompute(int node);
+    /// Widens the bounds up the tree for a collider just enabled (exact again at the next sync).
+    void Grow(int slot);
 };
 
 inline uint64_t HashPointer(const void* p) {

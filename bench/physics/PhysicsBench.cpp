@@ -1,0 +1,185 @@
+// Times the physics on a track of 600 colliders moving at run speed past one dynamic capsule:
+// the cost of a step, of ray casts and of a sphere query, and heap allocations in steady steps.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kSegments = 20;
+constexpr int kPerSegment = 30;  // 600 colliders
+constexpr float kSegmentLength = 40.0f;
+constexpr float kRunSpeed = 30.0f;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // --steps N: only time N steps (for a profiler).
+    int steps = 5000;
+    if (argc > 2 && std::string(argv[1]) == "--steps") steps = std::max(1, std::atoi(argv[2]));
+    Engine engine;
+    PhysicsWorld physics(engine);
+    Layers::Define(8, "Zel-Terrain");
+    Layers::Define(9, "Zel-Barrier");
+    const int terrain = 8, barrier = 9;
+
+    // The track: segments laid end to end, each with its ground, barriers, trains and coins.
+    std::vector<GameObject*> segments;
+    GameObject* track = engine.CreateObject("Track");
+    for (int s = 0; s < kSegments; ++s) {
+        GameObject* seg = engine.CreateObject("Segment", &track->transform());
+        seg->transform().SetLocalPosition({0, 0, s * kSegmentLength});
+        segments.push_back(seg);
+        for (int k = 0; k < kPerSegment; ++k) {
+            GameObject* o = engine.CreateObject("Item", &seg->transform());
+            auto* box = o->AddComponent<BoxCollider>();
+            float lane = static_cast<float>(k % 3 - 1) * 5.0f;
+            float z = -kSegmentLength * 0.5f + (k + 0.5f) * kSegmentLength / kPerSegment;
+            if (k == 0) {
+                o->SetLayer(terrain);
+                o->transform().SetLocalPosition({0, -0.5f, 0});
+                box->size = {16, 1, kSegmentLength};
+            } else if (k % 3 == 0) {
+                o->SetLayer(barrier);
+                o->transform().SetLocalPosition({lane, 2, z});
+                box->size = {3, 4, 6};  // a train
+            } else if (k % 3 == 1) {
+                o->SetLayer(barrier);
+                o->transform().SetLocalPosition({lane, 0.5f, z});
+                box->size = {4, 1, 0.5f};  // a low barrier
+            } else {
+                o->transform().SetLocalPosition({lane, 1, z});
+                box->size = {1, 1, 1};
+                box->isTrigger = true;  // a coin
+            }
+        }
+    }
+    // The runner: a capsule on a child, 0.5 above the feet.
+    GameObject* hero = engine.CreateObject("Hero");
+    hero->transform().SetPosition({0, 0.001f, 0});
+    GameObject* col = engine.CreateObject("HeroCollider", &hero->transform());
+    col->transform().SetLocalPosition({0, 0.5f, 0});
+    auto* cap = col->AddComponent<CapsuleCollider>();
+    cap->center = {0, 0.5f, 0};
+    auto* body = hero->AddComponent<Rigidbody>();
+    body->sleepDelay = 0;
+
+    const float dt = engine.time().fixedDeltaTime;
+    auto advanceTrack = [&](int step) {
+        // The track controller moves the shown segments and recycles the one behind to the front.
+        for (GameObject* seg : segments) {
+            Vec3 p = seg->transform().localPosition();
+            p.z -= kRunSpeed * dt;
+            if (p.z < -kSegmentLength * 1.5f) p.z += kSegments * kSegmentLength;
+            seg->transform().SetLocalPosition(p);
+        }
+        // Keep the runner in its lane at z 0, as the game's lane step does; hop now and then.
+        Vec3 h = hero->transform().position();
+        hero->transform().SetPosition({0, h.y, 0});
+        if (step % 50 == 0) body->AddForce({0, 6, 0}, ForceMode::velocityChange);
+    };
+
+    const int warmSteps = 200;
+    for (int i = 0; i < warmSteps; ++i) {
+        advanceTrack(i);
+        physics.FixedStep(dt);
+    }
+    long allocBefore = g_allocations.load();
+    double total = 0, worst = 0;
+    std::vector<double> samples;
+    samples.reserve(steps);
+    long stepAllocations = 0;
+    for (int i = 0; i < steps; ++i) {
+        advanceTrack(i);
+        long a0 = g_allocations.load();
+        auto t0 = Clock::now();
+        physics.FixedStep(dt);
+        auto t1 = Clock::now();
+        stepAllocations += g_allocations.load() - a0;
+        double us = Micros(t1 - t0);
+        total += us;
+        worst = std::max(worst, us);
+        samples.push_back(us);
+    }
+    (void)allocBefore;
+    std::sort(samples.begin(), samples.end());
+    const PhysicsWorld::Stats& st = physics.stats();
+    std::printf("physics step, %d colliders (%d segments), 1 dynamic capsule, track at %.0f units/s\n",
+                st.colliders, kSegments, kRunSpeed);
+    std::printf("  mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us over %d steps\n", total / steps,
+                samples[steps / 2], samples[steps * 99 / 100], worst, steps);
+    std::printf("  last step: %d broad-phase nodes visited, %d shape tests, %d touching pairs\n", st.nodesVisited,
+                st.shapeTests, st.touchingPairs);
+    std::printf("  heap allocations in %d steady steps: %ld\n", steps, stepAllocations);
+
+    if (argc > 2) return 0;
+
+    struct Ray {
+        const char* name;
+        Vec3 origin, dir;
+        float length;
+        LayerMask mask;
+    };
+    const Ray rays[] = {
+        {"ground probe (down, unlimited)", {0, 1.5f, 0}, {0, -1, 0}, kInfinity, LayerMask::All()},
+        {"ceiling probe (up, unlimited)", {0, 1.5f, 0}, {0, 1, 0}, kInfinity, LayerMask::All()},
+        {"shadow (down, 50, terrain only)", {0, 1.5f, 0}, {0, -1, 0}, 50.0f, LayerMask{1u << terrain}},
+        {"along the track (forward, unlimited)", {0, 1.0f, 0}, {0, 0, 1}, kInfinity, LayerMask::All()},
+    };
+    for (const Ray& r : rays) {
+        const int n = 200000;
+        long a0 = g_allocations.load();
+        int hits = 0;
+        auto t0 = Clock::now();
+        for (int i = 0; i < n; ++i) {
+            RaycastHit hit;
+            hits += physics.Raycast(r.origin, r.dir, &hit, r.length, r.mask);
+        }
+        auto t1 = Clock::now();
+        std::printf("ray cast, %-38s %.3f us  (hit %s, %ld allocations)\n", r.name, Micros(t1 - t0) / n,
+                    hits ? "yes" : "no", g_allocations.load() - a0);
+    }
+    {
+        std::vector<Collider*> out;
+        out.reserve(256);
+        const int n = 100000;
+        long a0 = g_allocations.load();
+        size_t found = 0;
+        auto t0 = Clock::now();
+        for (int i = 0; i < n; ++i) found += static_cast<size_t>(physics.OverlapSphere({0, 1, 0}, 15.0f, out));
+        auto t1 = Clock::now();
+        std::printf("overlap sphere, radius 15 around the runner: %.3f us  (%zu colliders, %ld allocations)\n",
+                    Micros(t1 - t0) / n, found / n, g_allocations.load() - a0);
+    }
+    return 0;
+}
