@@ -191,9 +191,11 @@ const RenderFrame& RenderWorld::BuildFrame() {
     if (auto* ui = engine_.GetSystem<OverlaySource>();
         ui && std::find(overlayOrder_.begin(), overlayOrder_.end(), ui) == overlayOrder_.end())
         overlayOrder_.push_back(ui);
-    std::stable_sort(overlayOrder_.begin(), overlayOrder_.end(), [](const OverlaySource* a, const OverlaySource* b) {
-        return a->OverlayOrder() < b->OverlayOrder();
-    });
+    // A handful of sources: an insertion sort keeps equal orders as registered, and unlike
+    // std::stable_sort it never allocates.
+    for (size_t i = 1; i < overlayOrder_.size(); ++i)
+        for (size_t j = i; j > 0 && overlayOrder_[j]->OverlayOrder() < overlayOrder_[j - 1]->OverlayOrder(); --j)
+            std::swap(overlayOrder_[j], overlayOrder_[j - 1]);
     for (OverlaySource* o : overlayOrder_) {
         const DrawList2D& list = o->BuildOverlay(f.width, f.height);
         if (list.commands.empty()) continue;
