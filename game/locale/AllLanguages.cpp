@@ -43,6 +43,17 @@ int AllLanguages::IndexOfLangShort(std::string_view code) {
     return -1;
 }
 
+namespace {
+template <class T>
+T At(const std::vector<T>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : T{};
+}
+}  // namespace
+
+engine::SpriteRef AllLanguages::IconLang(int language) { return At(listIconLang, language); }
+engine::FontRef AllLanguages::FontLangA(int language) { return At(listFontLangA, language); }
+engine::FontRef AllLanguages::FontLangB(int language) { return At(listFontLangB, language); }
+
 //-----------------------------------------------------------------------------
 // [SECTION] Key registry
 //-----------------------------------------------------------------------------

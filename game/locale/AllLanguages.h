@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Texture.h"
+#include "engine/text/Font.h"
 #include "game/locale/LocalText.h"
 
 namespace game {
@@ -29,6 +31,17 @@ public:
 
     /// The game's title (a build setting); some texts contain it.
     static inline std::string gameName;
+
+    // [SECTION] Resources, one per language in language order; empty until start-up fills them
+    // (see LanguageResources).
+    static inline std::vector<engine::SpriteRef> listIconLang;
+    static inline std::vector<engine::FontRef> listFontLangA;  ///< titles, labels, values
+    static inline std::vector<engine::FontRef> listFontLangB;  ///< longer body texts
+    /// The language's flag and fonts; null before start-up filled the lists or for an index
+    /// outside them.
+    static engine::SpriteRef IconLang(int language);
+    static engine::FontRef FontLangA(int language);
+    static engine::FontRef FontLangB(int language);
 
     // [SECTION] Menu
     static inline LocalText menuWaitMoment, menuTapToPlay, menuGetFree, menuOn, menuOff, menuLow, menuMedium,
