@@ -18,7 +18,7 @@ enum class ForceMode2D : uint8_t {
 
 /// Moves its object's local x/y each physics step by velocity, gravity and forces, and is
 /// stopped by the `BoxCollider2D`s of its siblings (objects with the same parent). Its own
-/// collider is the `BoxCollider2D` on the same object. No rotation.
+/// collider is the `BoxCollider2D` on the same object. No rotation; it sleeps only when told.
 class Rigidbody2D : public Behaviour<Rigidbody2D> {
 public:
     Rigidbody2D() = default;
@@ -53,7 +53,6 @@ private:
     friend class PhysicsWorld2D;
     PhysicsWorld2D* world_ = nullptr;
     bool sleeping_ = false;
-    float restSeconds_ = 0;
     Vec2 pendingForce_;
 };
 
