@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Writes the game's fonts into assets/fonts/, each cut down to the characters the game shows.
 
-The fonts and their sources are listed in assets/fonts/fonts.json. The characters in use are every
-character of every file under assets/locale/ (the text table, whatever its format), of
-assets/fonts/samples.txt, and of tools/fonts/extra_chars.txt. Each font keeps the characters in use
-that fall in its `ranges` and that its source covers; the shaper's substitutions (Arabic joining
-forms, ligatures, Vietnamese stacked marks) come along through the layout tables' closure.
+The fonts and their sources are listed in assets/fonts/fonts.json. The characters in use come from
+every file under assets/locale/ (the text table), assets/fonts/samples.txt and
+tools/fonts/extra_chars.txt. In a JSON text file, a text under a language code ("JP": "...") or at a
+language's position in an eleven-text list counts for that language only; any other text counts for
+every language. A font keeps the characters of the languages that use it (directly or as a
+fallback) that fall in its `ranges` and that its source covers; the shaper's substitutions (Arabic
+joining forms, ligatures, Vietnamese stacked marks) come along through the layout tables' closure.
 
 Developers run it after changing texts; its output is committed and the build never runs it.
 Needs Debian's python3-fonttools, fonts-noto-core and fonts-noto-cjk.
@@ -49,20 +51,66 @@ def read_extra(path):
     return chars
 
 
-def read_text_files(folder):
-    """Every character of every file below `folder`; files that are not UTF-8 text are skipped."""
-    chars, files = set(), 0
+def collect_json(node, codes, per_language, shared):
+    """Sorts the texts of a JSON document by language (see the module comment)."""
+    if isinstance(node, dict):
+        for key, value in node.items():
+            if key in codes and isinstance(value, str):
+                per_language[key].update(ord(c) for c in value)
+            else:
+                collect_json(value, codes, per_language, shared)
+    elif isinstance(node, list):
+        if len(node) == len(codes) and all(isinstance(v, str) for v in node):
+            for code, value in zip(codes, node):
+                per_language[code].update(ord(c) for c in value)
+        else:
+            for value in node:
+                collect_json(value, codes, per_language, shared)
+    elif isinstance(node, str):
+        shared.update(ord(c) for c in node)
+
+
+def read_locale(folder, codes):
+    """Characters of the text table: per language code, and those shared by every language."""
+    per_language = {code: set() for code in codes}
+    shared, files = set(), 0
     if not os.path.isdir(folder):
-        return chars, files
+        return per_language, shared, files
     for base, _, names in os.walk(folder):
         for name in sorted(names):
+            path = os.path.join(base, name)
             try:
-                with open(os.path.join(base, name), encoding="utf-8") as f:
-                    chars.update(ord(c) for c in f.read())
-                files += 1
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
             except (UnicodeDecodeError, OSError):
-                print(f"skipped {os.path.join(base, name)}: not UTF-8 text", file=sys.stderr)
-    return chars, files
+                print(f"skipped {path}: not UTF-8 text", file=sys.stderr)
+                continue
+            files += 1
+            try:
+                collect_json(json.loads(text), codes, per_language, shared)
+            except ValueError:
+                shared.update(ord(c) for c in text)  # not JSON (or half written): every character counts
+    return per_language, shared, files
+
+
+def read_samples(path, codes):
+    per_language = {code: set() for code in codes}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            code, _, text = line.rstrip("\n").partition("\t")
+            if not line.startswith("#") and code in per_language:
+                per_language[code].update(ord(c) for c in text)
+    return per_language
+
+
+def font_chain(fonts, name, seen=None):
+    """A font and its fallbacks, depth first."""
+    seen = seen if seen is not None else []
+    if name in fonts and name not in seen:
+        seen.append(name)
+        for fallback in fonts[name].get("fallbacks", []):
+            font_chain(fonts, fallback, seen)
+    return seen
 
 
 def open_source(entry):
@@ -101,32 +149,43 @@ def main():
 
     with open(os.path.join(FONTS_DIR, "fonts.json"), encoding="utf-8") as f:
         manifest = json.load(f)
-    locale_chars, locale_files = read_text_files(LOCALE_DIR)
-    sample_chars = set()
-    with open(SAMPLES, encoding="utf-8") as f:
-        for line in f:
-            if not line.startswith("#"):
-                sample_chars.update(ord(c) for c in line.rstrip("\n").partition("\t")[2])
-    in_use = locale_chars | sample_chars | read_extra(EXTRA)
-    in_use = {c for c in in_use if c >= 0x20 and c != 0x7F}
-    print(f"{len(in_use)} characters in use ({locale_files} text files in assets/locale)")
+    fonts = manifest["fonts"]
+    codes = [lang["code"] for lang in manifest["languages"]]
+    table, shared, locale_files = read_locale(LOCALE_DIR, codes)
+    samples = read_samples(SAMPLES, codes)
+    shared |= read_extra(EXTRA)
+    used = {code: table[code] | samples[code] for code in codes}
 
-    covered = set()
-    for name, entry in manifest["fonts"].items():
+    # What each font must hold: the shared characters and those of every language it serves.
+    wanted = {name: set(shared) for name in fonts}
+    for lang in manifest["languages"]:
+        for slot in ("a", "b"):
+            for name in font_chain(fonts, lang[slot]):
+                wanted[name] |= used[lang["code"]]
+    print(f"{len(set().union(*used.values()) | shared)} characters in use ({locale_files} text files in assets/locale)")
+
+    kept = {}
+    for name, entry in fonts.items():
         cmap = open_source(entry).getBestCmap()
-        codepoints = wanted_for(entry, in_use, cmap)
-        covered.update(codepoints)
+        codepoints = wanted_for(entry, {c for c in wanted[name] if c >= 0x20 and c != 0x7F}, cmap)
+        kept[name] = set(codepoints)
         out_path = os.path.join(FONTS_DIR, entry["file"])
         if not args.check:
             subset_font(entry, codepoints, out_path)
             print(f"{name:18} {len(codepoints):5} characters  {os.path.getsize(out_path) // 1024:5} KiB  {entry['file']}")
 
-    # Characters of the table itself that no font keeps would show as nothing in the game.
-    missing = sorted(c for c in locale_chars | sample_chars if c >= 0x20 and c not in covered and not chr(c).isspace())
-    if missing:
-        print("no font covers: " + " ".join(f"U+{c:04X}" for c in missing), file=sys.stderr)
-        return 1
-    return 0
+    # A character of a language's texts that neither of its font chains keeps would show as nothing.
+    status = 0
+    for lang in manifest["languages"]:
+        for slot in ("a", "b"):
+            chain = font_chain(fonts, lang[slot])
+            missing = sorted(c for c in used[lang["code"]]
+                             if c >= 0x20 and not chr(c).isspace() and not any(c in kept[n] for n in chain))
+            if missing:
+                status = 1
+                print(f"{lang['code']} font {slot.upper()} ({lang[slot]}) lacks: "
+                      + " ".join(f"U+{c:04X}" for c in missing), file=sys.stderr)
+    return status
 
 
 if __name__ == "__main__":
