@@ -35,7 +35,9 @@ SpriteFactory::SpriteFactory(int atlasSize)
     : texture_(std::make_shared<Texture>(std::clamp(atlasSize, 256, 4096), std::clamp(atlasSize, 256, 4096))) {
     texture_->name = "sprites";
     using namespace sprite_art;
-    Add("white", 4, 4, [](VectorPainter& p) { Panel(p, 0); });
+    // Plain white, sampled from its middle only so filtering never reaches the transparent gap.
+    if (auto white = std::const_pointer_cast<Sprite>(Add("white", 8, 8, [](VectorPainter& p) { Panel(p, 0); })))
+        white->rect = {white->rect.x + 2, white->rect.y + 2, 4, 4};
     Add("panel", 64, 64, [](VectorPainter& p) { Panel(p, 24); }, {26, 26, 26, 26});
     Add("panelSmall", 32, 32, [](VectorPainter& p) { Panel(p, 10); }, {12, 12, 12, 12});
     Add("button", 96, 96, ButtonFace, {34, 38, 34, 34});

@@ -1,8 +1,13 @@
-// Builds the frame's 2D draw list: graphics add textured, coloured triangles in screen pixels and
-// the painter starts a new command only when the texture or the clip rectangle changes.
+// Builds the frame's 2D draw list. Graphics add textured, coloured triangles in screen pixels,
+// element by element in drawing order; the painter gathers them into as few draw commands as it
+// can: an element joins an earlier command with the same texture and clip when nothing drawn
+// since that command overlaps it (so the picture is the same as drawing in order). Elements
+// entirely outside their clip are dropped.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/DrawList2D.h"
 #include "engine/text/GlyphAtlas.h"
@@ -20,27 +25,59 @@ struct UiGeometry {
 
 class UiPainter {
 public:
-    UiPainter(DrawList2D& list, GlyphAtlas& atlas) : list_(list), atlas_(atlas) {}
+    explicit UiPainter(GlyphAtlas& atlas) : atlas_(atlas) {}
 
     GlyphAtlas& atlas() { return atlas_; }
-    DrawList2D& list() { return list_; }
-    /// Clip for what follows, in screen pixels; width 0: none.
-    void SetClip(const Rect& clip) { clip_ = clip; }
+    DrawList2D& list() { return *list_; }
 
-    /// Reserves `vertexCount` vertices drawn with `texture` (null: plain colour) and returns the
-    /// index of the first; add the triangles with `Triangle` using indices relative to it.
+    /// Starts a frame into `list` (cleared, its storage kept).
+    void Reset(DrawList2D& list);
+    /// Clip for the next element, in screen pixels; width 0: none.
+    void SetClip(const Rect& clip);
+    /// Closes the element being drawn; call after each graphic (and its mesh effect).
+    void EndElement() { FlushItem(); }
+    /// Writes the gathered commands and indices into the list.
+    void Finish();
+
+    // For graphics ------------------------------------------------------------
+    /// Starts vertices drawn with `texture` (null: plain colour) and returns the index of the
+    /// first; add the triangles with `Triangle` using indices relative to it.
     uint32_t Begin(const Texture* texture, uint32_t vertexCount);
-    void Vertex(Vec2 position, Vec2 uv, uint32_t color) { list_.vertices.push_back({position, uv, color}); }
-    void Triangle(uint32_t base, uint32_t i0, uint32_t i1, uint32_t i2);
+    void Vertex(Vec2 position, Vec2 uv, uint32_t color) { list_->vertices.push_back({position, uv, color}); }
+    void Triangle(uint32_t base, uint32_t i0, uint32_t i1, uint32_t i2) {
+        scratch_.push_back(base + i0);
+        scratch_.push_back(base + i1);
+        scratch_.push_back(base + i2);
+    }
     /// Corners lower left, upper left, upper right, lower right, with their uvs.
     void Quad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], uint32_t color);
     /// An axis-aligned rectangle of the element's local frame.
     void LocalRect(const Texture* texture, const Affine2& toScreen, const Rect& local, const Rect& uv, uint32_t color);
 
 private:
-    DrawList2D& list_;
+    // What a batch covers, as a few rectangles: precise enough that rows of a list or a grid of
+    // buttons do not block each other, bounded so the search stays cheap.
+    static constexpr int kParts = 8;
+    struct Batch {
+        const Texture* texture;
+        Rect clip;
+        std::array<Rect, kParts> parts;  // screen pixels
+        int partCount;
+        size_t pool;  // its indices: pool_[pool]
+        bool Overlaps(const Rect& r) const;
+        void Cover(const Rect& r);
+    };
+    void FlushItem();
+
     GlyphAtlas& atlas_;
+    DrawList2D* list_ = nullptr;
     Rect clip_;
+    const Texture* itemTexture_ = nullptr;
+    uint32_t itemFirstVertex_ = 0;
+    bool itemOpen_ = false;
+    std::vector<uint32_t> scratch_;
+    std::vector<Batch> batches_;
+    std::vector<std::vector<uint32_t>> pool_;
 };
 
 }  // namespace engine

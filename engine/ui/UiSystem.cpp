@@ -13,7 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiPainter.h"
 
 namespace engine {
 
@@ -65,9 +64,17 @@ void UiSystem::Layout(Vec2 screen) {
         if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue;
         if (c->gameObject()->activeInHierarchy()) canvases_.push_back(c);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder_ < b->enableOrder_;
-    });
+    // Few canvases, and std::stable_sort would take a temporary buffer every frame: insertion sort.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        for (size_t j = i; j > 0; --j) {
+            const Canvas* a = canvases_[j - 1];
+            const Canvas* b = canvases_[j];
+            const bool after = a->sortingOrder != b->sortingOrder ? a->sortingOrder > b->sortingOrder
+                                                                  : a->enableOrder_ > b->enableOrder_;
+            if (!after) break;
+            std::swap(canvases_[j - 1], canvases_[j]);
+        }
+    }
     for (Canvas* c : canvases_) {
         const float scale = c->ScaleFor(screen);
         c->scaleFactor_ = scale;
@@ -148,8 +155,8 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
 
 const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
     Layout({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
-    drawList_.Clear();
-    UiPainter painter(drawList_, atlas_);
+    UiPainter& painter = painter_;
+    painter.Reset(drawList_);
     for (const Node& n : nodes_) {
         if (!n.graphic || !n.drawGraphic || n.clippedOut || n.alpha <= 0.0f) continue;
         painter.SetClip(n.clip);
@@ -162,7 +169,9 @@ const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
         n.graphic->Populate(painter, g);
         if (n.effect && drawList_.vertices.size() > first)
             n.effect->ModifyMesh(drawList_.vertices.data() + first, drawList_.vertices.size() - first);
+        painter.EndElement();
     }
+    painter.Finish();
     return drawList_;
 }
 

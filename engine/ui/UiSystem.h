@@ -16,6 +16,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Affine2.h"
+#include "engine/ui/UiPainter.h"
 #include "engine/ui/UiPointerHandler.h"
 
 namespace engine {
@@ -103,6 +104,7 @@ private:
     Engine& engine_;
     GlyphAtlas atlas_;
     DrawList2D drawList_;
+    UiPainter painter_{atlas_};
     std::vector<Node> nodes_;
     std::vector<Canvas*> canvases_;
     int64_t layoutCount_ = 0;

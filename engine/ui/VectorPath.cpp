@@ -152,17 +152,34 @@ VectorPath& VectorPath::Stroke(const std::vector<Vec2>& points, float width, boo
     Close();
     const float r = width * 0.5f;
     if (points.empty() || r <= 0) return *this;
-    // Round joins and caps: a disc at every point, a rectangle along every segment; the filler
-    // adds up overlapping counter-clockwise shapes into one.
-    for (const Vec2& p : points) AddWound(contours_, CirclePoints(p, {r, r}, SegmentsFor(r)), false);
-    const size_t segments = closed ? points.size() : points.size() - 1;
-    for (size_t i = 0; i < segments; ++i) {
-        const Vec2 a = points[i], b = points[(i + 1) % points.size()];
-        const Vec2 d = b - a;
+    // Round joins and caps: a rectangle along every segment and a disc where the line ends or
+    // turns sharply; a gentle turn (most points of a flattened curve) only needs the thin wedge
+    // between its two rectangles. The filler adds the overlapping shapes up into one.
+    const size_t n = points.size();
+    const size_t segments = closed ? n : n - 1;
+    auto normal = [&](size_t i) {
+        const Vec2 d = points[(i + 1) % n] - points[i];
         const float len = d.Length();
-        if (len < 1e-6f) continue;
-        const Vec2 n{-d.y / len * r, d.x / len * r};
-        AddWound(contours_, {a + n, a - n, b - n, b + n}, false);
+        return len < 1e-6f ? Vec2{} : Vec2{-d.y / len * r, d.x / len * r};
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const bool end = !closed && (i == 0 || i == n - 1);
+        const Vec2 before = (i > 0 || closed) ? normal((i + n - 1) % n) : Vec2{};
+        const Vec2 after = (i < segments) ? normal(i) : Vec2{};
+        const float cosTurn = Vec2::Dot(before, after) / (r * r);
+        if (end || n == 1 || cosTurn < 0.96f || before == Vec2{} || after == Vec2{}) {
+            AddWound(contours_, CirclePoints(points[i], {r, r}, SegmentsFor(r)), false);
+        } else {
+            const Vec2 p = points[i];
+            AddWound(contours_, {p, p + before, p + after}, false);
+            AddWound(contours_, {p, p - before, p - after}, false);
+        }
+    }
+    for (size_t i = 0; i < segments; ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % n];
+        const Vec2 nrm = normal(i);
+        if (nrm == Vec2{}) continue;
+        AddWound(contours_, {a + nrm, a - nrm, b - nrm, b + nrm}, false);
     }
     return *this;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/platform/Assets.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextShaper.h"
 #include "engine/text/Utf8.h"
 
@@ -282,6 +283,31 @@ TEST_F(TextShaping, TruncatingDropsLinesBelowTheBox) {
     ShapeText("one\ntwo\nthree\nfour", s, layout);
     EXPECT_EQ(layout.lines.size(), 2u);
     EXPECT_EQ(layout.glyphs.size(), 6u);
+}
+
+TEST_F(TextShaping, TheGlyphAtlasReusesGlyphsAndStartsOverWhenFull) {
+    const Font& font = *Title("CN");
+    GlyphAtlas atlas(128, 2);
+    const uint32_t a = font.GlyphIndex(U'金');
+    const AtlasGlyph& first = atlas.Get(font, a, 40);
+    ASSERT_TRUE(first.texture);
+    EXPECT_EQ(&atlas.Get(font, a, 40), &first) << "a glyph is rasterised once per size";
+    EXPECT_NE(&atlas.Get(font, a, 41), &first);
+    EXPECT_EQ(atlas.Get(font, font.GlyphIndex(U' '), 40).texture, nullptr) << "a space has nothing to draw";
+    EXPECT_EQ(atlas.Get(font, a, 400).texture, nullptr) << "larger than a page: drawn as nothing";
+
+    // Two 128-pixel pages hold a few dozen 40-pixel glyphs; many more make it start over.
+    const uint32_t generation = atlas.generation();
+    std::u32string many = U"点击屏幕开始游戏收集金币躲避火车稍等片刻竞争对手需要重置获得立即你将会拥有购买后钥匙设置商店排行榜角色任务挑战";
+    for (char32_t c : many) {
+        const AtlasGlyph& g = atlas.Get(font, font.GlyphIndex(c), 40);
+        ASSERT_TRUE(g.texture) << "every glyph finds room, on a fresh start if need be";
+        EXPECT_GE(g.uv.x, 0.0f);
+        EXPECT_LE(g.uv.x + g.uv.width, 1.0f);
+        EXPECT_LE(g.uv.y + g.uv.height, 1.0f);
+    }
+    EXPECT_GT(atlas.generation(), generation);
+    EXPECT_LE(atlas.pages().size(), 2u);
 }
 
 }  // namespace

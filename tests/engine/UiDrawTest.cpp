@@ -169,6 +169,31 @@ TEST_F(UiDraw, BestFitShrinksALongTextIntoItsRectangle) {
     EXPECT_EQ(text->appliedFontSize(), 60) << "a short text grows to the largest size that fits";
 }
 
+TEST_F(UiDraw, ElementsShareDrawCommandsOnlyWhereTheOrderCannotShow) {
+    auto texture = std::make_shared<Texture>(8, 8);
+    auto sprite = Sprite::FromTexture(texture);
+    auto label = [&](const char* name, Vec2 position) {
+        auto* t = Element(name, {200, 60}, position)->gameObject()->AddComponent<Text>();
+        t->font = fonts->TitleFont(0);
+        t->SetText("Go");
+        return t;
+    };
+    // Two rows of icon + label, apart from each other: two commands, whatever the count of rows.
+    for (int row = 0; row < 2; ++row) {
+        Panel("Icon", {60, 60}, {-200, 200.0f * static_cast<float>(row)})->sprite = sprite;
+        label("Label", {0, 200.0f * static_cast<float>(row)});
+    }
+    EXPECT_EQ(Draw().commands.size(), 2u);
+    // A badge over a label must come after it: it cannot join the icons drawn before.
+    Panel("Badge", {60, 60}, {-80, 200})->sprite = sprite;  // over the label's first letters
+    const DrawList2D& list = Draw();
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[0].texture, texture.get());
+    EXPECT_NE(list.commands[1].texture, texture.get());
+    EXPECT_EQ(list.commands[2].texture, texture.get());
+    EXPECT_EQ(list.commands[2].indexCount, 6u);
+}
+
 // Fades the vertices it is given, so the test sees it was called with the graphic's own.
 class HalfFade : public Behaviour<HalfFade, UiMeshEffect> {
 public:

@@ -248,15 +248,23 @@ protected:
 TEST_F(UiScroll, RowsOutsideTheViewportAreClippedFromDrawingAndTouches) {
     const DrawList2D& list = ui.BuildOverlay(720, 1280);
     const Rect viewport{210, 490, 300, 300};
-    // Ten rows with 4 vertices each: every command after the viewport's own carries its clip.
-    ASSERT_GE(list.commands.size(), 2u);
-    EXPECT_EQ(list.commands[0].clip.width, 0.0f) << "the viewport itself is not clipped";
-    uint32_t clippedIndices = 0;
-    for (size_t i = 1; i < list.commands.size(); ++i) {
-        EXPECT_EQ(list.commands[i].clip, viewport);
-        clippedIndices += list.commands[i].indexCount;
+    // The viewport's own image is not clipped; the rows are, in one command, and only the three
+    // that show are drawn at all.
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].clip.width, 0.0f);
+    EXPECT_EQ(list.commands[0].indexCount, 6u);
+    EXPECT_EQ(list.commands[1].clip, viewport);
+    EXPECT_EQ(list.commands[1].indexCount, 3u * 6u);
+    for (uint32_t i = 0; i < list.commands[1].indexCount; ++i) {
+        const Vec2 p = list.vertices[list.indices[list.commands[1].firstIndex + i]].position;
+        EXPECT_GE(p.y, 490.0f);
+        EXPECT_LE(p.y, 790.0f);
     }
-    EXPECT_EQ(clippedIndices, 10u * 6u);
+    // Scrolled by half a row, a fourth row peeks in at the bottom.
+    content->SetAnchoredPosition({0, 50});
+    EXPECT_EQ(ui.BuildOverlay(720, 1280).commands[1].indexCount, 4u * 6u);
+    content->SetAnchoredPosition({0, 0});
+    ui.Layout({720, 1280});
     EXPECT_EQ(ui.Raycast(At(0, 100))->name(), "Row0");
     EXPECT_EQ(ui.Raycast(At(0, -120))->name(), "Row2");
     EXPECT_EQ(ui.Raycast(At(0, -40))->name(), "Row1");
