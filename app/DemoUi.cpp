@@ -1,6 +1,7 @@
 // The demonstration scene's user-interface panel, built from the toolkit: a title bar with a
-// counting coin total, a play button, a slider driving a fill bar and a countdown ring, and a
-// scroll list with one line per language (each in its own font, Arabic joined right to left).
+// counting coin total, a play button, a slider driving a fill bar, a countdown ring (a radial
+// fill), and a scroll list with one line per language (each in its own font, Arabic joined right
+// to left).
 #include "DemoUi.h"
 
 #include <algorithm>
@@ -36,7 +37,6 @@ class DemoUiAnimator : public Behaviour<DemoUiAnimator> {
 public:
     Ref<Text> coins;
     Ref<Image> ring;
-    Ref<Image> bar;
     Ref<Text> taps;
     int tapCount = 0;
 
@@ -124,29 +124,30 @@ void BuildDemoUi(Scene&) {
     animator->taps = b.Label("Taps", p, {0, 1}, {220, 40}, {150, -196}, "Taps: 0", body, 24, kInk, TextAnchor::middleCenter);
 
     // A slider that sets the fill bar, beside a countdown ring.
-    RectTransform* track = b.Element("Slider", p, {0, 1}, {280, 40}, {460, -110});
+    RectTransform* track = b.Element("Slider", p, {0, 1}, {220, 40}, {420, -110});
     auto* slider = track->gameObject()->AddComponent<Slider>();
-    b.Picture("Track", &track->transform(), {0.5f, 0.5f}, {280, 14}, {}, "pill", Color::Hex(0xccd1db));
+    b.Picture("Track", &track->transform(), {0.5f, 0.5f}, {220, 14}, {}, "pill", Color::Hex(0xccd1db));
     Image* fill = b.Picture("Fill", &track->transform(), {0.5f, 0.5f}, {0, 14}, {}, "pill", kBlue);
     fill->gameObject()->GetComponent<RectTransform>()->Stretch(0, 13, 0, 13);
     RectTransform* area = b.Element("Handle Area", &track->transform(), {0.5f, 0.5f}, {}, {});
     area->Stretch(14, 0, 14, 0);
     Image* knob = b.Picture("Handle", &area->transform(), {0, 0.5f}, {38, 38}, {}, "circle", Color::White());
+    b.Picture("Handle Rim", &knob->transform(), {0.5f, 0.5f}, {38, 38}, {}, "ring", kBlue);
     slider->fillRect = fill->gameObject()->GetComponent<RectTransform>();
     slider->handleRect = knob->gameObject()->GetComponent<RectTransform>();
     slider->SetValueWithoutNotify(0.6f);
 
-    Image* barBack = b.Picture("Bar", p, {0, 1}, {280, 24}, {460, -176}, "pill", Color::Hex(0xd9dde8));
-    Image* bar = b.Picture("Bar Fill", &barBack->transform(), {0.5f, 0.5f}, {280, 24}, {}, "white", Color::Hex(0x4cc764));
-    bar->type = ImageType::filled;
-    bar->fillMethod = FillMethod::horizontal;
-    bar->fillAmount = slider->value();
-    animator->bar = bar;
-    slider->onValueChanged.AddListener([ref = Ref<Image>(bar)](float v) {
-        if (Image* i = ref.Get()) i->fillAmount = v;
+    // The fill bar: a rounded bar whose right end follows the slider.
+    Image* barBack = b.Picture("Bar", p, {0, 1}, {220, 24}, {420, -176}, "pill", Color::Hex(0xd9dde8));
+    Image* bar = b.Picture("Bar Fill", &barBack->transform(), {0.5f, 0.5f}, {}, {}, "pill", Color::Hex(0x4cc764));
+    RectTransform* barRect = bar->gameObject()->GetComponent<RectTransform>();
+    barRect->Stretch();
+    barRect->anchorMax.x = slider->value();
+    slider->onValueChanged.AddListener([ref = Ref<RectTransform>(barRect)](float v) {
+        if (RectTransform* r = ref.Get()) r->anchorMax.x = v;
     });
-    b.Picture("Ring Back", p, {1, 1}, {64, 64}, {-52, -190}, "ring", Color::Hex(0xd9dde8));
-    Image* ring = b.Picture("Ring", p, {1, 1}, {64, 64}, {-52, -190}, "ring", Color::Hex(0xff5f6d));
+    b.Picture("Ring Back", p, {1, 1}, {76, 76}, {-64, -144}, "ring", Color::Hex(0xd9dde8));
+    Image* ring = b.Picture("Ring", p, {1, 1}, {76, 76}, {-64, -144}, "ring", Color::Hex(0xff5f6d));
     ring->type = ImageType::filled;
     ring->fillOrigin = kRadialTop;
     animator->ring = ring;
@@ -178,9 +179,9 @@ void BuildDemoUi(Scene&) {
         Text* text = b.Label("Line", &back->transform(), {0.5f, 0.5f}, {490, 52}, {30, 0}, line.substr(line.find('\t') + 1),
                              b.fonts.TitleFont(language), 22, kInk, language == 6 ? TextAnchor::middleRight : TextAnchor::middleLeft);
         text->resizeTextForBestFit = true;
-        text->resizeTextMinSize = 12;
+        text->resizeTextMinSize = 14;
         text->resizeTextMaxSize = 22;
-        text->horizontalOverflow = true;
+        text->lineSpacing = 0.9f;
         ++row;
     }
 }
