@@ -13,8 +13,6 @@
 
 namespace engine {
 
-class AnimationSystem;
-
 /// Playback state of one clip in an `Animation`.
 struct AnimationState {
     std::string name;
@@ -79,8 +77,9 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AnimationSystem;
     std::vector<AnimationState> states_;
-    AnimationSystem* system_ = nullptr;
+    PendingEvents events_;
 };
 
 }  // namespace engine

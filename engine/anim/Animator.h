@@ -13,8 +13,6 @@
 
 namespace engine {
 
-class AnimationSystem;
-
 enum class AnimatorUpdateMode : uint8_t {
     normal,        ///< game time: stops while the time scale is 0
     unscaledTime,  ///< real time: runs while the game is paused
@@ -63,10 +61,10 @@ public:
     void OnDisable() override;
 
 private:
-    void EnsureParameters();
-    void EnterState(int state, float timeSeconds);
-    bool TryTransitions(bool atExitOnly, float previousNormalized, float nowNormalized);
-    void FireEvents(const AnimationClip& clip, float from, float to, bool includeEnd);
+    void EnsureController();
+    bool ConditionsHold(const AnimatorController::Transition& t) const;
+    void Take(const AnimatorController::Transition& t, float leftoverSeconds);
+    void Run(float from, float to);  // state time moves on: events
     void ApplyPose();
 
     int state_ = -1;
@@ -76,7 +74,7 @@ private:
     const AnimatorController* parameterSource_ = nullptr;
     ClipBinding binding_;
     int bindingState_ = -1;
-    AnimationSystem* system_ = nullptr;
+    PendingEvents events_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // A clip's curves resolved to the objects they move, under one animated object; applies poses.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,5 +46,23 @@ private:
 
 /// Finds the object a clip path names below `root` ("" is `root`).
 GameObject* ResolveClipPath(GameObject& root, std::string_view path);
+
+/// Events of a clip whose time playback passed, kept until they are sent (after the player has
+/// finished updating, so a handler may play or remove clips).
+class PendingEvents {
+public:
+    PendingEvents() { items_.reserve(8); }
+    PendingEvents(const PendingEvents&) : PendingEvents() {}
+    PendingEvents& operator=(const PendingEvents&) { return *this; }
+
+    /// Queues the events with from <= time < to, or <= to when `includeEnd`.
+    void Collect(const std::shared_ptr<const AnimationClip>& clip, float from, float to, bool includeEnd);
+    /// Sends every queued event to `target` as a message, in order, and forgets them.
+    void Send(GameObject& target);
+
+private:
+    std::vector<std::pair<std::shared_ptr<const AnimationClip>, size_t>> items_;
+    std::vector<std::pair<std::shared_ptr<const AnimationClip>, size_t>> sending_;
+};
 
 }  // namespace engine
