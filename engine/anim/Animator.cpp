@@ -168,19 +168,24 @@ void Animator::Advance(float seconds) {
     if (state_ < 0) return;
     const auto& transitions = controller->transitions();
 
-    // 1. A transition whose triggers and flags hold.
-    for (const auto& t : transitions) {
-        if (t.hasExitTime || t.conditions.empty()) continue;
-        if (t.from != state_ && t.from != -1) continue;
-        if (t.from == -1 && t.to == state_) {
-            bool hasTrigger = false;
-            for (const auto& c : t.conditions)
-                hasTrigger |= controller->parameters()[static_cast<size_t>(c.parameter)].kind == AnimatorController::ParameterKind::trigger;
-            if (!hasTrigger) continue;  // a flag that holds would restart the state every frame
+    // 1. A transition whose triggers and flags hold; those from any state come first.
+    bool taken = false;
+    for (int pass = 0; pass < 2 && !taken; ++pass) {
+        for (const auto& t : transitions) {
+            if (t.hasExitTime || t.conditions.empty()) continue;
+            if (pass == 0 ? t.from != -1 : t.from != state_) continue;
+            if (t.from == -1 && t.to == state_) {
+                bool hasTrigger = false;
+                for (const auto& c : t.conditions)
+                    hasTrigger |= controller->parameters()[static_cast<size_t>(c.parameter)].kind ==
+                                  AnimatorController::ParameterKind::trigger;
+                if (!hasTrigger) continue;  // a flag that holds would restart the state every frame
+            }
+            if (!ConditionsHold(t)) continue;
+            Take(t, 0);
+            taken = true;
+            break;
         }
-        if (!ConditionsHold(t)) continue;
-        Take(t, 0);
-        break;
     }
 
     // 2. Time moves on in the state.

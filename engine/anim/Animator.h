@@ -20,9 +20,9 @@ enum class AnimatorUpdateMode : uint8_t {
 
 /// Advanced by the `AnimationSystem` after the frame's updates, timed calls and routines, while
 /// the component is enabled and its object active. Each advance first takes a transition whose
-/// conditions hold (triggers and flags), then moves the state's time on, firing the clip's
-/// events it passes, then follows clip-end transitions (carrying the time left over into the
-/// next state). When its object is shown again the animator starts over in the default state
+/// conditions hold (triggers and flags; those from any state before the current state's own),
+/// then moves the state's time on, firing the clip's events it passes, then follows clip-end
+/// transitions (carrying the time left over into the next state). When its object is shown again the animator starts over in the default state
 /// with its parameters reset, unless `keepStateOnDisable`.
 class Animator : public Behaviour<Animator> {
 public:
