@@ -35,8 +35,11 @@ public:
 
     /// Every enabled canvas in this process, in the order they were enabled.
     static const std::vector<Canvas*>& Enabled();
+    /// Later-enabled canvases of the same sorting order draw on top.
+    uint64_t enableOrder() const { return enableOrder_; }
 
-    // Set by the UI system's layout.
+private:
+    friend class UiSystem;  // sets the scale at each layout
     float scaleFactor_ = 1.0f;
     uint64_t enableOrder_ = 0;
 };

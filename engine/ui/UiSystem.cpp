@@ -70,7 +70,7 @@ void UiSystem::Layout(Vec2 screen) {
             const Canvas* a = canvases_[j - 1];
             const Canvas* b = canvases_[j];
             const bool after = a->sortingOrder != b->sortingOrder ? a->sortingOrder > b->sortingOrder
-                                                                  : a->enableOrder_ > b->enableOrder_;
+                                                                  : a->enableOrder() > b->enableOrder();
             if (!after) break;
             std::swap(canvases_[j - 1], canvases_[j]);
         }

@@ -271,6 +271,38 @@ TEST_F(TextShaping, BadInputHasADefinedResult) {
     EXPECT_EQ(layout.lines.size(), 2u);
 }
 
+TEST_F(TextShaping, AnyBytesInAnyBoxGiveAConsistentLayout) {
+    // Pieces that stress the shaper: tags, bidi controls, marks, both scripts, line feeds, bad bytes.
+    const std::string pieces[] = {"<color=red>", "</color>", "<color=#00ff00>", "<", ">", "\n", " ", "a", "Lane",
+                                  "عربى", "150", "\u200f", "\u202e", "\u0301", "日本語", "。", "한국어", "\xff",
+                                  "\xe2\x82", "\t", "Tiếng", "-", "(", ")"};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const Font* fonts[] = {Title("EN").get(), Title("SA").get(), Title("JP").get()};
+    TextLayout layout;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (uint32_t n = next() % 12; n > 0; --n) text += pieces[next() % std::size(pieces)];
+        TextSettings s;
+        s.font = fonts[next() % 3];
+        s.pixelSize = static_cast<float>(next() % 60) + 1;
+        s.box = {static_cast<float>(next() % 300), static_cast<float>(next() % 200)};
+        s.alignment = static_cast<TextAnchor>(next() % 9);
+        s.truncate = next() % 2;
+        ShapeText(text, s, layout);
+        for (const ShapedGlyph& g : layout.glyphs) {
+            ASSERT_LT(g.cluster, layout.text.chars.size()) << text;
+            ASSERT_LT(g.colorIndex, static_cast<int>(layout.text.palette.size())) << text;
+        }
+        uint32_t counted = 0;
+        for (const TextLine& line : layout.lines) {
+            ASSERT_EQ(line.firstGlyph, counted) << text;
+            counted += line.glyphCount;
+        }
+        ASSERT_EQ(counted, layout.glyphs.size()) << text;
+    }
+}
+
 TEST_F(TextShaping, TruncatingDropsLinesBelowTheBox) {
     TextSettings s;
     s.font = Title("EN").get();
