@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -71,8 +72,11 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
 }
 
 void MessageListLanguage::CloseListLanguage() {
-    // Dialogs have no open and close animations yet; the end state of "TriClose" is the list hidden.
-    gameObject()->SetActive(false);
+    // The closing animation hides the dialog at its end; a dialog built without one hides at once.
+    if (auto* animator = gameObject()->GetComponent<engine::Animator>(); animator && animator->controller)
+        animator->SetTrigger("TriClose");
+    else
+        gameObject()->SetActive(false);
     Modules.PlayAudioClipFree(Modules.audioButton);
 }
 

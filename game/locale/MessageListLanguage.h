@@ -28,7 +28,8 @@ public:
     /// Switches to language `indexLang` (0..10; anything else is ignored), saves the settings,
     /// refreshes the settings and pause dialogs and the main page, and closes the list.
     void ChangeLanguage(int indexLang);
-    /// Hides the list and plays the button sound. Also the back key while the list is shown.
+    /// Starts the closing animation (the trigger "TriClose"; without an animator the list hides at
+    /// once) and plays the button sound. Also the back key while the list is shown.
     void CloseListLanguage();
 
     void Update() override;

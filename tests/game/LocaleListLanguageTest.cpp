@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "GameScenarioTest.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/render/Bitmap.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
@@ -163,6 +165,18 @@ TEST_F(LanguageList, TheListClosesByItsButtonOrTheBackKeyAndIgnoresUnknownLangua
     game.Tap(box->FindChild("ButtonClose")->GetComponent<engine::RectTransform>()->screenCenter());
     EXPECT_FALSE(box->activeSelf());
     EXPECT_EQ(Modules.indexLanguage, 9);
+
+    // With its animations, the dialog closes through the trigger and its closing animation hides it.
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Shown");
+    controller->AddState("Closing");
+    controller->OnTrigger("*", "Closing", "TriClose");
+    auto* animator = box->AddComponent<engine::Animator>();
+    animator->controller = controller;
+    Show();
+    dialog->CloseListLanguage();
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_TRUE(animator->GetTrigger("TriClose"));
 }
 
 TEST_F(LanguageList, ALabelsBackgroundGrowsWithItsText) {

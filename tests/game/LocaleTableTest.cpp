@@ -17,11 +17,10 @@ using game::LocalText;
 
 namespace {
 
-// Every test starts from, and leaves behind, the shipped table.
+// The suite reads the shipped table; the one test that loads damaged files puts it back.
 class LocaleTable : public ::testing::Test {
 protected:
-    void SetUp() override { RebuildShipped(); }
-    void TearDown() override { RebuildShipped(); }
+    static void SetUpTestSuite() { RebuildShipped(); }
     static void RebuildShipped() { AllLanguages::BuildFrom(engine::ReadAssetText("locale/texts.json").value_or("")); }
 };
 
@@ -182,6 +181,7 @@ TEST_F(LocaleTable, ADamagedFileIsReportedRowByRowAndItsSoundRowsStay) {
     EXPECT_EQ(AllLanguages::menuOff[0], "");
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10);
     engine::SetLogSink(previous);
+    RebuildShipped();
 }
 
 }  // namespace
