@@ -135,7 +135,8 @@ void WorldImpl::Rebuild() {
                 }
         }
     }
-    // Children before parents, so one pass brings every aggregate up to date.
+    // Children before parents, so one pass brings every aggregate up to date; a node's
+    // descendants sit just before it.
     stack.clear();
     std::vector<int>& st = stack;
     for (int r : roots) {
@@ -144,6 +145,7 @@ void WorldImpl::Rebuild() {
             int top = st.back();
             if (top >= 0) {
                 st.back() = -top - 1;  // revisit after the children
+                nodes[static_cast<size_t>(top)].subtreeFirst = static_cast<int>(order.size());
                 for (int ch = nodes[static_cast<size_t>(top)].firstChild; ch >= 0;
                      ch = nodes[static_cast<size_t>(ch)].nextSibling)
                     st.push_back(ch);
@@ -223,7 +225,6 @@ void WorldImpl::Grow(int slot) {
 
 void WorldImpl::Sync(bool step) {
     if (structureDirty) Rebuild();
-    bool scaleChanged = false;
     for (size_t k = 0; k < order.size(); ++k) {
         int idx = order[k];
         Node& n = nodes[static_cast<size_t>(idx)];
@@ -245,9 +246,17 @@ void WorldImpl::Sync(bool step) {
             n.rolledAt = stepNumber;
         }
         if (!(now == n.pose)) {
-            if (!(now.scale == n.pose.scale)) scaleChanged = true;
+            bool rescaled = !(now.scale == n.pose.scale);
             n.pose = now;
             if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].dirty = true;
+            if (rescaled) {
+                // Round shapes below keep bounds in local units of the world scale: again.
+                n.dirty = true;
+                for (size_t d = static_cast<size_t>(n.subtreeFirst); d < k; ++d) {
+                    nodes[static_cast<size_t>(order[d])].dirty = true;
+                    Recompute(order[d]);
+                }
+            }
         }
         for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode) {
             ColliderSlot& c = slots[static_cast<size_t>(s)];
@@ -264,11 +273,6 @@ void WorldImpl::Sync(bool step) {
             }
         }
         if (n.dirty) Recompute(idx);
-    }
-    if (scaleChanged) {
-        // Round shapes keep their bounds in local units of the world scale: all of them again.
-        for (Node& n : nodes) n.dirty = true;
-        for (int idx : order) Recompute(idx);
     }
 }
 

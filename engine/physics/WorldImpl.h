@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -29,8 +30,10 @@ struct Pose {
     Vec3 position;
     Quat rotation;
     Vec3 scale{1, 1, 1};
-    bool operator==(const Pose&) const = default;
+    // Bit for bit: the question is "was it written", and this compares in a few instructions.
+    bool operator==(const Pose& o) const { return std::memcmp(this, &o, sizeof(Pose)) == 0; }
 };
+static_assert(sizeof(Pose) == 10 * sizeof(float), "Pose compares bit for bit: no padding");
 
 struct Node {
     Transform* transform = nullptr;
@@ -41,6 +44,7 @@ struct Node {
     Pose prevStepPose;  // at the start of the previous step
     bool moved = false; // stepPose differs from prevStepPose
     int64_t rolledAt = -1;  // step number whose poses were rolled
+    int subtreeFirst = 0;   // in `order`, where this node's descendants start (they end just before it)
     bool dirty = true;  // `local` needs rebuilding
     bool hasBounds = false;
     Bounds local;       // enabled colliders below, in this node's own frame

@@ -152,8 +152,8 @@ TEST_F(PhysicsQueries, QueriesAgreeWithABruteForceSearchOverAMovingTrack) {
         }
     }
     for (int frame = 0; frame < 40; ++frame) {
-        // Now and then things change inside a segment: a barrier drives, one hides, one grows;
-        // the next step notices (and a query in the same frame sees a shown one at once).
+        // Now and then things change inside a segment: a barrier drives, one hides, one grows,
+        // one is scaled; the next step notices.
         GameObject* seg = segments[static_cast<size_t>(rng.Range(0, 12))];
         Transform* child = seg->transform().GetChild(rng.Range(0, seg->transform().childCount()));
         switch (frame % 4) {
@@ -162,7 +162,7 @@ TEST_F(PhysicsQueries, QueriesAgreeWithABruteForceSearchOverAMovingTrack) {
             case 2:
                 if (auto* b = child->gameObject()->GetComponentInChildren<BoxCollider>()) b->size = b->size * 1.5f;
                 break;
-            default: break;
+            default: child->SetLocalScale(Vec3::Scale(child->localScale(), {1.6f, 1, 1})); break;
         }
         driver.Step();
         for (int q = 0; q < 12; ++q) {
@@ -218,6 +218,23 @@ TEST_F(PhysicsQueries, AColliderShownOrMovedInTheSameFrameIsFoundWhenTheWorldIsT
     coin->transform().SetLocalPosition({0, 1, 80});
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 79.5f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsQueries, RoundShapesUnderAStretchedParentAreFoundAtTheirNewSize) {
+    GameObject* parent = engine->CreateObject("Parent");
+    GameObject* ball = engine->CreateObject("Ball", &parent->transform());
+    ball->AddComponent<SphereCollider>()->radius = 1;
+    driver.Step(2);
+    std::vector<Collider*> out;
+    EXPECT_EQ(Physics::OverlapSphere({0, 3.5f, 0}, 0.1f, out), 0);
+    parent->transform().SetLocalScale({4, 1, 1});  // the sphere takes the largest scale: radius 4
+    driver.Step(2);
+    EXPECT_EQ(Physics::OverlapSphere({0, 3.5f, 0}, 0.1f, out), 1);
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
 }
 
 }  // namespace
