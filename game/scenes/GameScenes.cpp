@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "game/state/ListCharacterUse.h"
 #include "game/state/LoadDataGame.h"
+#include "game/online/GetCountryPlayer.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -21,6 +22,9 @@ void BuildLoadingScene(engine::Engine& engine) {
     // Character and hoverboard templates are added to its lists by the content of the scene; it
     // moves itself to the persistent scene and registers them on its first frame.
     engine.CreateObject("ListCharacterUse")->AddComponent<ListCharacterUse>();
+    // Settles the saved country code from the system language, then refines it from the
+    // device's position when there is one.
+    CreateGetCountryPlayer();
 }
 
 void RegisterScenes(engine::Engine& engine) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/web/WebClient.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
@@ -29,6 +30,9 @@ void GameHarness::Boot(std::string_view scene) {
     assert(!booted() && "Shutdown or Restart before booting again");
     ResetProcessState();
     platform_ = std::make_unique<engine::Platform>(engine::PlatformConfig{dir_.path()});
+    // The game's requests really go out (to loopback servers in tests), as in the shipped game.
+    web_ = std::make_unique<engine::WebClient>();
+    platform_->SetWebClient(web_.get());
     ApplyDeviceOverrides();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{0.02f, options_.seed});
     driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, options_.frameSeconds);
@@ -41,6 +45,7 @@ void GameHarness::Boot(std::string_view scene) {
 void GameHarness::Shutdown() {
     driver_.reset();
     engine_.reset();
+    web_.reset();
     platform_.reset();
     // What the game held (clips, sprites, object references) goes with the process.
     ResetProcessState();

@@ -31,6 +31,10 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 
+namespace engine {
+class WebClient;
+}
+
 namespace game_testing {
 
 struct HarnessOptions {
@@ -134,6 +138,7 @@ private:
     HarnessOptions options_;
     testing_support::TempDir dir_;
     std::unique_ptr<engine::Platform> platform_;
+    std::unique_ptr<engine::WebClient> web_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
     std::vector<std::pair<std::string, engine::Engine::SceneBuilder>> extraScenes_;
