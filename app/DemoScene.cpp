@@ -211,8 +211,8 @@ GameObject* BuildSegment(Transform* root, const Palette& p, int index, std::vect
     for (int k = 0; k < 2; ++k)
         for (float side : {-1.0f, 1.0f}) {
             int n = index * 4 + k * 2 + (side > 0);
-            Vec3 size{5.5f + (n * 7 % 3), 4.6f + (n * 5 % 4) * 1.9f, 8.0f + (n % 2) * 2};
-            AddHouse(t, p, {side * (10.5f + size.x * 0.5f), 0, 7.5f + k * 15.0f}, size, kWalls[n % 7], kRoofs[n % 4],
+            Vec3 size{5.5f + (n * 7 % 3), 3.6f + (n * 5 % 4) * 1.5f, 8.0f + (n % 2) * 2};
+            AddHouse(t, p, {side * (12.0f + size.x * 0.5f), 0, 7.5f + k * 15.0f}, size, kWalls[n % 7], kRoofs[n % 4],
                      -side);
             AddTree(t, p, {side * 6.6f, 0, 1.5f + k * 15.0f + (n % 3)}, 0.9f + (n % 3) * 0.15f,
                     n % 2 ? Color::Hex(0x66bb6a) : Color::Hex(0x43a047));
@@ -311,15 +311,19 @@ void BuildDemo(Scene& scene, const DemoOptions& options) {
     if (RenderWorld* w = RenderWorld::Find()) {
         RenderSettings& s = w->settings();
         s.fogColor = kFog;
-        s.fogStartDistance = 30;
-        s.fogEndDistance = 125;
+        // The fog closes before the bent track drops over the horizon, so it melts into the sky.
+        s.fogStartDistance = 18;
+        s.fogEndDistance = 60;
         s.skybox = std::make_shared<Material>(kZenith, ShaderKind::sky);
         s.skybox->texture = ProceduralTextures::CloudPanorama({});
     }
     GameObject* camera = e.CreateObject("Main Camera");
-    camera->transform().SetLocalPosition({0, 5.2f, -9.5f});
-    camera->transform().SetLocalEulerAngles({20, 0, 0});
+    // Low behind the runner and the picture moved up, so the runner stands clear above the panel.
+    camera->transform().SetLocalPosition({0, 4.2f, -14.0f});
+    camera->transform().SetLocalEulerAngles({5, 0, 0});
     auto* cam = camera->AddComponent<Camera>();
+    cam->fieldOfView = 70;
+    cam->lensShift = {0, 0.3f};
     cam->farClipPlane = 400;
     auto* bend = camera->AddComponent<WorldBend>();
     bend->bend = {0.0f, -0.9f};
@@ -371,8 +375,8 @@ DemoProbes FindDemoProbes(Engine& engine) {
     d.crateTop = kCratePosition + Vec3{0, kCrateSize.y * 0.5f, 0};
     d.crateFront = kCratePosition + Vec3{0, 0, -kCrateSize.z * 0.5f};
     d.crateColor = kCrate;
-    d.farGround = {0, 0, 230};
-    d.nearGround = {-1.25f, 0, 6};
+    d.farGround = {-1.25f, 0, 230};
+    d.nearGround = {-3.85f, 0, 4};
     d.nearGroundColor = kGravel;
     d.zenith = kZenith;
     d.fog = kFog;

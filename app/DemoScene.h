@@ -29,7 +29,9 @@ struct DemoProbes {
     /// The top and front faces of the orange crate beside the track (world points).
     engine::Vec3 crateTop, crateFront;
     engine::Color crateColor;
-    /// A point of the track far beyond the fog's end, and one of its gravel close by.
+    /// A point of the track far beyond the fog's end (between the left and middle lanes, where
+    /// nothing stands in the way), and one of its gravel close by (left of the left lane, clear
+    /// of the runner's sparkles).
     engine::Vec3 farGround, nearGround;
     engine::Color nearGroundColor;
     /// The colour of the sky straight up and the fog colour (the sky's horizon).

@@ -29,7 +29,11 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix(float aspect) const {
     float n = std::max(nearClipPlane, 1e-3f);
     float f = std::max(farClipPlane, n + 1e-2f);
-    return Mat4::Perspective(Clamp(fieldOfView, 1.0f, 179.0f), aspect > 0 ? aspect : 1.0f, n, f);
+    Mat4 m = Mat4::Perspective(Clamp(fieldOfView, 1.0f, 179.0f), aspect > 0 ? aspect : 1.0f, n, f);
+    // x_ndc = x_clip / z: adding 2 × shift × z moves everything by 2 × shift in normalised units.
+    m.m[8] = 2.0f * lensShift.x;
+    m.m[9] = 2.0f * lensShift.y;
+    return m;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, int w, int h, const WorldBendState& bend) const {
@@ -48,7 +52,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Ray Camera::ScreenPointToRay(Vec2 screen, int w, int h) const {
     float vx = rect.x * w, vy = rect.y * h, vw = std::max(rect.width * w, 1.0f), vh = std::max(rect.height * h, 1.0f);
-    float ndcX = (screen.x - vx) / vw * 2 - 1, ndcY = (screen.y - vy) / vh * 2 - 1;
+    float ndcX = (screen.x - vx) / vw * 2 - 1 - 2 * lensShift.x, ndcY = (screen.y - vy) / vh * 2 - 1 - 2 * lensShift.y;
     float tanY = std::tan(Clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad * 0.5f);
     Vec3 local{ndcX * tanY * (vw / vh), ndcY * tanY, 1};
     const Transform& t = transform();

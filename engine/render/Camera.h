@@ -38,6 +38,10 @@ public:
     float depth = 0.0f;
     /// Part of the screen, 0..1 from the bottom left. = whole screen
     Rect rect{0, 0, 1, 1};
+    /// Moves the picture without turning the camera, in fractions of the viewport: the point
+    /// straight ahead appears at (0.5 + x, 0.5 + y) of it (room for a panel below the runner
+    /// without looking down at the track). = (0, 0)
+    Vec2 lensShift;
 
     /// World to camera space (x right, y up, z forward); scale of the object is ignored.
     Mat4 ViewMatrix() const;

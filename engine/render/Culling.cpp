@@ -14,11 +14,15 @@ Bounds TransformBounds(const Bounds& b, const Mat4& m) {
 }
 
 ViewFrustum ViewFrustum::Perspective(const Mat4& view, float fovY, float aspect, float n, float f,
-                                     const WorldBendState& bend) {
+                                     const WorldBendState& bend, Vec2 shift) {
     ViewFrustum v;
     v.view = view;
-    v.tanHalfY = std::tan(Clamp(fovY, 1.0f, 179.0f) * kDeg2Rad * 0.5f);
-    v.tanHalfX = v.tanHalfY * aspect;
+    float ty = std::tan(Clamp(fovY, 1.0f, 179.0f) * kDeg2Rad * 0.5f), tx = ty * aspect;
+    // Normalised device x = x / z / tx + 2 shift.x spans -1..1.
+    v.left = (-1 - 2 * shift.x) * tx;
+    v.right = (1 - 2 * shift.x) * tx;
+    v.bottom = (-1 - 2 * shift.y) * ty;
+    v.top = (1 - 2 * shift.y) * ty;
     v.nearZ = n;
     v.farZ = f;
     v.bend = bend;
@@ -37,10 +41,13 @@ bool ViewFrustum::Intersects(const Bounds& world) const {
         mn.y += std::min(a.y, c.y);
         mx.y += std::max(a.y, c.y);
     }
-    // Each side plane passes through the eye: a box is outside when even its most inward corner is.
-    float zFar = std::max(mx.z, 0.0f);
-    if (mn.x > zFar * tanHalfX || -mx.x > zFar * tanHalfX) return false;
-    if (mn.y > zFar * tanHalfY || -mx.y > zFar * tanHalfY) return false;
+    // Each side plane passes through the eye (x = slope × z): a box is outside when even its most
+    // inward corner is; which z that corner has depends on the sign of the slope.
+    auto zFor = [&](float slope, bool beyondMax) { return (slope >= 0) == beyondMax ? mx.z : mn.z; };
+    if (mn.x > right * zFor(right, true)) return false;
+    if (mx.x < left * zFor(left, false)) return false;
+    if (mn.y > top * zFor(top, true)) return false;
+    if (mx.y < bottom * zFor(bottom, false)) return false;
     return true;
 }
 

@@ -11,14 +11,15 @@ namespace engine {
 Bounds TransformBounds(const Bounds& bounds, const Mat4& localToWorld);
 
 struct ViewFrustum {
-    Mat4 view;              ///< world to camera space
-    float tanHalfX = 1, tanHalfY = 1;
+    Mat4 view;  ///< world to camera space
+    /// The sides as slopes: x / z from `left` to `right`, y / z from `bottom` to `top`.
+    float left = -1, right = 1, bottom = -1, top = 1;
     float nearZ = 0.3f, farZ = 1000;
     WorldBendState bend;
 
-    /// The frustum of a perspective camera.
+    /// The frustum of a perspective camera, its picture moved by `lensShift` (see `Camera`).
     static ViewFrustum Perspective(const Mat4& view, float fovYDegrees, float aspect, float nearZ, float farZ,
-                                   const WorldBendState& bend);
+                                   const WorldBendState& bend, Vec2 lensShift = {});
     /// False only when the world-space box is certainly outside.
     bool Intersects(const Bounds& world) const;
 };

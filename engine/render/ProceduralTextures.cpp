@@ -33,8 +33,8 @@ TextureRef CloudPanorama(const CloudOptions& o) {
     const int clusters = std::max(1, static_cast<int>(4 + 16 * Clamp01(o.coverage)));
     for (int c = 0; c < clusters; ++c) {
         float cu = (c + rng.Range(0.1f, 0.9f)) / clusters * w;
-        float base = rng.Range(0.05f, Clamp(o.top, 0.1f, 1.0f) * 0.55f) * h;
-        float size = rng.Range(0.07f, 0.12f) * h;
+        float base = rng.Range(0.02f, Clamp(o.top, 0.1f, 1.0f) * 0.4f) * h;
+        float size = rng.Range(0.06f, 0.11f) * h;
         int n = rng.Range(4, 8);
         for (int k = 0; k < n; ++k) {
             float t = (k + 0.5f) / n - 0.5f;

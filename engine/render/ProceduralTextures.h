@@ -13,7 +13,7 @@ namespace engine::ProceduralTextures {
 TextureRef SoftDot(int size = 64);
 
 struct CloudOptions {
-    int width = 512, height = 128;  ///< pixels; u goes once around, v from the horizon up
+    int width = 1024, height = 256; ///< pixels; u goes once around, v from the horizon up
     uint64_t seed = 7;
     float coverage = 0.45f;         ///< 0 (a few clouds) .. 1 (many)
     float top = 0.45f;              ///< cloud bases stay below this height (0..1 of v)

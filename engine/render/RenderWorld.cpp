@@ -225,7 +225,7 @@ void RenderWorld::BuildPass(const Camera& cam) {
     pass.clear = cam.clearFlags;
     pass.clearColor = cam.clearFlags == CameraClear::solidColor ? cam.backgroundColor : settings_.fogColor;
     const ViewFrustum frustum = ViewFrustum::Perspective(pass.view, cam.fieldOfView, aspect, cam.nearClipPlane,
-                                                         cam.farClipPlane, f.bend);
+                                                         cam.farClipPlane, f.bend, cam.lensShift);
     const Quat rot = cam.transform().rotation();
     const Vec3 right = rot * Vec3::Right(), up = rot * Vec3::Up(), forward = rot * Vec3::Forward();
     const LayerMask mask = cam.cullingMask;

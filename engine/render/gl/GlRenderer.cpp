@@ -57,7 +57,7 @@ struct GlRenderer::State {
             lightColor, ambientSky, ambientGround, fogMode, fogColor, fogRange;
     } mu{};
     struct {
-        GLint forward, right, up, zenith, horizon, texture, hasTexture, rotation;
+        GLint forward, right, up, shift, zenith, horizon, texture, hasTexture, rotation;
     } su{};
     struct {
         GLint screen, texture, textureMode;
@@ -228,6 +228,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     su.forward = glGetUniformLocation(p, "uForward");
     su.right = glGetUniformLocation(p, "uRight");
     su.up = glGetUniformLocation(p, "uUp");
+    su.shift = glGetUniformLocation(p, "uShift");
     su.zenith = glGetUniformLocation(p, "uZenith");
     su.horizon = glGetUniformLocation(p, "uHorizon");
     su.texture = glGetUniformLocation(p, "uTexture");
@@ -433,6 +434,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
             glUniform3f(s.su.forward, v(2, 0), v(2, 1), v(2, 2));
             glUniform3f(s.su.right, v(0, 0) * tx, v(0, 1) * tx, v(0, 2) * tx);
             glUniform3f(s.su.up, v(1, 0) * ty, v(1, 1) * ty, v(1, 2) * ty);
+            glUniform2f(s.su.shift, pass.projection.m[8], pass.projection.m[9]);
             SetColor3(s.su.zenith, sky.color);
             SetColor3(s.su.horizon, rs.fog ? rs.fogColor : sky.GetColor("_HorizonColor", rs.fogColor));
             glUniform1f(s.su.rotation, sky.GetFloat("_Rotation") / 360.0f);

@@ -27,11 +27,11 @@ uniform float uVertexColors;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out float vDistance;
+out vec3 vView;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 view = uView * (model * vec4(aPosition, 1.0));
-    vDistance = length(view.xyz);
+    vView = view.xyz;
     if (uBendOn > 0.5) {
         vec2 d = max(vec2(0.0), vec2(view.z) - uBend.zw);
         view.xy += uBend.xy * d * d * 0.001;
@@ -48,7 +48,7 @@ precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vDistance;
+in vec3 vView;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uTextureMode;   // 0 none, 1 colour, 2 coverage (alpha8)
@@ -73,7 +73,8 @@ void main() {
         c.rgb *= ambient + uLightColor * diffuse;
     }
     if (uFogMode != 0) {
-        float keep = clamp((uFogRange.y - vDistance) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        // The distance per pixel, not per vertex: a large ground triangle would fog wrongly.
+        float keep = clamp((uFogRange.y - length(vView)) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         if (uFogMode == 1) c.rgb = mix(uFogColor, c.rgb, keep);
         else c *= keep;
     }
@@ -98,6 +99,7 @@ in vec2 vNdc;
 uniform vec3 uForward;
 uniform vec3 uRight;        // camera right × tan(half horizontal view angle)
 uniform vec3 uUp;           // camera up × tan(half vertical view angle)
+uniform vec2 uShift;        // where straight ahead lands, in normalised device units
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform sampler2D uTexture;
@@ -106,7 +108,8 @@ uniform float uRotation;    // turns
 out vec4 fragColor;
 const float kPi = 3.14159265;
 void main() {
-    vec3 d = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
+    vec2 p = vNdc - uShift;
+    vec3 d = normalize(uForward + p.x * uRight + p.y * uUp);
     float h = clamp(d.y, 0.0, 1.0);
     vec3 c = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, h));
     if (uHasTexture == 1 && d.y > 0.0) {

@@ -1,0 +1,120 @@
+// Platform events into the engine's input: the pointer from the mouse or the first touch (pixels
+// from the bottom left), keys with Escape and Android's back key as the back key, releases when
+// the window loses focus, and closing.
+#include <SDL.h>
+
+#include "GpuFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class InputTest : public render_testing::GpuTest {
+protected:
+    void Send(SDL_Event e) { window()->HandleEvent(e, input, screen); }
+    void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        }
+        Send(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Send(e);
+    }
+    void KeyEvent(Uint32 type, SDL_Keycode k, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.repeat = repeat;
+        Send(e);
+    }
+    Input input;
+    Screen screen;
+};
+
+TEST_F(InputTest, MouseAndTouchDriveOnePointerFromTheBottomLeft) {
+    ASSERT_EQ(window()->drawableHeight(), kHeight);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_TRUE(input.GetPointer());
+    EXPECT_EQ(input.pointerPosition(), Vec2(10, kHeight - 20));
+    Mouse(SDL_MOUSEMOTION, 30, 40);
+    EXPECT_EQ(input.pointerPosition(), Vec2(30, kHeight - 40));
+    // While the mouse holds the pointer a touch does not take it over.
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    EXPECT_EQ(input.pointerPosition(), Vec2(30, kHeight - 40));
+    Mouse(SDL_MOUSEBUTTONUP, 30, 40);
+    EXPECT_TRUE(input.GetPointerUp());
+    EXPECT_FALSE(input.GetPointer());
+    input.EndFrame();
+
+    Finger(SDL_FINGERDOWN, 3, 0.25f, 0.25f);
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_EQ(input.pointerPosition(), Vec2(kWidth * 0.25f, kHeight * 0.75f));
+    Finger(SDL_FINGERDOWN, 4, 0.9f, 0.9f);  // a second finger is ignored
+    Finger(SDL_FINGERMOTION, 4, 0.8f, 0.8f);
+    EXPECT_EQ(input.pointerPosition(), Vec2(kWidth * 0.25f, kHeight * 0.75f));
+    Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);  // SDL's imitation click from the touch
+    Finger(SDL_FINGERMOTION, 3, 0.5f, 0.25f);
+    EXPECT_EQ(input.pointerPosition(), Vec2(kWidth * 0.5f, kHeight * 0.75f));
+    Finger(SDL_FINGERUP, 4, 0.8f, 0.8f);
+    EXPECT_TRUE(input.GetPointer());
+    Finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+    EXPECT_FALSE(input.GetPointer());
+    EXPECT_TRUE(input.GetPointerUp());
+}
+
+TEST_F(InputTest, KeysReachTheGameAndTheBackKeyIsEscape) {
+    struct Case {
+        SDL_Keycode sdl;
+        Key key;
+    } cases[] = {{SDLK_LEFT, Key::left}, {SDLK_RIGHT, Key::right}, {SDLK_UP, Key::up},   {SDLK_DOWN, Key::down},
+                 {SDLK_a, Key::a},       {SDLK_d, Key::d},         {SDLK_w, Key::w},     {SDLK_s, Key::s},
+                 {SDLK_SPACE, Key::space}, {SDLK_ESCAPE, Key::escape}, {SDLK_AC_BACK, Key::escape}};
+    for (const Case& c : cases) {
+        KeyEvent(SDL_KEYDOWN, c.sdl);
+        EXPECT_TRUE(input.GetKeyDown(c.key)) << SDL_GetKeyName(c.sdl);
+        input.EndFrame();
+        KeyEvent(SDL_KEYDOWN, c.sdl, true);  // auto-repeat is not a new press
+        EXPECT_FALSE(input.GetKeyDown(c.key));
+        EXPECT_TRUE(input.GetKey(c.key));
+        KeyEvent(SDL_KEYUP, c.sdl);
+        EXPECT_TRUE(input.GetKeyUp(c.key));
+        input.EndFrame();
+    }
+    KeyEvent(SDL_KEYDOWN, SDLK_F12);
+    EXPECT_FALSE(input.anyKeyDown());
+}
+
+TEST_F(InputTest, LosingFocusLetsGoOfEverythingAndClosingEndsTheLoop) {
+    KeyEvent(SDL_KEYDOWN, SDLK_LEFT);
+    Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    input.EndFrame();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Send(e);
+    EXPECT_FALSE(input.GetKey(Key::left));
+    EXPECT_TRUE(input.GetKeyUp(Key::left));
+    EXPECT_FALSE(input.GetPointer());
+    EXPECT_FALSE(window()->closed());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Send(quit);
+    EXPECT_TRUE(window()->closed());
+}
+
+}  // namespace
