@@ -561,49 +561,47 @@ Proximity Measure(const WorldShape& a, const WorldShape& b) {
 // [SECTION] Sweep
 //-----------------------------------------------------------------------------
 
-bool SweepShapes(const WorldShape& a, Vec3 delta, const WorldShape& b, float skin, float& outTime, Proximity& outAtHit) {
+bool SweepShapes(const WorldShape& a, Vec3 delta, const WorldShape& b, float skin, SweepHit& out) {
     if (delta.SqrLength() < 1e-18f) return false;
+    constexpr float kTouch = 1e-4f;
     Proximity p = Measure(a, b);
     if (p.separation <= 0) return false;
     float t = 0;
-    // Conservative advancement: along the separating direction the gap closes at most at the
-    // speed the motion has along it, so moving by gap / speed never passes through `b`.
-    for (int iter = 0; iter < 32; ++iter) {
-        if (p.separation <= skin) {
-            outTime = t;
-            outAtHit = p;
-            return true;
-        }
+    // Conservative advancement: along a separating direction the gap closes at most at the
+    // speed the motion has along it, so moving by gap / speed never passes through `b`; when the
+    // motion has no speed towards `b` along it, that direction keeps them apart for good.
+    for (int iter = 0; iter < 40; ++iter) {
         float closing = -Vec3::Dot(delta, p.normal);
         if (closing <= 1e-9f) return false;
-        if (t + (p.separation - skin) / closing > 1.0f) return false;
-        float next = std::min(1.0f, t + (p.separation - skin * 0.5f) / closing);
+        if (p.separation <= kTouch) {
+            out.touch = t;
+            out.stop = std::max(0.0f, t - skin / closing);
+            out.at = p;
+            return true;
+        }
+        float next = t + p.separation / closing;
+        if (next > 1.0f) return false;
         Proximity q = Measure(Translated(a, delta * next), b);
         if (q.separation < 0) {
-            // Passed into `b` (a direction that was only a bound): close in by halving.
+            // Passed into `b` along a direction that was only a bound: close in by halving.
             float lo = t, hi = next;
-            Proximity atLo = p;
-            for (int k = 0; k < 20 && atLo.separation > skin; ++k) {
+            for (int k = 0; k < 24 && p.separation > kTouch; ++k) {
                 float mid = (lo + hi) * 0.5f;
                 Proximity m = Measure(Translated(a, delta * mid), b);
-                if (m.separation < 0) {
-                    hi = mid;
-                } else {
+                if (m.separation < 0) hi = mid;
+                else {
                     lo = mid;
-                    atLo = m;
+                    p = m;
                 }
             }
-            outTime = lo;
-            outAtHit = atLo;
+            float c = std::max(-Vec3::Dot(delta, p.normal), 1e-9f);
+            out.touch = lo;
+            out.stop = std::max(0.0f, lo - skin / c);
+            out.at = p;
             return true;
         }
         t = next;
         p = q;
-    }
-    if (p.separation <= skin * 4.0f) {
-        outTime = t;
-        outAtHit = p;
-        return true;
     }
     return false;
 }

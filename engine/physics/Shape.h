@@ -64,8 +64,16 @@ struct Proximity {
 /// edge-to-edge proximity a lower bound.
 Proximity Measure(const WorldShape& a, const WorldShape& b);
 
-/// First time in [0, 1] at which `a`, moving by `delta`, touches the resting `b` (within `skin`).
-/// False when they stay apart, or when they already overlap at time 0.
-bool SweepShapes(const WorldShape& a, Vec3 delta, const WorldShape& b, float skin, float& outTime, Proximity& outAtHit);
+/// Where a sweep met the other shape.
+struct SweepHit {
+    float touch = 0;  ///< time in [0, 1] at which the shapes would touch
+    float stop = 0;   ///< time at which `a` is still `skin` away from touching (never below 0)
+    Proximity at;     ///< how they stand at `touch`: its normal is the face that was met
+};
+
+/// Whether `a`, moving by `delta`, runs into the resting `b` within the motion. Shapes that only
+/// slide past each other (across a face, or over an edge at the same height) do not count; nor
+/// do shapes that already overlap at time 0.
+bool SweepShapes(const WorldShape& a, Vec3 delta, const WorldShape& b, float skin, SweepHit& out);
 
 }  // namespace engine::physics

@@ -29,9 +29,8 @@ bool TouchedDuringStep(const WorldShape& startA, Vec3 motionA, const WorldShape&
     if (Measure(endA, b).separation <= 0) return true;
     WorldShape relStart = Translated(startA, motionB);
     if (Measure(relStart, b).separation <= 0) return true;
-    float t;
-    Proximity p;
-    return SweepShapes(relStart, motionA - motionB, b, 1e-4f, t, p);
+    SweepHit hit;
+    return SweepShapes(relStart, motionA - motionB, b, 0.0f, hit);
 }
 
 }  // namespace
@@ -161,11 +160,19 @@ void WorldImpl::StepBody(int bi, const StepSettings& st) {
         for (size_t k = 0; k < bodyShapes.size(); ++k) {
             if (!bodyShapes[k].solid) continue;
             ++shapeTests;
-            float t;
-            Proximity p;
-            if (!SweepShapes(Translated(shapeAt(k), c.motion), -c.motion, bw, skin, t, p)) continue;
-            float push = (1.0f - t) * Vec3::Dot(c.motion, p.normal);
-            if (push > 0) pos += p.normal * push;
+            SweepHit hit;
+            if (!SweepShapes(Translated(shapeAt(k), c.motion), -c.motion, bw, skin, hit)) continue;
+            const Proximity& p = hit.at;
+            // From the touch on, the collider goes on by the rest of its motion: the body keeps
+            // ahead of it by the skin.
+            float push = (1.0f - hit.touch) * Vec3::Dot(c.motion, p.normal) + skin;
+            if (push > 0) {
+                // The push is exact for a face; an edge or a round side turns away as it passes,
+                // so take back what leaves a gap. Never further back than the start.
+                pos += p.normal * push;
+                float gap = Measure(shapeAt(k), bw).separation - skin;
+                if (gap > 0) pos -= p.normal * std::min(gap, push);
+            }
             keepOut(p.normal, c.motion);
             hits.push_back(HitKey(static_cast<int>(k), static_cast<int>(ci)));
         }
@@ -184,11 +191,10 @@ void WorldImpl::StepBody(int bi, const StepSettings& st) {
             for (size_t k = 0; k < bodyShapes.size(); ++k) {
                 if (!bodyShapes[k].solid) continue;
                 ++shapeTests;
-                float t;
-                Proximity p;
-                if (SweepShapes(shapeAt(k), remaining, bw, skin, t, p) && t < best) {
-                    best = t;
-                    bestP = p;
+                SweepHit hit;
+                if (SweepShapes(shapeAt(k), remaining, bw, skin, hit) && hit.stop < best) {
+                    best = hit.stop;
+                    bestP = hit.at;
                     bestC = static_cast<int>(ci);
                     bestK = static_cast<int>(k);
                 }

@@ -238,7 +238,7 @@ std::string RunTrackScene() {
     std::ostringstream out;
     out.precision(9);
     for (int f = 0; f < 240; ++f) {
-        if (f % 45 == 0) body->AddForce({0, 6, 0}, ForceMode::velocityChange);
+        if (f % 90 == 30) body->AddForce({0, 5, 0}, ForceMode::velocityChange);
         hero->transform().SetPosition({std::sin(f * 0.05f) * 2, hero->transform().position().y, 0});
         driver.Step();
     }

@@ -182,3 +182,32 @@ TEST_F(PhysicsContacts, HidingATouchedColliderEndsTheContactAtTheNextStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ground laid as segments end to end: crossing a seam at run speed hands the contact from one
+// piece to the next without lifting the runner.
+TEST_F(PhysicsContacts, CrossingASeamBetweenGroundPiecesDoesNotBumpTheRunner) {
+    for (bool capsule : {true, false}) {
+        SCOPED_TRACE(capsule ? "capsule" : "box");
+        float x = capsule ? 0.0f : 50.0f;
+        Runner r = MakeRunner({x, 0.001f, 0}, capsule);
+        GameObject* seg = MakeSegment("Segment", 30, {x, 0, 0});
+        for (int i = 0; i < 6; ++i)
+            MakeBox("Ground" + std::to_string(i), {x, -0.5f, -10.0f + i * 10.0f}, {8, 1, 10}, &seg->transform());
+        float highest = 0, lowest = 1;
+        for (int f = 0; f < 90; ++f) {
+            driver.Step();
+            highest = std::max(highest, r.root->transform().position().y);
+            lowest = std::min(lowest, r.root->transform().position().y);
+        }
+        EXPECT_LT(highest, 0.01f);
+        EXPECT_GT(lowest, -0.001f);
+        for (int i = 1; i < 5; ++i) {  // pieces that passed under the runner: on once, off once
+            EXPECT_EQ(r.log->Count("enter", "Ground" + std::to_string(i)), 1) << i;
+            EXPECT_EQ(r.log->Count("exit", "Ground" + std::to_string(i)), 1) << i;
+        }
+    }
+}
+
+}  // namespace
