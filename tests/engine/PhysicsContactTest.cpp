@@ -211,3 +211,30 @@ TEST_F(PhysicsContacts, CrossingASeamBetweenGroundPiecesDoesNotBumpTheRunner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsContacts, ARampCarriedUnderTheRunnerLiftsItOntoATrainRoof) {
+    Runner r = MakeRunner({0, 0.001f, 0});
+    MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 400});
+    GameObject* seg = MakeSegment("Segment", 30);
+    // Rising 3 over 10 units; its low end sinks into the ground, so the slope is what meets
+    // the runner.
+    BoxCollider* ramp = MakeBox("Ramp", {}, {3, 0.4f, 10.6f}, &seg->transform());
+    ramp->transform().SetLocalEulerAngles({-std::atan2(3.0f, 10.0f) * kRad2Deg, 0, 0});
+    ramp->transform().SetLocalPosition({0, 1.5f - 0.25f, 15});
+    MakeBox("Train", {0, 1.5f, 30}, {3, 3, 20}, &seg->transform());
+    for (int f = 0; f < 80; ++f) {
+        driver.Step();
+        Vec3 p = r.root->transform().position();
+        r.root->transform().SetPosition({0, p.y, 0});  // the lane step keeps it at z 0
+    }
+    EXPECT_NEAR(r.root->transform().position().y, 3.0f, 0.01f);
+    const ContactLog::Entry* onRamp = r.log->First("enter", "Ramp");
+    const ContactLog::Entry* onRoof = r.log->First("enter", "Train");
+    ASSERT_TRUE(onRamp && onRoof);
+    EXPECT_EQ(Side(onRamp->local), "bottom");
+    EXPECT_EQ(Side(onRoof->local), "bottom");
+}
+
+}  // namespace
