@@ -346,6 +346,17 @@ struct ModulesRecord {
     // Each feature declares its own operations of the record here, in a marked block of its own,
     // and defines them in its own source file (Modules_<Feature>.cpp in its folder).
 
+    // Runner and main-page input (game/runner/Modules_Runner.cpp) ------------
+    /// Ends the run. For now it only sets `statusGame` to `over`; the result pages, the coin and
+    /// best-score saves and the track position come with the run flow.
+    void HandleGameOver();
+    /// Applies `valueSensitivity` to the main page's swipe distances: both minimums become their
+    /// authored value plus round((50 - valueSensitivity) / 10 × 2).
+    void UpdateValueSensitivity();
+    /// Allows or locks the head start (a roof overhead, a tunnel). For now it stores the flag; the
+    /// lock of the run's head-start button comes with the run's item buttons.
+    void SetAllowHoverbike(bool valueSet);
+
     // Track (game/world/Modules_Track.cpp).
     /// Saves where the run ended (scene, sequence index, z, ground height, shown codes) unless the
     /// track finds no position the menu can show.

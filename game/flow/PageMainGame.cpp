@@ -1,0 +1,130 @@
+// The run's input: swipe and double-tap recognition, and the keyboard routed into it.
+#include "game/flow/PageMainGame.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+#include "game/runner/HeroController.h"
+#include "game/state/Modules.h"
+
+namespace game {
+
+namespace {
+constexpr engine::Vec2 kNoTap{-1000, -1000};
+constexpr float kDoubleTapSeconds = 0.25f;
+}  // namespace
+
+PageMainGame::PageMainGame() {
+    // Before the runner, so a swipe of this frame is seen by this frame's lane and jump steps.
+    executionOrder = -10;
+}
+
+void PageMainGame::DeclareOps(engine::OpTable& ops) {
+    ENGINE_OP(ops, PageMainGame, InputButtonUp);
+    ENGINE_OP(ops, PageMainGame, ResetDoubleTap);
+}
+
+void PageMainGame::Awake() {
+    originSwipeDistX = minSwipeDistX;
+    originSwipeDistY = minSwipeDistY;
+    Modules.UpdateValueSensitivity();
+}
+
+HeroController* PageMainGame::Runner() const {
+    engine::GameObject* runner = Modules.mainCharacter.Get();
+    return runner ? runner->GetComponent<HeroController>() : nullptr;
+}
+
+void PageMainGame::InputButtonDown(engine::Vec2 position) {
+    const engine::Screen& screen = engine::GetScreen();
+    const float tapReach = static_cast<float>(screen.width) / Modules.KTCScenes.x * 10.0f;
+    if (engine::Vec2::Distance(position, oldTap) > tapReach) {
+        oldTap = position;
+        Invoke("ResetDoubleTap", kDoubleTapSeconds);
+    } else {
+        if (HeroController* hero = Runner()) hero->UseSkis();
+        oldTap = kNoTap;
+    }
+    startPos = position;
+    firstSwipe = true;
+}
+
+void PageMainGame::InputButtonStay(engine::Vec2 position) {
+    if (!firstSwipe) return;
+    const engine::Screen& screen = engine::GetScreen();
+    const float dx = std::fabs(position.x - startPos.x);
+    const float dy = std::fabs(position.y - startPos.y);
+    const char* move = nullptr;
+    if (dx > dy) {
+        if (dx > minSwipeDistX * static_cast<float>(screen.width) / Modules.KTCScenes.x) {
+            if (position.x > startPos.x) move = "right";
+            else if (position.x < startPos.x) move = "left";
+        }
+    } else if (dy > minSwipeDistY * static_cast<float>(screen.height) / Modules.KTCScenes.y) {
+        move = position.y > startPos.y ? "up" : "down";
+    }
+    if (move) ApplySwipe(move);
+}
+
+void PageMainGame::ApplySwipe(const char* move) {
+    const bool first = oldSwipe.empty();
+    oldSwipe = move;
+    firstSwipe = false;
+    HeroController* hero = Runner();
+    if (!hero) return;
+    if (std::strcmp(move, "right") == 0) hero->MoveRight(first);
+    else if (std::strcmp(move, "left") == 0) hero->MoveLeft(first);
+    else if (std::strcmp(move, "up") == 0) hero->MoveUp(first);
+    else if (std::strcmp(move, "down") == 0) hero->MoveDown(first);
+}
+
+void PageMainGame::InputButtonUp() {
+    firstSwipe = false;
+    oldSwipe.clear();
+}
+
+void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
+
+bool PageMainGame::PressOwnedByUi() {
+    const engine::UiSystem* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
+    return ui && ui->pointerCapturedByUi();
+}
+
+void PageMainGame::Update() {
+    if (engine::GetTime().timeScale == 0) {
+        InputButtonUp();
+        return;
+    }
+    const engine::Input& input = engine::GetInput();
+    if (readPointer) {
+        // Swipes come only from presses that began outside the buttons and dialogs.
+        if (input.GetPointerDown()) {
+            pressIsOurs_ = !PressOwnedByUi();
+            if (pressIsOurs_) InputButtonDown(input.pointerPosition());
+        }
+        if (pressIsOurs_ && (input.GetPointer() || input.GetPointerDown())) InputButtonStay(input.pointerPosition());
+        if (input.GetPointerUp()) {
+            if (pressIsOurs_) InputButtonUp();
+            pressIsOurs_ = false;
+        }
+    }
+    if (readKeys) {
+        // A key is a whole press: it swipes at once and lets go, like a flick of the finger.
+        using engine::Key;
+        const char* move = nullptr;
+        if (input.GetKeyDown(Key::left) || input.GetKeyDown(Key::a)) move = "left";
+        else if (input.GetKeyDown(Key::right) || input.GetKeyDown(Key::d)) move = "right";
+        else if (input.GetKeyDown(Key::up) || input.GetKeyDown(Key::w)) move = "up";
+        else if (input.GetKeyDown(Key::down) || input.GetKeyDown(Key::s)) move = "down";
+        if (move && oldSwipe.empty()) {
+            ApplySwipe(move);
+            oldSwipe.clear();
+        }
+        if (input.GetKeyDown(Key::space))
+            if (HeroController* hero = Runner()) hero->UseSkis();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,337 @@
+// Reading assets/characters/characters.json.
+#include "game/runner/CharacterCatalogue.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::json;
+constexpr int kVersion = 1;
+
+/// The keys of one object, read one by one with their defaults; `Finish` names the unread ones.
+class Fields {
+public:
+    Fields(const Json& object, std::string where, std::vector<std::string>& problems)
+        : object_(object), where_(std::move(where)), problems_(problems) {
+        if (!object_.is_object()) Bad("", "an object");
+    }
+    const Json* Raw(const char* key) {
+        used_.insert(key);
+        if (!object_.is_object()) return nullptr;
+        auto it = object_.find(key);
+        return it == object_.end() ? nullptr : &*it;
+    }
+    float Float(const char* key, float fallback) {
+        const Json* v = Raw(key);
+        if (!v) return fallback;
+        if (!v->is_number() || !std::isfinite(v->get<double>())) return Bad(key, "a number"), fallback;
+        return v->get<float>();
+    }
+    int Int(const char* key, int fallback) {
+        const Json* v = Raw(key);
+        if (!v) return fallback;
+        if (!v->is_number_integer()) return Bad(key, "a whole number"), fallback;
+        return v->get<int>();
+    }
+    std::string String(const char* key, std::string fallback) {
+        const Json* v = Raw(key);
+        if (!v) return fallback;
+        if (!v->is_string()) return Bad(key, "a text"), fallback;
+        return v->get<std::string>();
+    }
+    engine::Vec3 Vec(const char* key, engine::Vec3 fallback) {
+        const Json* v = Raw(key);
+        if (!v) return fallback;
+        if (!v->is_array() || v->size() < 2 || v->size() > 3) return Bad(key, "a list of 2 or 3 numbers"), fallback;
+        float out[3] = {fallback.x, fallback.y, fallback.z};
+        for (size_t i = 0; i < v->size(); ++i) {
+            if (!(*v)[i].is_number()) return Bad(key, "a list of numbers"), fallback;
+            out[i] = (*v)[i].get<float>();
+        }
+        // A round shape gives only its diameter and length.
+        if (v->size() == 2) out[2] = out[0];
+        return {out[0], out[1], out[2]};
+    }
+    void Bad(const char* key, const char* expected) {
+        problems_.push_back(where_ + (*key ? std::string(".") + key : "") + ": expected " + expected);
+    }
+    void Finish() {
+        if (!object_.is_object()) return;
+        for (auto it = object_.begin(); it != object_.end(); ++it)
+            if (!used_.count(it.key())) problems_.push_back(where_ + ": unknown key \"" + it.key() + "\"");
+    }
+    const std::string& where() const { return where_; }
+    std::vector<std::string>& problems() { return problems_; }
+
+private:
+    const Json& object_;
+    std::string where_;
+    std::vector<std::string>& problems_;
+    std::set<std::string, std::less<>> used_;
+};
+
+std::map<std::string, engine::Color, std::less<>> ReadColors(Fields& f) {
+    std::map<std::string, engine::Color, std::less<>> out;
+    const Json* v = f.Raw("colors");
+    if (!v) return out;
+    if (!v->is_object()) return f.Bad("colors", "an object"), out;
+    for (auto it = v->begin(); it != v->end(); ++it) {
+        engine::Color c;
+        if (!it->is_string() || !ParseHexColor(it->get<std::string>(), c))
+            f.problems().push_back(f.where() + ".colors." + it.key() + ": expected \"#rrggbb\"");
+        else out[it.key()] = c;
+    }
+    return out;
+}
+
+bool KnownShape(const std::string& s) {
+    return s == "box" || s == "roundedBox" || s == "capsule" || s == "cylinder" || s == "sphere" || s == "cone";
+}
+
+std::vector<PartSpec> ReadParts(Fields& f, const std::map<std::string, engine::Color, std::less<>>& colors) {
+    std::vector<PartSpec> out;
+    const Json* v = f.Raw("parts");
+    if (!v) return out;
+    if (!v->is_array()) return f.Bad("parts", "a list"), out;
+    for (size_t i = 0; i < v->size(); ++i) {
+        Fields p((*v)[i], f.where() + ".parts[" + std::to_string(i) + "]", f.problems());
+        PartSpec part;
+        part.bone = p.String("bone", "");
+        part.shape = p.String("shape", part.shape);
+        part.size = p.Vec("size", part.size);
+        part.at = p.Vec("at", part.at);
+        part.rot = p.Vec("rot", part.rot);
+        part.color = p.String("color", part.color);
+        p.Finish();
+        engine::Color c;
+        if (!KnownShape(part.shape)) p.Bad("shape", "box, roundedBox, capsule, cylinder, sphere or cone");
+        if (!colors.count(part.color) && !ParseHexColor(part.color, c)) p.Bad("color", "a colour name or \"#rrggbb\"");
+        out.push_back(std::move(part));
+    }
+    return out;
+}
+
+void ReadBody(Fields& f, BodySpec& b) {
+    b.codeBody = f.String("codeBody", b.codeBody);
+    b.style = f.String("style", b.style);
+    b.height = f.Float("height", b.height);
+    b.width = f.Float("width", b.width);
+    b.limb = f.Float("limb", b.limb);
+    b.head = f.Float("head", b.head);
+    if (b.style != "human" && b.style != "robot") f.Bad("style", "human or robot");
+    for (float* d : {&b.height, &b.width, &b.limb, &b.head})
+        if (*d < 0.5f || *d > 2.0f) f.Bad("height/width/limb/head", "a factor from 0.5 to 2"), *d = 1;
+}
+
+void ReadRunner(const Json& j, CharacterCatalogue& out) {
+    Fields f(j, "runner", out.problems);
+    static const char* kFields[] = {
+        "numSpeedAni", "numSpeedAct", "moveLeftRight", "speedMoveLeftRight", "speedMoveBack", "jumpNormalHeight",
+        "speedJumpNormal", "jumpPowerHeight", "speedJumpPower", "jumpRocketHeight", "speedJumpRocket",
+        "jumpJumperHeight", "speedJumpJumper", "jumpCableHeight", "speedJumpCable", "jumpBonusHeight",
+        "speedJumpBonus", "balloonHeight", "speedBalloonFly", "timeFallJumper", "timeFallPower", "timeFallNormal",
+        "timeFlying"};
+    for (const char* name : kFields)
+        if (f.Raw(name)) out.runner.fields[name] = f.Float(name, 0);
+    if (const Json* c = f.Raw("collider")) {
+        Fields cf(*c, "runner.collider", out.problems);
+        out.runner.colliderRadius = cf.Float("radius", out.runner.colliderRadius);
+        out.runner.colliderHeight = cf.Float("height", out.runner.colliderHeight);
+        out.runner.colliderPointY = cf.Float("pointY", out.runner.colliderPointY);
+        out.runner.colliderCenterY = cf.Float("centerY", out.runner.colliderCenterY);
+        cf.Finish();
+    }
+    out.runner.probeHeight = f.Float("probeHeight", out.runner.probeHeight);
+    f.Finish();
+}
+
+void ReadAttachments(const Json& j, CharacterCatalogue& out) {
+    if (!j.is_array()) return out.problems.push_back("attachments: expected a list");
+    for (size_t i = 0; i < j.size(); ++i) {
+        Fields f(j[i], "attachments[" + std::to_string(i) + "]", out.problems);
+        const std::string body = f.String("codeBody", "");
+        for (const char* item : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Cable"}) {
+            const Json* rec = f.Raw(item);
+            if (!rec) {
+                out.problems.push_back(f.where() + ": no record for " + item);
+                continue;
+            }
+            Fields r(*rec, f.where() + "." + item, out.problems);
+            AttachSpec a;
+            a.item = item;
+            a.bone = r.String("bone", "");
+            a.point = r.Vec("point", a.point);
+            a.angle = r.Vec("angle", a.angle);
+            a.scale = r.Vec("scale", a.scale);
+            r.Finish();
+            if (a.bone.empty()) r.Bad("bone", "a bone name");
+            out.attachments.push_back(a);
+            out.attachmentBodies.push_back(body);
+        }
+        f.Finish();
+    }
+}
+
+void ReadClipSets(const Json& j, CharacterCatalogue& out) {
+    if (!j.is_object()) return out.problems.push_back("clipSets: expected an object");
+    std::map<std::string, std::string, std::less<>> bases;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        ClipSet set;
+        if (!it->is_object()) {
+            out.problems.push_back("clipSets." + it.key() + ": expected an object");
+            continue;
+        }
+        for (auto f = it->begin(); f != it->end(); ++f) {
+            if (f.key() == "base" && f->is_string()) {
+                bases[it.key()] = f->get<std::string>();
+                continue;
+            }
+            std::vector<std::string> names;
+            if (f->is_string()) names.push_back(f->get<std::string>());
+            else if (f->is_array())
+                for (const Json& e : *f)
+                    if (e.is_string()) names.push_back(e.get<std::string>());
+            if (names.empty()) out.problems.push_back("clipSets." + it.key() + "." + f.key() + ": expected clip names");
+            set[f.key()] = std::move(names);
+        }
+        out.clipSets[it.key()] = std::move(set);
+    }
+    for (const auto& [name, base] : bases) {
+        auto b = out.clipSets.find(base);
+        if (b == out.clipSets.end() || base == name) {
+            out.problems.push_back("clipSets." + name + ".base: no clip set \"" + base + "\"");
+            continue;
+        }
+        ClipSet& set = out.clipSets[name];
+        for (const auto& [field, clips] : b->second) set.emplace(field, clips);
+    }
+}
+
+}  // namespace
+
+bool ParseHexColor(std::string_view text, engine::Color& out) {
+    out = engine::Color::White();
+    if (text.size() != 7 || text[0] != '#') return false;
+    uint32_t v = 0;
+    for (char ch : text.substr(1)) {
+        int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        if (d < 0) return false;
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    out = engine::Color::Hex(v);
+    return true;
+}
+
+const BodySpec* CharacterCatalogue::FindBody(std::string_view codeBody) const {
+    for (const BodySpec& b : bodies)
+        if (b.codeBody == codeBody) return &b;
+    return nullptr;
+}
+
+CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
+    CharacterCatalogue out;
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        out.problems.push_back("characters.json: not a JSON object");
+        return out;
+    }
+    Fields f(root, "characters.json", out.problems);
+    out.version = f.Int("version", 0);
+    if (out.version != kVersion) out.problems.push_back("characters.json: version " + std::to_string(out.version) + " is not 1");
+    f.String("about", "");
+    if (const Json* r = f.Raw("runner")) ReadRunner(*r, out);
+    if (const Json* c = f.Raw("camera")) {
+        Fields cf(*c, "camera", out.problems);
+        out.camera.point = cf.Vec("point", out.camera.point);
+        out.camera.angle = cf.Vec("angle", out.camera.angle);
+        out.camera.menuPoint = cf.Vec("menuPoint", out.camera.menuPoint);
+        out.camera.menuAngle = cf.Vec("menuAngle", out.camera.menuAngle);
+        out.camera.timeFollow = cf.Float("timeFollow", out.camera.timeFollow);
+        out.camera.menuToRunSeconds = cf.Float("menuToRunSeconds", out.camera.menuToRunSeconds);
+        cf.Finish();
+    }
+    if (const Json* b = f.Raw("bodies"); b && b->is_array()) {
+        for (size_t i = 0; i < b->size(); ++i) {
+            Fields bf((*b)[i], "bodies[" + std::to_string(i) + "]", out.problems);
+            BodySpec body;
+            ReadBody(bf, body);
+            bf.Finish();
+            out.bodies.push_back(body);
+        }
+    }
+    if (const Json* a = f.Raw("attachments")) ReadAttachments(*a, out);
+    if (const Json* c = f.Raw("characters"); c && c->is_array()) {
+        for (size_t i = 0; i < c->size(); ++i) {
+            Fields cf((*c)[i], "characters[" + std::to_string(i) + "]", out.problems);
+            CharacterSpec ch;
+            ch.id = cf.String("id", "");
+            ch.name = cf.String("name", "");
+            ch.codeBody = cf.String("codeBody", "N01");
+            ch.cost = cf.Float("cost", ch.cost);
+            ch.note = cf.Int("note", ch.note);
+            ch.clips = cf.String("clips", ch.clips);
+            ch.colors = ReadColors(cf);
+            ch.parts = ReadParts(cf, ch.colors);
+            cf.Finish();
+            out.characters.push_back(std::move(ch));
+        }
+    }
+    if (const Json* s = f.Raw("clipSets")) ReadClipSets(*s, out);
+    if (const Json* b = f.Raw("boards"); b && b->is_array()) {
+        for (size_t i = 0; i < b->size(); ++i) {
+            Fields bf((*b)[i], "boards[" + std::to_string(i) + "]", out.problems);
+            BoardSpec board;
+            board.id = bf.String("id", "");
+            board.name = bf.String("name", "");
+            board.cost = bf.Float("cost", board.cost);
+            board.note = bf.Int("note", board.note);
+            board.shape = bf.String("shape", board.shape);
+            board.colors = ReadColors(bf);
+            board.parts = ReadParts(bf, board.colors);
+            bf.Finish();
+            out.boards.push_back(std::move(board));
+        }
+    }
+    if (const Json* c = f.Raw("chaser")) {
+        Fields cf(*c, "chaser", out.problems);
+        ReadBody(cf, out.chaser.body);
+        out.chaser.colors = ReadColors(cf);
+        out.chaser.parts = ReadParts(cf, out.chaser.colors);
+        out.chaser.pointZNear = cf.Float("pointZNear", out.chaser.pointZNear);
+        out.chaser.pointZFar = cf.Float("pointZFar", out.chaser.pointZFar);
+        out.chaser.pointX = cf.Float("pointX", out.chaser.pointX);
+        out.chaser.timeDelayFollow = cf.Int("timeDelayFollow", out.chaser.timeDelayFollow);
+        out.chaser.speedMoveNearFar = cf.Int("speedMoveNearFar", out.chaser.speedMoveNearFar);
+        out.chaser.numEditSpeed = cf.Float("numEditSpeed", out.chaser.numEditSpeed);
+        cf.Finish();
+    }
+    if (const Json* p = f.Raw("policeCar")) {
+        Fields pf(*p, "policeCar", out.problems);
+        out.policeColors = ReadColors(pf);
+        pf.Finish();
+    }
+    f.Finish();
+    return out;
+}
+
+const CharacterCatalogue& LoadCharacterCatalogue() {
+    static const CharacterCatalogue catalogue = [] {
+        std::optional<std::string> text = engine::ReadAssetText("characters/characters.json");
+        CharacterCatalogue c = text ? ParseCharacterCatalogue(*text) : CharacterCatalogue{};
+        if (!text) c.problems.push_back("characters/characters.json: cannot be read");
+        for (const std::string& p : c.problems) LOG_WARN("characters: %s", p.c_str());
+        return c;
+    }();
+    return catalogue;
+}
+
+}  // namespace game

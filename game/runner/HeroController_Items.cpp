@@ -1,0 +1,115 @@
+// Where the runner meets the power-ups, the hoverboard and the bonus road: the end of a flight,
+// the tutorial's hoverboard step, and the entry points the hoverboard and the bonus road fill in.
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/locale/AllLanguages.h"
+#include "game/runner/HeroController.h"
+#include "game/runner/HeroPanels.h"
+#include "game/state/Modules.h"
+
+namespace game {
+
+void HeroController::UseSkis() {
+    if (Modules.statusGame != StatusGame::play || Modules.useBonus) return;
+    if (Modules.useSkis || Modules.useJumper || Modules.useRocket || Modules.useCable) return;
+    if (Modules.totalSkis < 1) return;
+    if (Modules.gameGuide == "YES") {
+        if (Modules.stepGuide == 4) {
+            if (Modules.totalHeadStart >= 1) {
+                Modules.SetAllowHoverbike(true);
+                HeroPanels::AdvanceGuide(5, AllLanguages::playUseHoverbike);
+                if (engine::GameObject* panel = Modules.panelGameGuide.Get())
+                    if (engine::GameObject* icon = ModulesRecord::GetChildObject(panel, "IconItemBuy"))
+                        icon->SetActive(true);
+            } else {
+                HeroPanels::AdvanceGuide(5, AllLanguages::playBeginMove);
+                Modules.gameGuide = "NO";
+                Modules.SaveGameGuide();
+                Invoke("RemoveGuide", 1.0f);
+            }
+        }
+        if (Modules.gameGuide == "YES" && Modules.stepGuide != 5) return;
+    }
+    PutOnSkis();
+}
+
+void HeroController::RemoveGuide() {
+    if (engine::GameObject* panel = Modules.panelGameGuide.Get()) panel->SetActive(false);
+    if (engine::GameObject* page = Modules.containMainGame.Get()) page->SendMessage("ShowMissionsChallenge");
+}
+
+// The hoverboard itself (its timer panel, the board model, riding walls, absorbing crashes)
+// arrives with the hoverboard feature; these are the runner's calls into it.
+void HeroController::PutOnSkis() {}
+void HeroController::RebornSkis() {}
+void HeroController::GiveUpSkis() {}
+void HeroController::StartWallRide(bool /*leftSide*/) {}
+// Leaving the bonus road arrives with the bonus road.
+void HeroController::SetDownBonusRoad(int /*typeDown*/) {}
+
+bool HeroController::FlightPanelShown() const {
+    // The in-run timer panels live under `containMesItems`, one per kind, named "PanelItem<kind>".
+    const engine::GameObject* container = Modules.containMesItems.Get();
+    if (!container) return false;
+    for (const char* name : {"PanelItem4", "PanelItem11"}) {
+        const engine::GameObject* panel = ModulesRecord::GetChildObject(container, name);
+        if (panel && panel->activeInHierarchy()) {
+            if (Modules.useRocket && std::string_view(name) == "PanelItem4") return true;
+            if (Modules.useCable && std::string_view(name) == "PanelItem11") return true;
+        }
+    }
+    return false;
+}
+
+void HeroController::RemoveEffectItemFly() {
+    Modules.speedAddMoreUse = 1;
+    if (engine::GameObject* col = myCollider.Get()) {
+        engine::Vec3 s = col->transform().localScale();
+        col->transform().SetLocalScale({originScaleX, s.y, s.z});
+    }
+}
+
+void HeroController::SetAniAfterFall() {
+    if (Modules.useSkis) typeAniRun = Modules.useMagnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis;
+    else typeAniRun = Modules.useMagnet ? TypeAniRun::runMagnet : TypeAniRun::runNormal;
+}
+
+void HeroController::RemoveJumperItem(bool setAni) {
+    Modules.useJumper = false;
+    if (setAni) {
+        if (typeAniRun == TypeAniRun::runJumper) CallAniNew(aniFallJumper, TypeAniRun::fallJumper, false, 1, 0, -1);
+        SetAniAfterFall();
+    }
+    RemoveEffectItemFly();
+}
+
+void HeroController::RemoveRocketItem(bool setAni) {
+    Modules.useRocket = false;
+    ModulesRecord::RemoveModelUseItem(&transform(), "Rocket");
+    if (setAni) {
+        if (typeAniRun == TypeAniRun::runRocket || typeAniRun == TypeAniRun::runRocketMagnet)
+            CallAniNew(aniFallRocket, TypeAniRun::fallRocket, false, 1, 0, -1);
+        SetAniAfterFall();
+    }
+    RemoveEffectItemFly();
+}
+
+void HeroController::RemoveCableItem(bool setAni) {
+    Modules.useCable = false;
+    ModulesRecord::RemoveModelUseItem(&transform(), "Cable");
+    if (setAni) {
+        if (typeAniRun == TypeAniRun::runCable || typeAniRun == TypeAniRun::runCableMagnet)
+            CallAniNew(aniFallCable, TypeAniRun::fallCable, false, 1, 0, -1);
+        SetAniAfterFall();
+    }
+    RemoveEffectItemFly();
+}
+
+void HeroController::ResetItemUse() {
+    for (const char* name : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
+        ModulesRecord::RemoveModelUseItem(&transform(), name);
+    if (Modules.useXPoint) Modules.xPointPlayer -= Modules.numberXpoint;
+}
+
+}  // namespace game
