@@ -1,0 +1,128 @@
+// Render benchmark: the demonstration scene with 300 extra meshes and the full user-interface
+// panel in a 720 × 1280 window, frames per second with whatever GL the display offers (Mesa's
+// software renderer under Xvfb: run_bench.sh). Prints its figures.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "DemoScene.h"
+#include "EngineSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    int frames = 300, props = 300, samples = 0, width = 720, height = 1280;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        int v = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--frames")) frames = std::max(v, 1);
+        else if (!std::strcmp(argv[i], "--props")) props = std::max(v, 0);
+        else if (!std::strcmp(argv[i], "--samples")) samples = std::max(v, 0);
+        else if (!std::strcmp(argv[i], "--width")) width = std::max(v, 16);
+        else if (!std::strcmp(argv[i], "--height")) height = std::max(v, 16);
+    }
+    if (!engine::SdlWindow::DisplayAvailable()) {
+        std::fprintf(stderr, "render bench: needs a display (run_bench.sh starts Xvfb)\n");
+        return 2;
+    }
+    engine::WindowConfig wc;
+    wc.width = width;
+    wc.height = height;
+    wc.samples = samples;
+    wc.fitToDesktop = false;
+    std::string error;
+    auto window = engine::SdlWindow::Open(wc, &error);
+    if (!window) {
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+        return 1;
+    }
+    auto gl = engine::GlRenderer::Create(&error);
+    if (!gl) {
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+        return 1;
+    }
+    char dataDir[] = "/tmp/lanedash-render-bench-XXXXXX";
+    if (!mkdtemp(dataDir)) return 1;
+    int result = 0;
+    {
+        engine::Platform platform(engine::PlatformConfig{dataDir});
+        engine::Engine engine;
+        EngineSystems systems(engine);
+        engine::RenderWorld& world = systems.render();
+        world.SetBackend(gl.get());
+        engine.screen().vSync = false;
+        engine.screen().width = window->drawableWidth();
+        engine.screen().height = window->drawableHeight();
+        window->ApplyScreenSettings(engine.screen());
+        RegisterDemoScene(engine, DemoOptions{props});
+        engine.LoadSceneImmediate(kDemoScene);
+
+        using Clock = std::chrono::steady_clock;
+        auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+        const int warmUp = 30;
+        double frameCpu = 0, swap = 0, build = 0;
+        Clock::time_point start;
+        for (int f = 0; f < warmUp + frames; ++f) {
+            if (f == warmUp) {
+                start = Clock::now();
+                g_allocations = 0;
+                g_counting = true;
+            }
+            window->PumpEvents(engine);
+            auto t0 = Clock::now();
+            engine.Frame(1.0f / 60.0f);
+            auto t1 = Clock::now();
+            window->Swap();
+            auto t2 = Clock::now();
+            if (f >= warmUp) frameCpu += seconds(t1 - t0), swap += seconds(t2 - t1);
+        }
+        g_counting = false;
+        double wall = seconds(Clock::now() - start);
+        long allocations = g_allocations;
+        // The frame building alone (culling, sorting, instancing), without the GL calls.
+        auto b0 = Clock::now();
+        for (int i = 0; i < 100; ++i) world.BuildFrame();
+        build = seconds(Clock::now() - b0) / 100;
+        double panel = 0;
+        if (auto* ui = engine.GetSystem<engine::OverlaySource>()) {
+            auto p0 = Clock::now();
+            for (int i = 0; i < 100; ++i) ui->BuildOverlay(engine.screen().width, engine.screen().height);
+            panel = seconds(Clock::now() - p0) / 100;
+        }
+        const engine::RenderStats& s = world.stats();
+        std::printf("render bench: %dx%d samples=%d %s\n", engine.screen().width, engine.screen().height, samples,
+                    gl->Describe().c_str());
+        std::printf("  scene: %d mesh renderers (%d extra props), %d visible, %d culled, %d instances, %d triangles\n",
+                    DemoMeshRendererCount(engine), props, s.visibleRenderers, s.culledRenderers, s.instances, s.triangles);
+        std::printf("  draw calls per frame: %d\n", s.drawCalls);
+        std::printf("  frames per second: %.1f (%.2f ms a frame over %d frames)\n", frames / wall, wall / frames * 1000.0,
+                    frames);
+        std::printf("  engine frame incl. GL submission: %.2f ms, swap: %.2f ms\n", frameCpu / frames * 1000.0,
+                    swap / frames * 1000.0);
+        std::printf("  frame building (culling, sorting, instancing): %.3f ms, of which the panel's draw list %.3f ms\n",
+                    build * 1000.0, panel * 1000.0);
+        std::printf("  C++ heap allocations per steady frame: %.2f\n", static_cast<double>(allocations) / frames);
+        if (s.drawCalls >= 300) result = 3;
+    }
+    std::filesystem::remove_all(dataDir);
+    return result;
+}
