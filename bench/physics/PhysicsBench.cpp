@@ -144,6 +144,30 @@ int main(int argc, char** argv) {
 
     if (argc > 2) return 0;
 
+    // A coin flying to the magnet leaves its segment: the broad phase rebuilds at the next step.
+    {
+        std::vector<GameObject*> coins;
+        for (GameObject* seg : segments)
+            for (Transform* c : seg->transform().children())
+                if (auto* b = c->gameObject()->GetComponent<BoxCollider>(); b && b->isTrigger) coins.push_back(c->gameObject());
+        const int n = 200;
+        double rebuildTotal = 0;
+        for (int i = 0; i < n; ++i) {
+            GameObject* coin = coins[static_cast<size_t>(i) % coins.size()];
+            Transform* home = coin->transform().parent();
+            coin->transform().SetParent(nullptr);
+            advanceTrack(i);
+            auto t0 = Clock::now();
+            physics.FixedStep(dt);
+            rebuildTotal += Micros(Clock::now() - t0);
+            coin->transform().SetParent(home);
+            advanceTrack(i);
+            physics.FixedStep(dt);
+        }
+        std::printf("physics step that follows a collider changing parent (broad-phase rebuild): %.2f us\n",
+                    rebuildTotal / n);
+    }
+
     struct Ray {
         const char* name;
         Vec3 origin, dir;
@@ -156,30 +180,37 @@ int main(int argc, char** argv) {
         {"shadow (down, 50, terrain only)", {0, 1.5f, 0}, {0, -1, 0}, 50.0f, LayerMask{1u << terrain}},
         {"along the track (forward, unlimited)", {0, 1.0f, 0}, {0, 0, 1}, kInfinity, LayerMask::All()},
     };
+    // Queries: the best of five batches, so a busy machine disturbs the figure less.
     for (const Ray& r : rays) {
-        const int n = 200000;
+        const int n = 40000;
         long a0 = g_allocations.load();
         int hits = 0;
-        auto t0 = Clock::now();
-        for (int i = 0; i < n; ++i) {
-            RaycastHit hit;
-            hits += physics.Raycast(r.origin, r.dir, &hit, r.length, r.mask);
+        double best = 1e30;
+        for (int batch = 0; batch < 5; ++batch) {
+            auto t0 = Clock::now();
+            for (int i = 0; i < n; ++i) {
+                RaycastHit hit;
+                hits += physics.Raycast(r.origin, r.dir, &hit, r.length, r.mask);
+            }
+            best = std::min(best, Micros(Clock::now() - t0) / n);
         }
-        auto t1 = Clock::now();
-        std::printf("ray cast, %-38s %.3f us  (hit %s, %ld allocations)\n", r.name, Micros(t1 - t0) / n,
-                    hits ? "yes" : "no", g_allocations.load() - a0);
+        std::printf("ray cast, %-38s %.3f us  (hit %s, %ld allocations)\n", r.name, best, hits ? "yes" : "no",
+                    g_allocations.load() - a0);
     }
     {
         std::vector<Collider*> out;
         out.reserve(256);
-        const int n = 100000;
+        const int n = 20000;
         long a0 = g_allocations.load();
         size_t found = 0;
-        auto t0 = Clock::now();
-        for (int i = 0; i < n; ++i) found += static_cast<size_t>(physics.OverlapSphere({0, 1, 0}, 15.0f, out));
-        auto t1 = Clock::now();
-        std::printf("overlap sphere, radius 15 around the runner: %.3f us  (%zu colliders, %ld allocations)\n",
-                    Micros(t1 - t0) / n, found / n, g_allocations.load() - a0);
+        double best = 1e30;
+        for (int batch = 0; batch < 5; ++batch) {
+            auto t0 = Clock::now();
+            for (int i = 0; i < n; ++i) found = static_cast<size_t>(physics.OverlapSphere({0, 1, 0}, 15.0f, out));
+            best = std::min(best, Micros(Clock::now() - t0) / n);
+        }
+        std::printf("overlap sphere, radius 15 around the runner: %.3f us  (%zu colliders, %ld allocations)\n", best,
+                    found, g_allocations.load() - a0);
     }
     return 0;
 }

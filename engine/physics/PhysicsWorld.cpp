@@ -296,6 +296,13 @@ void PhysicsWorld::DispatchEvents() {
         const ColliderSlot& s = w.slots[static_cast<size_t>(slot)];
         return s.serial == serial ? s.collider : nullptr;
     };
+    // The body a collider moved with in this step (a handler may have changed the tree since,
+    // which the next step's rebuild picks up).
+    auto bodyOf = [&](int slot) -> Rigidbody* {
+        const ColliderSlot& s = w.slots[static_cast<size_t>(slot)];
+        if (w.structureDirty || s.body < 0) return w.structureDirty && s.collider ? s.collider->attachedRigidbody() : nullptr;
+        return w.bodies[static_cast<size_t>(s.body)].body;
+    };
     for (size_t e = 0; e < w.events.size(); ++e) {
         const Event ev = w.events[e];
         for (int side = 0; side < 2; ++side) {
@@ -303,7 +310,7 @@ void PhysicsWorld::DispatchEvents() {
             Collider* other = side == 0 ? live(ev.pair.b, ev.pair.serialB) : live(ev.pair.a, ev.pair.serialA);
             if (!self || !other) continue;
             GameObject* selfObject = self->gameObject();
-            Rigidbody* body = self->attachedRigidbody();
+            Rigidbody* body = bodyOf(side == 0 ? ev.pair.a : ev.pair.b);
             GameObject* bodyObject = body ? body->gameObject() : nullptr;
             if (bodyObject == selfObject) bodyObject = nullptr;
             if (ev.kind == Event::triggerEnter || ev.kind == Event::triggerExit) {
@@ -321,7 +328,7 @@ void PhysicsWorld::DispatchEvents() {
             col.thisCollider = self;
             col.collider = other;
             col.gameObject = other->gameObject();
-            col.rigidbody = other->attachedRigidbody();
+            col.rigidbody = bodyOf(side == 0 ? ev.pair.b : ev.pair.a);
             Vec3 vSelf = side == 0 ? ev.pair.velocityA : ev.pair.velocityB;
             Vec3 vOther = side == 0 ? ev.pair.velocityB : ev.pair.velocityA;
             col.relativeVelocity = vOther - vSelf;

@@ -43,13 +43,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     });
     if (bestSlot < 0) return false;
     if (hit) {
-        Collider* c = w.slots[static_cast<size_t>(bestSlot)].collider;
+        const physics::ColliderSlot& slot = w.slots[static_cast<size_t>(bestSlot)];
+        Collider* c = slot.collider;
         hit->point = origin + dir * bestDistance;
         hit->normal = bestNormal;
         hit->distance = bestDistance;
         hit->collider = c;
         hit->gameObject = c->gameObject();
-        hit->rigidbody = c->attachedRigidbody();
+        hit->rigidbody = slot.body >= 0 ? w.bodies[static_cast<size_t>(slot.body)].body : nullptr;
         hit->layer = c->gameObject()->layer();
     }
     return true;

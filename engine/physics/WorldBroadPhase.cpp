@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WorldImpl.h"
 
 namespace engine::physics {
@@ -126,14 +127,15 @@ void WorldImpl::Rebuild() {
         int* link = &nodes[static_cast<size_t>(n)].firstCollider;
         while (*link >= 0) link = &slots[static_cast<size_t>(*link)].nextInNode;
         *link = static_cast<int>(s);
-        if (Rigidbody* rb = cs.collider->attachedRigidbody()) {
+        // Its body is the nearest enabled one on its object or an ancestor (a few bodies at
+        // most, so a walk up comparing transforms beats looking components up).
+        for (const Transform* t = &cs.collider->transform(); t && cs.body < 0; t = t->parent())
             for (size_t b = 0; b < bodies.size(); ++b)
-                if (bodies[b].body == rb && bodies[b].enabled) {
+                if (bodies[b].body && bodies[b].enabled && &bodies[b].body->transform() == t) {
                     cs.body = static_cast<int>(b);
                     bodies[b].colliders.push_back(static_cast<int>(s));
                     break;
                 }
-        }
     }
     // Children before parents, so one pass brings every aggregate up to date; a node's
     // descendants sit just before it.
