@@ -84,7 +84,9 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     if (!c || c->world_ != this || c->slot_ < 0) return;
     physics::WorldImpl& w = *impl_;
     // Pairs that name this slot end at the next step: its serial no longer matches.
-    w.slots[static_cast<size_t>(c->slot_)] = ColliderSlot{};
+    ColliderSlot& s = w.slots[static_cast<size_t>(c->slot_)];
+    if (!s.fresh && s.node >= 0) w.NoteChain(s.node);
+    s = ColliderSlot{};
     w.freeSlots.push_back(c->slot_);
     c->world_ = nullptr;
     c->slot_ = -1;
@@ -106,7 +108,9 @@ void PhysicsWorld::ColliderEnabledChanged(Collider* c, bool enabled) {
         s.worldValid = false;
         if (!w.structureDirty && s.node >= 0) w.Grow(c->slot_);
     }
-    if (!w.structureDirty && s.node >= 0) w.nodes[static_cast<size_t>(s.node)].dirty = true;
+    if (s.node < 0 || s.fresh) return;  // the rebuild that places it computes its bounds
+    if (w.structureDirty) w.NoteChain(s.node);
+    else w.nodes[static_cast<size_t>(s.node)].dirty = true;
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -84,12 +84,23 @@ int WorldImpl::EnsureNode(Transform* t) {
         n.parentTransform = parent;
         n.pose = n.stepPose = n.prevStepPose = now;
         if (old >= 0) {
-            // Keep the step history, so a rebuild does not swallow a move to sweep.
+            // Keep the step history, so a rebuild does not swallow a move to sweep, and the
+            // bounds, which stay right unless the rebuild marks them.
             const Node& o = oldNodes[static_cast<size_t>(old)];
+            n.pose = o.pose;
             n.stepPose = o.stepPose;
             n.prevStepPose = o.prevStepPose;
             n.moved = o.moved;
             n.rolledAt = o.rolledAt;
+            n.dirty = o.dirty;
+            n.hasBounds = o.hasBounds;
+            n.local = o.local;
+            n.layers = o.layers;
+            n.kinds = o.kinds;
+            n.localStamp = o.localStamp;
+            n.cachedVersion = o.cachedVersion;
+            n.cachedStamp = o.cachedStamp;
+            n.worldBounds = o.worldBounds;
         }
     }
     if (parent) {
@@ -102,6 +113,14 @@ int WorldImpl::EnsureNode(Transform* t) {
         roots.push_back(idx);
     }
     return idx;
+}
+
+void WorldImpl::NoteChain(int node) {
+    for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent) changed.push_back(nodes[static_cast<size_t>(n)].transform);
+}
+
+void WorldImpl::MarkChainDirty(int node) {
+    for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent) nodes[static_cast<size_t>(n)].dirty = true;
 }
 
 void WorldImpl::Rebuild() {
@@ -157,6 +176,14 @@ void WorldImpl::Rebuild() {
             }
         }
     }
+    for (const Transform* t : changed)
+        if (int n = FindNode(table, const_cast<Transform*>(t)); n >= 0) MarkChainDirty(n);
+    changed.clear();
+    for (ColliderSlot& c : slots)
+        if (c.collider && c.fresh) {
+            MarkChainDirty(c.node);
+            c.fresh = false;
+        }
     structureDirty = false;
 }
 
@@ -234,6 +261,8 @@ void WorldImpl::Sync(bool step) {
         // Children come first, so a moved subtree is seen before its old ancestors, which may
         // be gone by now, are touched.
         if (t->parent() != n.parentTransform) {
+            NoteChain(idx);  // where it was; the rebuild marks where it is now
+            changed.push_back(t);
             Rebuild();
             Sync(step);
             return;

@@ -63,6 +63,7 @@ struct ColliderSlot {
     int node = -1, nextInNode = -1;
     int body = -1;                 // body slot, or -1: static
     bool enabled = false;
+    bool fresh = true;             // added since the last rebuild
     bool isTrigger = false;
     int layer = 0;
     LocalShape shape;
@@ -128,6 +129,9 @@ struct WorldImpl {
     std::vector<std::pair<Transform*, int>> table, oldTable;  // open addressing
     bool structureDirty = true;
     int64_t syncedFrame = -1;
+    // Objects whose bounds the next rebuild must recompute, with their ancestors: used as keys
+    // only (they may be gone by then), every other node keeps its bounds across a rebuild.
+    std::vector<const Transform*> changed;
 
     std::vector<Pair> pairs, newPairs;
     std::vector<Event> events;
@@ -165,6 +169,9 @@ struct WorldImpl {
 
     int FindNode(const std::vector<std::pair<Transform*, int>>& t, Transform* key) const;
     int EnsureNode(Transform* t);
+    /// Remembers `node` and its ancestors for the next rebuild to recompute.
+    void NoteChain(int node);
+    void MarkChainDirty(int node);
     void GrowTable();
     void Visit(int node, const Bounds& region, bool swept, const Mat4* parentPrev, bool chainMoved,
                uint32_t layerMask, uint8_t kindMask, std::vector<Candidate>& out);
