@@ -153,10 +153,11 @@ TEST_F(PhysicsQueries, QueriesAgreeWithABruteForceSearchOverAMovingTrack) {
     }
     for (int frame = 0; frame < 40; ++frame) {
         // Now and then things change inside a segment: a barrier drives, one hides, one grows,
-        // one is scaled; the next step notices.
+        // one moves to another segment, one is scaled; the next step notices.
         GameObject* seg = segments[static_cast<size_t>(rng.Range(0, 12))];
         Transform* child = seg->transform().GetChild(rng.Range(0, seg->transform().childCount()));
-        switch (frame % 4) {
+        switch (frame % 5) {
+            case 3: child->SetParent(&segments[static_cast<size_t>(rng.Range(0, 12))]->transform()); break;
             case 0: child->SetLocalPosition(child->localPosition() + Vec3{0, 0, -3}); break;
             case 1: child->gameObject()->SetActive(!child->gameObject()->activeSelf()); break;
             case 2:
@@ -181,7 +182,9 @@ TEST_F(PhysicsQueries, QueriesAgreeWithABruteForceSearchOverAMovingTrack) {
                 }
             }
             ASSERT_EQ(got, expected != nullptr) << "frame " << frame << " query " << q;
-            if (got) EXPECT_NEAR(hit.distance, best, 1e-3f);
+            if (got) {
+                EXPECT_NEAR(hit.distance, best, 1e-3f);
+            }
 
             float radius = rng.Range(0.5f, 15.0f);
             std::vector<Collider*> found;
@@ -235,6 +238,24 @@ TEST_F(PhysicsQueries, RoundShapesUnderAStretchedParentAreFoundAtTheirNewSize) {
     driver.Step(2);
     EXPECT_EQ(Physics::OverlapSphere({0, 3.5f, 0}, 0.1f, out), 1);
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsQueries, AColliderHandedToAnotherParentIsFoundUnderItsNewParent) {
+    GameObject* a = MakeSegment("A", 0, {0, 0, 0});
+    GameObject* b = MakeSegment("B", 0, {0, 0, 100});
+    BoxCollider* item = MakeBox("Item", {0, 0, 0}, {1, 1, 1}, &a->transform());
+    MakeBox("Far", {0, 0, 130}, {1, 1, 1}, &b->transform());
+    driver.Step(2);
+    item->transform().SetParent(&b->transform(), false);  // same local place, now at z 100
+    driver.Step(2);
+    std::vector<Collider*> out;
+    ASSERT_EQ(Physics::OverlapSphere({0, 0, 100}, 1, out), 1);
+    EXPECT_EQ(out[0], item);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, out), 0);
 }
 
 }  // namespace
