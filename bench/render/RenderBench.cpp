@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "DemoScene.h"
 #include "EngineSystems.h"
 #include "engine/core/Engine.h"
@@ -16,19 +16,6 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     int frames = 300, props = 300, samples = 0, width = 720, height = 1280;
@@ -84,8 +71,7 @@ int main(int argc, char** argv) {
         for (int f = 0; f < warmUp + frames; ++f) {
             if (f == warmUp) {
                 start = Clock::now();
-                g_allocations = 0;
-                g_counting = true;
+                CountAllocations(true);
             }
             window->PumpEvents(engine);
             auto t0 = Clock::now();
@@ -95,9 +81,9 @@ int main(int argc, char** argv) {
             auto t2 = Clock::now();
             if (f >= warmUp) frameCpu += seconds(t1 - t0), swap += seconds(t2 - t1);
         }
-        g_counting = false;
+        CountAllocations(false);
         double wall = seconds(Clock::now() - start);
-        long allocations = g_allocations;
+        long allocations = AllocationCount();
         // The frame building alone (culling, sorting, instancing), without the GL calls.
         auto b0 = Clock::now();
         for (int i = 0; i < 100; ++i) world.BuildFrame();

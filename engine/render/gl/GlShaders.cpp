@@ -37,7 +37,11 @@ void main() {
         view.xy += uBend.xy * d * d * 0.001;
     }
     gl_Position = uProjection * view;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The cofactor matrix turns normals like the inverse transpose does (squashed shapes still
+    // light right) for the price of three cross products; a mirroring matrix flips its sign back.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
     vUv = aUv;
     vColor = mix(vec4(1.0), aColor, uVertexColors) * aTint;
 }

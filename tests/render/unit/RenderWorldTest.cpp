@@ -2,11 +2,9 @@
 // instanced calls, the world-bend controller, overlays, and the steady frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <optional>
 
+#include "AllocationCounter.h"
 #include "RenderFixture.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Light.h"
@@ -182,22 +180,6 @@ TEST_F(RenderWorldTest, OverlaysDrawInTheirOrderAndAnOverlaySystemIsFoundByItsel
     EXPECT_EQ(world.BuildFrame().overlays.size(), 2u);
 }
 
-// Counts heap allocations made on this thread while `counting` is set.
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 class RecordingBackend : public RenderBackend {
 public:
     void Draw(const RenderFrame& f) override { packets += static_cast<int>(f.packets.size()); }
@@ -216,11 +198,10 @@ TEST_F(RenderWorldTest, ASteadyFrameAllocatesNothing) {
     CountingOverlay panel(0, 20);
     world.AddOverlaySource(&panel);
     driver.Step(120);  // warm up: every list has reached its size
-    allocations = 0;
-    counting = true;
+    render_testing::CountAllocations(true);
     driver.Step(120);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    render_testing::CountAllocations(false);
+    EXPECT_EQ(render_testing::AllocationCount(), 0);
     EXPECT_GT(backend.packets, 0);
     EXPECT_GT(sparks->particleCount(), 0);
 }

@@ -75,7 +75,10 @@ TEST_F(StaticBatchTest, CopiesOfABuiltTemplateShareItsMeshesAndTrackTheirOwnPiec
     world.BuildFrame();
     EXPECT_EQ(world.stats().drawCalls, 3);
     EXPECT_EQ(world.stats().triangles, 2 * 31 * 12);
-    EXPECT_EQ(a->GetComponent<StaticBatch>()->groups()[0].mesh, b->GetComponent<StaticBatch>()->groups()[0].mesh);
+    const StaticBatch* batchA = a->GetComponent<StaticBatch>();
+    const StaticBatch* batchB = b->GetComponent<StaticBatch>();
+    ASSERT_TRUE(batchA && batchB && !batchA->groups().empty() && !batchB->groups().empty());
+    EXPECT_EQ(batchA->groups().front().mesh, batchB->groups().front().mesh);
     // Hiding a piece of one copy leaves the other whole.
     a->transform().GetChild(0)->gameObject()->SetActive(false);
     world.BuildFrame();

@@ -1,0 +1,27 @@
+// Replaced global operator new and delete that count while asked to.
+#include "AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_count{0};
+}  // namespace
+
+namespace render_testing {
+void CountAllocations(bool on) {
+    if (on) g_count = 0;
+    g_counting = on;
+}
+long AllocationCount() { return g_count.load(); }
+}  // namespace render_testing
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_count.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
