@@ -259,3 +259,20 @@ TEST_F(PhysicsQueries, AColliderHandedToAnotherParentIsFoundUnderItsNewParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsQueries, AColliderShownWhileAnotherIsAddedIsFound) {
+    GameObject* a = MakeSegment("A", 0, {0, 0, 0});
+    MakeBox("Ground", {0, -1, 0}, {4, 1, 4}, &a->transform());
+    BoxCollider* item = MakeBox("Item", {0, 0, 30}, {1, 1, 1}, &a->transform());
+    item->gameObject()->SetActive(false);
+    driver.Step(2);
+    MakeBox("New", {50, 0, 0}, {1, 1, 1});  // the next query rebuilds the broad phase
+    item->gameObject()->SetActive(true);
+    std::vector<Collider*> out;
+    ASSERT_EQ(Physics::OverlapSphere({0, 0, 30}, 1, out), 1);
+    EXPECT_EQ(out[0], item);
+}
+
+}  // namespace
