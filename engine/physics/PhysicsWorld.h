@@ -25,9 +25,17 @@ struct WorldImpl;
 /// same callbacks on every run). Colliders and bodies find it through
 /// `Engine::Current().GetSystem<PhysicsWorld>()`; without a world they warn once and do nothing.
 ///
+/// Contacts: a pair is reported when at least one side has a rigid body (collisions need a
+/// dynamic one). `OnCollisionEnter/Exit` and `OnTriggerEnter/Exit` go to the enabled components
+/// of each collider's object and, when different, of its body's object. Within a step new
+/// contacts are reported before ended ones. A contact ends when the shapes part, or at the next
+/// step after either collider is disabled or its object hidden; the partner of a destroyed
+/// collider hears nothing.
+///
 /// Colliders moved by code between steps (a whole track moving towards the runner) are swept
-/// along their motion, so a fast thin obstacle still meets a body. The cost of a step and of a
-/// query follows what is near the bodies or the query, not how many colliders exist.
+/// along their motion, so a fast thin obstacle still meets a body. Narrow tests, sweeps and
+/// queries only look at what is near the bodies or the query; besides, each step makes one
+/// cheap pass over the cached local poses of every collider to notice what code changed.
 class PhysicsWorld final : public System {
 public:
     /// Adds itself to `engine`; removed again by the destructor.

@@ -1,5 +1,6 @@
 // A rigid body: the physics moves its object by velocity and gravity and keeps it out of other
-// colliders. Mass-free contacts: a body is stopped by what it meets, nothing is pushed back.
+// colliders. Mass-free contacts: a body is stopped by what it meets, nothing is pushed back, and
+// a collider that code moves into it pushes it out of the way without lending it speed.
 #pragma once
 
 #include <cstdint>
