@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         for (int k = 0; k < kPerSegment; ++k) {
             GameObject* o = engine.CreateObject("Item", &seg->transform());
             auto* box = o->AddComponent<BoxCollider>();
-            float lane = static_cast<float>(k % 3 - 1) * 5.0f;
+            // Trains on the left lane, barriers on the right, coins down the runner's middle lane.
+            float lane = k % 3 == 0 ? -5.0f : (k % 3 == 1 ? 5.0f : 0.0f);
             float z = -kSegmentLength * 0.5f + (k + 0.5f) * kSegmentLength / kPerSegment;
             if (k == 0) {
                 o->SetLayer(terrain);
@@ -103,10 +104,10 @@ int main(int argc, char** argv) {
             if (p.z < -kSegmentLength * 1.5f) p.z += kSegments * kSegmentLength;
             seg->transform().SetLocalPosition(p);
         }
-        // Keep the runner in its lane at z 0, as the game's lane step does; hop now and then.
+        // Keep the runner in its lane at z 0, as the game's lane step does; hop every 2 s.
         Vec3 h = hero->transform().position();
         hero->transform().SetPosition({0, h.y, 0});
-        if (step % 50 == 0) body->AddForce({0, 6, 0}, ForceMode::velocityChange);
+        if (step % 100 == 0) body->AddForce({0, 5, 0}, ForceMode::velocityChange);
     };
 
     const int warmSteps = 200;
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     std::vector<double> samples;
     samples.reserve(steps);
     long stepAllocations = 0;
+    long shapeTests = 0, nodes = 0, touching = 0;
     for (int i = 0; i < steps; ++i) {
         advanceTrack(i);
         long a0 = g_allocations.load();
@@ -130,6 +132,9 @@ int main(int argc, char** argv) {
         total += us;
         worst = std::max(worst, us);
         samples.push_back(us);
+        shapeTests += physics.stats().shapeTests;
+        nodes += physics.stats().nodesVisited;
+        touching += physics.stats().touchingPairs;
     }
     (void)allocBefore;
     std::sort(samples.begin(), samples.end());
@@ -138,8 +143,9 @@ int main(int argc, char** argv) {
                 st.colliders, kSegments, kRunSpeed);
     std::printf("  mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us over %d steps\n", total / steps,
                 samples[steps / 2], samples[steps * 99 / 100], worst, steps);
-    std::printf("  last step: %d broad-phase nodes visited, %d shape tests, %d touching pairs\n", st.nodesVisited,
-                st.shapeTests, st.touchingPairs);
+    std::printf("  per step on average: %.1f broad-phase nodes visited, %.1f shape tests, %.2f touching pairs\n",
+                static_cast<double>(nodes) / steps, static_cast<double>(shapeTests) / steps,
+                static_cast<double>(touching) / steps);
     std::printf("  heap allocations in %d steady steps: %ld\n", steps, stepAllocations);
 
     if (argc > 2) return 0;
