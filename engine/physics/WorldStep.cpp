@@ -233,6 +233,11 @@ void WorldImpl::StepBody(int bi, const StepSettings& st) {
         if (!pushed) break;
     }
 
+    // A velocity or pose that is not a number (bad input) leaves the body where it was.
+    if (!std::isfinite(pos.x + pos.y + pos.z) || !std::isfinite(v.x + v.y + v.z)) {
+        pos = start;
+        v = {};
+    }
     if (!(pos == start)) tr.SetPosition(pos);
     rb.velocity = v;
 

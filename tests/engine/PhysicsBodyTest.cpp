@@ -169,6 +169,17 @@ TEST_F(PhysicsBodies, ABodyAtRestFallsAsleepAfterItsDelayAndKeepsItsContact) {
     EXPECT_EQ(log->Count("exit", "Ground"), 0);
 }
 
+TEST_F(PhysicsBodies, AVelocityThatIsNotANumberLeavesTheBodyWhereItWas) {
+    MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 40});
+    Rigidbody* rb = Ball({0, 0.6f, 0});
+    rb->velocity = {std::nanf(""), 0, 0};
+    Steps(1);
+    EXPECT_EQ(rb->position(), (Vec3{0, 0.6f, 0}));
+    EXPECT_EQ(rb->velocity, Vec3{});
+    Steps(10);  // and it goes on normally
+    EXPECT_NEAR(rb->position().y, 0.5f, 0.01f);
+}
+
 TEST_F(PhysicsBodies, AngularVelocityTurnsTheObject) {
     Rigidbody* rb = Ball({0, 0, 0}, false);
     rb->angularDrag = 0;

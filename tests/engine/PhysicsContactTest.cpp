@@ -43,7 +43,9 @@ protected:
             ASSERT_EQ(hit->contactCount, 1);
             Vec3 lp = hit->local;
             EXPECT_EQ(Side(lp), cases[i].expected) << "local point " << lp.x << " " << lp.y << " " << lp.z;
-            if (std::string(cases[i].expected) == "front") EXPECT_LE(std::fabs(lp.x), 0.05f);
+            if (std::string(cases[i].expected) == "front") {
+                EXPECT_LE(std::fabs(lp.x), 0.05f);
+            }
         }
     }
 
