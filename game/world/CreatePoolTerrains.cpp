@@ -48,7 +48,13 @@ void CreatePoolTerrains::FixedUpdate() {
     const SharedList<std::string>& codes = listSceneTerrain[indexI].listTerrain;
     const std::string& code = codes[indexJ];
     engine::GameObject* instance = nullptr;
-    if (const engine::GameObject* original = FindTemplate(code)) {
+    const engine::GameObject* original = FindTemplate(code);
+    if (!original && makeTemplate)
+        if (engine::GameObject* made = makeTemplate(code)) {
+            listTypeTerrain.emplace_back(made);
+            original = made;
+        }
+    if (original) {
         instance = engine::Engine::Current().Instantiate(*original, &transform());
         if (auto* info = instance->GetComponent<TerrainInformation>()) info->GetStart();
         instance->SetActive(false);

@@ -2,6 +2,8 @@
 // physics step so the loading screen keeps drawing. The track only shows and hides them afterwards.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +27,10 @@ public:
     bool mesStart = false;
     int indexI = 0, indexJ = 0;
     SharedList<engine::Ref<engine::GameObject>> listTerrainNow;
+    /// Makes the template of a code that `listTypeTerrain` does not hold yet (null when the code
+    /// names no segment); what it makes joins the list. Lets the templates be built along with
+    /// the instances, a step at a time, instead of all before the loading screen shows. Optional.
+    std::function<engine::GameObject*(const std::string& code)> makeTemplate;
 
     static void DeclareOps(engine::OpTable& ops);
 

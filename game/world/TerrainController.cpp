@@ -132,13 +132,16 @@ engine::GameObject* TerrainController::PickInstance(int p) {
     }
     if (!hasWanted) return fallback;
 
-    // The instances the sequence needs next (p up to the look-ahead window) are never taken.
+    // The instances the sequence needs next (p up to the look-ahead window) are never taken. The
+    // window runs on past the end of the sequence into its start: near the end, the first
+    // instances are needed next and must stay free too.
     const int count = static_cast<int>(instances.size());
+    const int wrapped = p + maxShowTerrainFront - count;  // window positions past the end
     auto free = [&](int i) -> engine::GameObject* {
         engine::GameObject* go = instances[i].Get();
         return go && !go->activeSelf() && CodeOf(go) == wanted ? go : nullptr;
     };
-    for (int i = 0; i < p && i < count; ++i)
+    for (int i = std::max(0, wrapped); i < p && i < count; ++i)
         if (engine::GameObject* go = free(i)) return go;
     for (int i = p + maxShowTerrainFront; i < count; ++i)
         if (engine::GameObject* go = free(i)) return go;

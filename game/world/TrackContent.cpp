@@ -360,6 +360,18 @@ TrackCatalogue LoadTrackCatalogue() {
     } else {
         out.problems.push_back(std::string(index) + ": cannot be read");
     }
+    TrackCatalogue scenes = LoadTrackScenes();
+    out.looks = std::move(scenes.looks);
+    out.scenes = std::move(scenes.scenes);
+    out.normal = std::move(scenes.normal);
+    out.bonus = std::move(scenes.bonus);
+    out.tuning = scenes.tuning;
+    out.problems.insert(out.problems.end(), scenes.problems.begin(), scenes.problems.end());
+    return out;
+}
+
+TrackCatalogue LoadTrackScenes() {
+    TrackCatalogue out;
     const char* scenes = "scenes/scenes.json";
     if (auto text = engine::ReadAssetText(scenes)) ParseScenesFile(*text, scenes, out);
     else out.problems.push_back(std::string(scenes) + ": cannot be read");

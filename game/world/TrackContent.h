@@ -133,6 +133,8 @@ void ParseScenesFile(std::string_view text, std::string_view fileName, TrackCata
 /// The whole catalogue from the assets: segments/catalogue.json names the segment files,
 /// scenes/scenes.json the scenes. Problems are collected, never thrown.
 TrackCatalogue LoadTrackCatalogue();
+/// Only the scenes file (scene lists, looks, tuning): what the main scene needs.
+TrackCatalogue LoadTrackScenes();
 
 /// Parses "#RRGGBB"; false (and `out` unchanged) for anything else.
 bool ParseColor(std::string_view text, engine::Color& out);

@@ -1,6 +1,6 @@
 // The registration table of everything a segment file may place, by kind name: what class of
 // object it is, how it stands in the runner's way (for the passability check and the level
-// overview) and its default size. One explicit table;
+// overview), its default size, and the builder of its engine objects. One explicit table;
 // an unknown name fails the content test and is left out with a warning at run time.
 #pragma once
 
@@ -9,7 +9,14 @@
 
 #include "game/state/TypeItems.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
+
+struct PlacementSpec;
+struct SegmentBuildContext;
 
 enum class KindClass {
     obstacle,   ///< armed on each pass (BarrierController)
@@ -27,6 +34,9 @@ enum class Hazard {
     ramp,   ///< leads up onto the roof of what follows
 };
 
+/// Makes a kind's engine objects in a segment template (SegmentBuilder_*.cpp).
+using KindBuilder = engine::GameObject* (*)(const PlacementSpec&, SegmentBuildContext&);
+
 struct KindInfo {
     std::string_view name;
     KindClass kindClass;
@@ -37,6 +47,7 @@ struct KindInfo {
     TypeItems item;      ///< for items
     float speed;         ///< obstacles: default speedMove
     bool horn;           ///< obstacles: default horn and lights
+    KindBuilder build;
 };
 
 /// The kind of that name, or null.

@@ -99,3 +99,85 @@ TEST_F(TrackContentTest, TheLevelsUseEveryKindOfPiece) {
 }
 
 }  // namespace
+
+#include "EngineFixture.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/runner/BarrierController.h"
+#include "game/runner/BarrierInformation.h"
+#include "game/runner/ItemInformation.h"
+#include "game/world/SegmentBuilder.h"
+#include "game/world/TerrainInformation.h"
+
+namespace {
+
+class TrackTemplatesTest : public testing_support::EngineFixture {};
+
+// Every segment becomes a template the track can use: its description, its coin groups, obstacles
+// that can be armed and hit, items that can be armed and picked up, ground under the lanes.
+TEST_F(TrackTemplatesTest, EverySegmentBuildsACompleteTemplate) {
+    const game::TrackCatalogue catalogue = game::LoadTrackCatalogue();
+    game::TrackAssets assets;
+    std::vector<std::string> problems;
+    const auto templates = game::BuildSegmentTemplates(catalogue, assets, problems);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    ASSERT_EQ(templates.size(), catalogue.segments.size());
+    const int terrain = engine::Layers::NameToLayer("Zel-Terrain"), barrier = engine::Layers::NameToLayer("Zel-Barrier");
+    ASSERT_GE(terrain, 0);
+    ASSERT_GE(barrier, 0);
+
+    for (size_t i = 0; i < templates.size(); ++i) {
+        const game::SegmentSpec& spec = catalogue.segments[i];
+        SCOPED_TRACE(spec.code);
+        engine::GameObject* t = templates[i].Get();
+        ASSERT_TRUE(t);
+        auto* info = t->GetComponent<game::TerrainInformation>();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->codeTerrain, spec.code);
+        EXPECT_EQ(info->lengthTerrain, spec.length);
+        EXPECT_EQ(info->supportMenu, spec.supportMenu);
+        ASSERT_TRUE(info->coinDisplays && info->coinInsteads);
+        EXPECT_EQ(info->coinDisplays->transform().childCount(), static_cast<int>(spec.coins.size()));
+
+        std::vector<game::BarrierController*> obstacles;
+        t->GetComponentsInChildren(obstacles, true);
+        for (auto* b : obstacles) {
+            std::vector<game::BarrierInformation*> bodies;
+            b->gameObject()->GetComponentsInChildren(bodies, true);
+            ASSERT_FALSE(bodies.empty()) << b->gameObject()->name();
+            for (auto* body : bodies) {
+                EXPECT_EQ(body->gameObject()->layer(), barrier);
+                EXPECT_TRUE(body->gameObject()->GetComponent<engine::BoxCollider>());
+                EXPECT_EQ(body->parentBarrier.Get(), b->gameObject());
+            }
+            EXPECT_GT(b->lengthBarrier, 0);
+        }
+        std::vector<game::ItemInformation*> items;
+        t->GetComponentsInChildren(items, true);
+        int coins = 0;
+        for (auto* item : items) {
+            auto* trigger = item->gameObject()->GetComponent<engine::Collider>();
+            ASSERT_TRUE(trigger) << item->gameObject()->name();
+            EXPECT_TRUE(trigger->isTrigger);
+            EXPECT_EQ(item->gameObject()->layer(), 0);
+            if (item->typeItem == game::TypeItems::coin) ++coins;
+        }
+        int expectCoins = 0;
+        for (const auto& c : spec.coins) expectCoins += c.count;
+        for (const auto& p : spec.objects)
+            if (p.otherCoins) expectCoins += p.otherCoins->count;
+        EXPECT_EQ(coins, expectCoins);
+
+        // Ground under every lane: the road's collider, or the sky road's tiles.
+        std::vector<engine::BoxCollider*> boxes;
+        t->GetComponentsInChildren(boxes, true);
+        float groundLength = 0;
+        for (auto* box : boxes)
+            if (box->gameObject()->layer() == terrain && !box->isTrigger) groundLength += box->size.z * (box->size.x >= 15 ? 3 : 1);
+        EXPECT_GE(groundLength, 3 * spec.length - 0.5f);
+    }
+}
+
+}  // namespace

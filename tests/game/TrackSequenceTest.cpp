@@ -226,3 +226,23 @@ TEST_F(TrackSequenceTest, GameOverPushSlidesTheWorldThreeUnitsInTwelveFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The look-ahead window reaches past the end of the sequence into its start: the last segment
+// must not take the first one's instance, which is laid right after it.
+TEST_F(TrackSequenceTest, SubstitutionNearTheEndLeavesTheFirstSegmentsFree) {
+    BuildPool({{"A"}, {"B"}, {"C"}, {"D"}, {"E", 10, {"A", "B"}, 100}}, {{"A", "B", "C", "D", "E"}});
+    MakeTrack({0}, {}, 2);
+    for (int round = 0; round < 8; ++round) {
+        game::Modules.indexRunTerrain = 4;
+        track->ResetTerrain();
+        // E wants A or B: A (position 0) is inside the window, B is not.
+        const std::vector<std::string> codes = ShownCodes();
+        ASSERT_EQ(codes.size(), 2u);
+        EXPECT_TRUE(codes[0] == "E" || codes[0] == "B") << codes[0];
+        EXPECT_EQ(codes[1], "A");
+    }
+}
+
+}  // namespace

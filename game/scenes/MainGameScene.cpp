@@ -1,0 +1,142 @@
+// The main scene's world objects, and the track preview.
+#include "game/scenes/MainGameScene.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/WorldBend.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/LoadingWorld.h"
+#include "game/state/Modules.h"
+#include "game/world/ChangeHeightFog.h"
+#include "game/world/CurvedController.h"
+#include "game/world/MeshKit.h"
+#include "game/world/RotateSkyBox.h"
+#include "game/world/TerrainController.h"
+#include "game/world/TrackContent.h"
+#include "game/world/TrackLayers.h"
+#include "game/world/TrackLook.h"
+#include "game/world/TrackPreview.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+/// The camera's run pose behind the runner (the camera rig follows the runner from there).
+constexpr Vec3 kRunCameraPoint{0, 5.6f, -9.5f};
+constexpr Vec3 kRunCameraAngles{17, 0, 0};
+
+/// A far skyline of blocks, tinted by the look and faded while flying.
+engine::MeshRef FakeCityMesh() {
+    MeshKit kit;
+    float x = -230;
+    int i = 0;
+    while (x < 230) {
+        const float w = 10 + static_cast<float>((i * 37) % 15), h = 18 + static_cast<float>((i * 53) % 48);
+        const float z = static_cast<float>((i * 29) % 24);
+        kit.Box({x + w * 0.5f, h * 0.5f - 12, z}, {w, h, 6}, Color{1, 1, 1, 1});
+        if (i % 3 == 0) kit.Box({x + w * 0.5f, h - 12 + 3, z}, {w * 0.3f, 6, 4}, Color{1, 1, 1, 1});
+        x += w + static_cast<float>((i * 17) % 5);
+        ++i;
+    }
+    return kit.Build();
+}
+
+struct MainWorld {
+    TerrainController* track = nullptr;
+    engine::GameObject* camera = nullptr;
+};
+
+MainWorld BuildWorld() {
+    engine::Engine& engine = engine::Engine::Current();
+    DefineTrackLayers();
+    const TrackCatalogue content = LoadTrackScenes();
+
+    auto sky = std::make_shared<engine::Material>(Color::Hex(0x3f8fe6), engine::ShaderKind::sky);
+    if (engine::RenderWorld* world = engine::RenderWorld::Find()) {
+        engine::RenderSettings& s = world->settings();
+        s.fog = true;
+        s.fogStartDistance = 70;
+        s.fogEndDistance = 130;
+        s.skybox = sky;
+    }
+    auto* sun = engine.CreateObject("Sun")->AddComponent<engine::Light>();
+    sun->intensity = 1.0f;
+
+    // The world bend and its slow wander.
+    engine::GameObject* bendObject = engine.CreateObject("WorldBend");
+    auto* bend = bendObject->AddComponent<engine::WorldBend>();
+    bend->bend = {0.0f, -0.45f};
+    bend->bias = {6, 6};
+    auto* curved = bendObject->AddComponent<CurvedController>();
+    curved->minXBend = -0.55f, curved->maxXBend = 0.55f;
+    curved->minYBend = -0.7f, curved->maxYBend = -0.25f;
+    curved->minXBias = 0, curved->maxXBias = 12;
+    curved->minYBias = 0, curved->maxYBias = 12;
+
+    // The far city behind the track.
+    auto cityMaterial = std::make_shared<engine::Material>(Color::White(), engine::ShaderKind::unlit, engine::BlendMode::alpha);
+    cityMaterial->fog = false;
+    cityMaterial->renderQueue = -10;
+    engine::GameObject* city = engine.CreateObject("PanelFakeCity");
+    city->transform().SetLocalPosition({0, 0, 160});
+    city->AddComponent<engine::MeshRenderer>(FakeCityMesh(), cityMaterial);
+    Modules.panelFakeCity = city;
+
+    // The main camera: the track, the fog of flights, the sky's turn, the scene's look.
+    engine::GameObject* camera = engine.CreateObject("MainCamera");
+    camera->transform().SetLocalPosition(kRunCameraPoint);
+    camera->transform().SetLocalEulerAngles(kRunCameraAngles);
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->fieldOfView = 62;
+    cam->farClipPlane = 600;
+    auto* track = camera->AddComponent<TerrainController>();
+    track->listIndexScenesNormal = content.normal;
+    track->listIndexScenesBonus = content.bonus;
+    track->numEditSpeed = content.tuning.numEditSpeed;
+    track->maxShowTerrainFront = content.tuning.maxShowTerrainFront;
+    track->maxShowTerrainBack = content.tuning.maxShowTerrainBack;
+    auto* fog = camera->AddComponent<ChangeHeightFog>();
+    fog->matBGFakeCity = cityMaterial;
+    fog->SetEnabled(false);
+    auto* rotate = camera->AddComponent<RotateSkyBox>();
+    rotate->myMatSky = sky;
+    rotate->speed = 0.6f;
+    auto* look = camera->AddComponent<TrackLook>();
+    look->track = track;
+    look->sun = sun;
+    look->sky = sky;
+    look->heightFog = fog;
+    for (size_t i = 0; i < content.scenes.size(); ++i) {
+        const LookSpec* spec = content.FindLook(content.scenes[i].look);
+        look->looks.push_back(spec ? *spec : LookSpec{});
+    }
+    look->Apply(0);
+    return {track, camera};
+}
+
+}  // namespace
+
+void BuildMainGame(engine::Scene&) { BuildWorld(); }
+
+void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene) {
+    engine.RegisterScene(kTrackPreviewScene, [&engine](engine::Scene& scene) {
+        BuildLoadingScene(engine);
+        BuildLoadingWorld(scene, kTrackPreviewMainScene);
+    });
+    engine.RegisterScene(kTrackPreviewMainScene, [&engine, secondsPerScene](engine::Scene&) {
+        const MainWorld world = BuildWorld();
+        auto* preview = engine.CreateObject("TrackPreview")->AddComponent<TrackPreview>();
+        preview->track = world.track;
+        preview->secondsPerScene = secondsPerScene;
+    });
+}
+
+}  // namespace game

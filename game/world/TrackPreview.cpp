@@ -1,0 +1,36 @@
+// Running the track on its own.
+#include "game/world/TrackPreview.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "game/state/Modules.h"
+#include "game/world/TerrainController.h"
+
+namespace game {
+
+void TrackPreview::DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, TrackPreview, NextScene); }
+
+void TrackPreview::Start() {
+    TerrainController* t = track.Get();
+    if (!t) return;
+    // What the menu reset and the run start would do, without a runner or a page.
+    Modules.gameGuide = "NO";
+    Modules.statusGame = StatusGame::play;
+    if (startSpeed > 0) Modules.speedGame = startSpeed;
+    t->ResetTerrain();
+    if (firstScene >= 0 && firstScene != t->indexScenesNow) t->SetNewScene(firstScene);
+    if (secondsPerScene > 0) Invoke("NextScene", secondsPerScene);
+}
+
+void TrackPreview::NextScene() {
+    TerrainController* t = track.Get();
+    if (!t || t->listIndexScenesNormal.empty()) return;
+    const auto& normal = t->listIndexScenesNormal;
+    auto it = std::find(normal.begin(), normal.end(), t->indexScenesNow);
+    const int next = it == normal.end() || it + 1 == normal.end() ? normal.front() : *(it + 1);
+    t->SetNewScene(next);
+    Invoke("NextScene", secondsPerScene);
+}
+
+}  // namespace game
