@@ -57,5 +57,7 @@ RunnerTemplates FindRunnerTemplates(engine::Engine& engine, const CharacterCatal
 void ApplyRunnerTuning(HeroController& hero, const RunnerTuning& tuning, std::vector<std::string>* problems);
 /// Sets the clip fields of a clip set from the clip library; unknown fields or clips are reported.
 void ApplyClipSet(HeroController& hero, const ClipSet& clips, std::vector<std::string>* problems);
+/// The names of every clip field of the runner (what a complete clip set names).
+std::vector<std::string_view> HeroClipFieldNames();
 
 }  // namespace game

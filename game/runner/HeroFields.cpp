@@ -68,6 +68,12 @@ const ClipField kClips[] = {
 
 }  // namespace
 
+std::vector<std::string_view> HeroClipFieldNames() {
+    std::vector<std::string_view> out;
+    for (const ClipField& f : kClips) out.push_back(f.name);
+    return out;
+}
+
 void ApplyRunnerTuning(HeroController& hero, const RunnerTuning& tuning, std::vector<std::string>* problems) {
     for (const auto& [name, value] : tuning.fields) {
         bool found = false;
