@@ -76,11 +76,14 @@ int WorldImpl::EnsureNode(Transform* t) {
     table[i] = {t, idx};
 
     Pose now = LocalPose(*t);
+    const ObjectId owner = t->gameObject()->id();
     int old = FindNode(oldTable, t);
+    if (old >= 0 && !(oldNodes[static_cast<size_t>(old)].owner == owner)) old = -1;
     Transform* parent = t->parent();
     {
         Node& n = nodes[static_cast<size_t>(idx)];
         n.transform = t;
+        n.owner = owner;
         n.parentTransform = parent;
         n.pose = n.stepPose = n.prevStepPose = now;
         if (old >= 0) {

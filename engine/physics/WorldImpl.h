@@ -15,6 +15,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Shape.h"
 
@@ -37,6 +38,7 @@ static_assert(sizeof(Pose) == 10 * sizeof(float), "Pose compares bit for bit: no
 
 struct Node {
     Transform* transform = nullptr;
+    ObjectId owner;  // the transform's object: a new object may reuse a dead one's address
     Transform* parentTransform = nullptr;
     int parent = -1, firstChild = -1, nextSibling = -1, firstCollider = -1;
     Pose pose;          // at the last synchronisation; `local` is built from it

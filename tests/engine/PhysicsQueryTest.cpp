@@ -276,3 +276,38 @@ TEST_F(PhysicsQueries, AColliderShownWhileAnotherIsAddedIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects made right after others were destroyed often take their memory; the broad phase
+// must not mistake one for the other.
+TEST_F(PhysicsQueries, ObjectsMadeWhereDestroyedOnesLivedAreFound) {
+    GameObject* track = engine->CreateObject("Track");
+    for (int stack : {0, 3, 3, 5, 6, 2}) {
+        SCOPED_TRACE(stack);
+        std::vector<GameObject*> made;
+        auto box = [&](const std::string& name, float y, Vec3 scale) {
+            GameObject* o = engine->CreateObject(name, &track->transform());
+            o->transform().SetLocalPosition({0, y, 0});
+            o->transform().SetLocalScale(scale);
+            o->AddComponent<BoxCollider>();
+            made.push_back(o);
+        };
+        box("Terrain", -3.5f, {20, 1, 20});
+        for (int i = 0; i < stack; ++i) box("Barrier", -2.0f + 2.0f * i, {4, 2, 4});
+        // Down through the stack, each ray starting just inside the box the last one met.
+        Vec3 origin{0, 31, 0};
+        int barriers = 0;
+        RaycastHit hit;
+        while (Physics::Raycast(origin, Vec3::Down(), hit) && hit.gameObject->name() == "Barrier") {
+            ++barriers;
+            origin.y = hit.point.y - 0.1f;
+        }
+        EXPECT_EQ(barriers, stack);
+        EXPECT_EQ(hit.gameObject ? hit.gameObject->name() : "", "Terrain");
+        for (GameObject* g : made) engine->Destroy(g);
+        driver.Step();
+    }
+}
+
+}  // namespace
