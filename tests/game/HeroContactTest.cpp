@@ -66,8 +66,8 @@ TEST_F(HeroContact, HeadOnCrashByKind) {
         EXPECT_FALSE(box->activeSelf());
         Seconds(0.3f);
         EXPECT_TRUE(box->activeSelf()) << "the save-me offer comes " << row.offerAfter << " s after the crash";
-        engine::Destroy(barrier->gameObject());
-        engine::Destroy(box);
+        Remove(barrier->gameObject());
+        Remove(box);
         Frames(5);
     }
 }
@@ -162,7 +162,7 @@ TEST_F(HeroContact, SecondStumbleWithinTimeFarEnemyIsACatch) {
         } else {
             EXPECT_EQ(Modules.distanceEnemy, 1);
         }
-        engine::Destroy(train);
+        Remove(train);
         Seconds(3.5f);
     }
 }
@@ -190,7 +190,7 @@ TEST_F(HeroContact, FlightsIgnoreContacts) {
         Seconds(Until(7.4f) + 0.3f);
         EXPECT_EQ(Modules.statusGame, StatusGame::play);
         EXPECT_EQ(Modules.distanceEnemy, 1);
-        engine::Destroy(b);
+        Remove(b);
         Frames(1);
     }
 }

@@ -73,7 +73,7 @@ TEST_F(HeroMovement, PowerJumpNeedsRoomAboveItsOwnHeight) {
         hero->JumpHero();
         EXPECT_NEAR(hero->maxHeightJump - y0, row.rise, 1e-4f);
         Seconds(2.5f);
-        if (roof) engine::Destroy(roof);
+        if (roof) Remove(roof);
         Frames(1);
     }
 }
@@ -100,7 +100,7 @@ TEST_F(HeroMovement, RollInTheAirDropsFastAndEndsTheRise) {
 }
 
 TEST_F(HeroMovement, SettledRunnerOverAGapFallsAndLandsBelow) {
-    engine::Destroy(ground);
+    Remove(ground);
     Ground(-100, 4, 0, "Ledge");
     Ground(4, 600, -8, "Below");
     mover->speed = 20;
@@ -117,7 +117,7 @@ TEST_F(HeroMovement, SettledRunnerOverAGapFallsAndLandsBelow) {
 }
 
 TEST_F(HeroMovement, GroundNearSkipsBarriersDownToTheTerrainOrAPermanentTop) {
-    engine::Destroy(ground);
+    Remove(ground);
     Frames(1);
     hero->transform().SetPosition({5, 30, 0});  // out of the way: the probe rays go down x = 0
     struct Row {
@@ -142,7 +142,7 @@ TEST_F(HeroMovement, GroundNearSkipsBarriersDownToTheTerrainOrAPermanentTop) {
             made.push_back(b->gameObject());
         }
         EXPECT_FLOAT_EQ(hero->GetGroundNear(), row.expected);
-        for (engine::GameObject* g : made) engine::Destroy(g);
+        for (engine::GameObject* g : made) Remove(g);
         Frames(1);
     }
 }
@@ -152,7 +152,7 @@ TEST_F(HeroMovement, RoofOverheadLocksTheHeadStart) {
     engine::GameObject* roof = Obstacle(0, 0, {16, 1, 400}, 9, "Roof")->gameObject();
     Seconds(0.6f);
     EXPECT_FALSE(Modules.allowUseHoverbike);
-    engine::Destroy(roof);
+    Remove(roof);
     Seconds(0.6f);
     EXPECT_TRUE(Modules.allowUseHoverbike);
     // Something on the default layer overhead changes nothing.

@@ -106,6 +106,11 @@ protected:
         return o->AddComponent<game::BarrierInformation>();
     }
 
+    /// Takes a piece out of play by hiding it, as the track does with its pooled pieces.
+    static void Remove(engine::GameObject* piece) {
+        if (piece) piece->SetActive(false);
+    }
+
     void Frames(int n) { driver_.Step(n); }
     void Seconds(float s) { driver_.RunSeconds(s); }
     /// Lets the runner settle on the ground in the middle lane.
