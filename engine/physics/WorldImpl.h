@@ -36,20 +36,22 @@ struct Pose {
 };
 static_assert(sizeof(Pose) == 10 * sizeof(float), "Pose compares bit for bit: no padding");
 
-struct Node {
+// What the per-step pass reads comes first, in the first two cache lines.
+struct alignas(64) Node {
     Transform* transform = nullptr;
-    ObjectId owner;  // the transform's object: a new object may reuse a dead one's address
     Transform* parentTransform = nullptr;
-    int parent = -1, firstChild = -1, nextSibling = -1, firstCollider = -1;
+    int64_t rolledAt = -1;  // step number whose poses were rolled
+    int parent = -1, firstCollider = -1;
+    bool moved = false;  // stepPose differs from prevStepPose
+    bool dirty = true;   // `local` needs rebuilding
+    bool hasBounds = false;
     Pose pose;          // at the last synchronisation; `local` is built from it
     Pose stepPose;      // at the start of this step
     Pose prevStepPose;  // at the start of the previous step
-    bool moved = false; // stepPose differs from prevStepPose
-    int64_t rolledAt = -1;  // step number whose poses were rolled
-    int subtreeFirst = 0;   // in `order`, where this node's descendants start (they end just before it)
-    bool dirty = true;  // `local` needs rebuilding
-    bool hasBounds = false;
-    Bounds local;       // enabled colliders below, in this node's own frame
+    ObjectId owner;     // the transform's object: a new object may reuse a dead one's address
+    int firstChild = -1, nextSibling = -1;
+    int subtreeFirst = 0;  // in `order`, where this node's descendants start (they end just before it)
+    Bounds local;          // enabled colliders below, in this node's own frame
     uint32_t layers = 0;
     uint8_t kinds = 0;  // kSolid | kTrigger of the colliders below
     uint32_t localStamp = 1;
