@@ -1,5 +1,6 @@
 // Times the physics on a track of 600 colliders moving at run speed past one dynamic capsule:
-// the cost of a step, of ray casts and of a sphere query, and heap allocations in steady steps.
+// the cost of a step, of ray casts and of a sphere query, and heap allocations in steady steps;
+// then the animation of a menu's worth of characters and dialogs.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -41,7 +45,70 @@ constexpr float kRunSpeed = 30.0f;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+// Ten characters of twenty bones playing looping clips with events, and ten dialog animators
+// opening and closing: the cost of the animation phase of a frame.
+void BenchAnimation(Engine& engine) {
+    AnimationSystem animation(engine);
+    auto run = std::make_shared<AnimationClip>("run", 0.8f, WrapMode::loop);
+    auto wave = std::make_shared<AnimationClip>("wave", 0.5f, WrapMode::once);
+    for (int b = 0; b < 20; ++b) {
+        std::string bone = "Bone" + std::to_string(b);
+        run->AddEulerKey(bone, 0, {0, 0, -20}).AddEulerKey(bone, 0.4f, {0, 0, 20}).AddEulerKey(bone, 0.8f, {0, 0, -20});
+        run->AddPositionKey(bone, 0, {0, 0.1f * b, 0}).AddPositionKey(bone, 0.4f, {0, 0.1f * b + 0.05f, 0});
+        wave->AddScaleKey(bone, 0, {1, 1, 1}).AddScaleKey(bone, 0.5f, {1.2f, 1.2f, 1.2f});
+    }
+    run->AddEvent(0.1f, "Footstep").AddEvent(0.5f, "Footstep");
+    std::vector<Animation*> players;
+    for (int c = 0; c < 10; ++c) {
+        GameObject* root = engine.CreateObject("Character");
+        Transform* parent = &root->transform();
+        for (int b = 0; b < 20; ++b) parent = &engine.CreateObject("Bone" + std::to_string(b), parent)->transform();
+        auto* a = root->AddComponent<Animation>();
+        a->AddClip(run);
+        a->AddClip(wave);
+        a->Play("run");
+        players.push_back(a);
+    }
+    auto open = std::make_shared<AnimationClip>("open", 0.3f);
+    open->AddScaleKey("", 0, {0, 0, 0}).AddScaleKey("", 0.3f, {1, 1, 1}).AddFloatKey("", "SetAlpha", 0, 0).AddFloatKey("", "SetAlpha", 0.3f, 1);
+    auto close = std::make_shared<AnimationClip>("close", 0.2f);
+    close->AddScaleKey("", 0, {1, 1, 1}).AddScaleKey("", 0.2f, {0, 0, 0});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Hidden");
+    controller->AddState("Open", open);
+    controller->AddState("Close", close);
+    controller->OnTrigger("Hidden", "Open", "TriOpen").OnTrigger("Open", "Close", "TriClose").OnEnd("Close", "Hidden");
+    std::vector<Animator*> dialogs;
+    for (int d = 0; d < 10; ++d) {
+        auto* an = engine.CreateObject("Dialog")->AddComponent<Animator>();
+        an->controller = controller;
+        dialogs.push_back(an);
+    }
+    const float frame = 1.0f / 60.0f;
+    auto drive = [&](int f) {
+        for (size_t i = 0; i < dialogs.size(); ++i) {
+            if ((f + static_cast<int>(i) * 7) % 60 == 0) dialogs[i]->SetTrigger("TriOpen");
+            if ((f + static_cast<int>(i) * 7) % 60 == 40) dialogs[i]->SetTrigger("TriClose");
+        }
+        if (f % 90 == 0)
+            for (Animation* a : players) {
+                a->GetState("wave")->time = 0;
+                a->Play(f % 180 == 0 ? "wave" : "run");
+            }
+        animation.Animate(frame, frame);
+    };
+    for (int f = 0; f < 400; ++f) drive(f);
+    const int frames = 6000;
+    long a0 = g_allocations.load();
+    auto t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) drive(f);
+    double us = Micros(Clock::now() - t0) / frames;
+    std::printf("animation phase, 10 characters x 20 bones and 10 dialog animators: %.2f us per frame "
+                "(%ld allocations in %d frames)\n", us, g_allocations.load() - a0, frames);
+}
+
 }  // namespace
+
 
 int main(int argc, char** argv) {
     // --steps N: only time N steps (for a profiler).
@@ -218,5 +285,6 @@ int main(int argc, char** argv) {
         std::printf("overlap sphere, radius 15 around the runner: %.3f us  (%zu colliders, %ld allocations)\n", best,
                     found, g_allocations.load() - a0);
     }
+    BenchAnimation(engine);
     return 0;
 }
