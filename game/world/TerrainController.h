@@ -18,9 +18,10 @@
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 
+#include "engine/core/Routine.h"
+
 namespace engine {
 class GameObject;
-class Routine;
 }  // namespace engine
 
 namespace game {
@@ -86,6 +87,11 @@ public:
     /// Speed climb of the bonus scene's backward phase (timed, reschedules itself).
     void UpdateSpeedBack();
 
+    /// Shows the rival-passed effect with `sprite` and `name` (at most one per 0.2 s).
+    void CreateEffectAvatar(const engine::SpriteRef& sprite, const std::string& name);
+    /// Downloads a rival's avatar onto the rival panel (at most one per 0.2 s).
+    engine::Routine LoadImage(std::string url);
+
     /// The score as the run display writes it: rounded, halves to even, at least 7 digits.
     static void FormatScoreText(float score, std::string& out);
 
@@ -101,6 +107,7 @@ private:
     void EndBackwardPhase(bool handleSafe);
     void RecycleOldest();
     void UpdateScore(float distance);
+    void UpdateRival();
     engine::GameObject* PickInstance(int position);
 
     bool enabledOnce_ = false;
