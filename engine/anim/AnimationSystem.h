@@ -15,6 +15,8 @@ class Animator;
 /// after the engine; it installs itself.
 class AnimationSystem final : public System {
 public:
+    /// Adds itself to `engine`; removed again by the destructor. Create it before the scenes:
+    /// clip players and animators enabled while there is none take no part until enabled again.
     explicit AnimationSystem(Engine& engine);
     ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;

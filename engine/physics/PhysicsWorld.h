@@ -38,7 +38,8 @@ struct WorldImpl;
 /// cheap pass over the cached local poses of every collider to notice what code changed.
 class PhysicsWorld final : public System {
 public:
-    /// Adds itself to `engine`; removed again by the destructor.
+    /// Adds itself to `engine`; removed again by the destructor. Create it before the scenes:
+    /// colliders and bodies enabled while there is none take no part until enabled again.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

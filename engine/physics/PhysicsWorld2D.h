@@ -19,7 +19,8 @@ struct World2DImpl;
 /// pushed into a column come to rest stacked, face to face, without overlapping.
 class PhysicsWorld2D final : public System {
 public:
-    /// Adds itself to `engine`; removed again by the destructor.
+    /// Adds itself to `engine`; removed again by the destructor. Create it before the scenes:
+    /// 2D bodies and boxes enabled while there is none take no part until enabled again.
     explicit PhysicsWorld2D(Engine& engine);
     ~PhysicsWorld2D() override;
     PhysicsWorld2D(const PhysicsWorld2D&) = delete;
