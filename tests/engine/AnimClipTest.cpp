@@ -128,7 +128,9 @@ TEST_F(AnimClips, WrapModesDecideWhatHappensAtTheEnd) {
         EXPECT_EQ(player->isPlaying(), c.playingAfter);
         EXPECT_EQ(player->IsPlaying("wave"), c.playingAfter);
         EXPECT_NEAR(SpineY(), c.spineAfter, 1e-3f);
-        if (!c.playingAfter) EXPECT_EQ(player->GetState("wave")->time, 0.0f);  // rewound
+        if (!c.playingAfter) {
+            EXPECT_EQ(player->GetState("wave")->time, 0.0f);  // rewound
+        }
         player->Stop();
     }
 }
