@@ -128,6 +128,7 @@ engine::GameObject* BuildItem(const PlacementSpec& p, SegmentBuildContext& c) {
     const TypeItems type = kind ? kind->item : TypeItems::key;
     engine::GameObject* root = ItemRoot(c, c.PieceParent(), "Item", {p.X(), p.y, c.LocalZ(p.z)}, type);
     auto* item = root->GetComponent<ItemInformation>();
+    if (!item) return root;
     item->percentShow = p.percentShow;
     item->heightItem = p.heightItem;
     const bool big = type == TypeItems::balloon;
@@ -163,7 +164,7 @@ engine::GameObject* BuildGate(const PlacementSpec& p, SegmentBuildContext& c) {
     });
     c.Draw(c.Object("Arch", root), mesh, c.materials.lit, true);
     // Where the camera looks while the runner passes the gate: up and ahead, over the track.
-    root->GetComponent<ItemInformation>()->pointFllow = c.Object("PointFollow", root, {0, 9, 24});
+    if (auto* item = root->GetComponent<ItemInformation>()) item->pointFllow = c.Object("PointFollow", root, {0, 9, 24});
     return root;
 }
 
@@ -195,8 +196,10 @@ engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c
         trigger->radius = 0.9f;
         engine::GameObject* model = c.Object("CoinMesh", coin, {0, kCoinHeight, 0});
         c.Draw(model, mesh, c.materials.lit, false);
-        coin->GetComponent<ItemInformation>()->meshShow = model;
-        coin->GetComponent<ItemInformation>()->speedRotate = 180;
+        if (auto* item = coin->GetComponent<ItemInformation>()) {
+            item->meshShow = model;
+            item->speedRotate = 180;
+        }
     }
     return row;
 }

@@ -132,6 +132,7 @@ engine::GameObject* BuildTrain(const PlacementSpec& p, SegmentBuildContext& c) {
     const bool horn = p.horn.value_or(kind && kind->horn);
     engine::GameObject* root = ObstacleRoot(p, c, speed < 0 ? "TrainMoving" : "Train", length);
     auto* b = root->GetComponent<BarrierController>();
+    if (!b) return root;
     b->speedMove = speed;
     if (horn) b->audioHorn = c.assets.Horn();
 

@@ -103,6 +103,7 @@ void TerrainController::ResetTerrain() {
 
 engine::GameObject* TerrainController::PickInstance(int p) {
     CreatePoolTerrains* pool = poolTerrains.Get();
+    if (!pool) return nullptr;
     const SharedList<engine::Ref<engine::GameObject>>& instances = pool->listUseTerrain[indexScenesNow].listTerrain;
     engine::GameObject* fallback = instances[p].Get();
     if (runFront < 1 || !fallback) return fallback;

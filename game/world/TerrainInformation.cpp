@@ -22,7 +22,10 @@ void AddGrandChildren(const engine::GameObject* parent, std::vector<engine::Ref<
 void RecordPositions(const std::vector<engine::Ref<engine::GameObject>>& objects, std::vector<engine::Vec3>& out) {
     out.clear();
     out.reserve(objects.size());
-    for (const auto& obj : objects) out.push_back(obj ? obj->transform().localPosition() : engine::Vec3{});
+    for (const auto& ref : objects) {
+        const engine::GameObject* obj = ref.Get();
+        out.push_back(obj ? obj->transform().localPosition() : engine::Vec3{});
+    }
 }
 }  // namespace
 
