@@ -15,6 +15,7 @@ void CountAllocations(bool on) {
 }
 long AllocationCount() { return g_count; }
 
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t n) {
     if (g_counting) ++g_count;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -22,3 +23,4 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/LeakCheckPause.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
         if (error) *error = why + ": " + SDL_GetError();
         return nullptr;
     };
+    LeakCheckPause pause;
     // Touches drive the pointer themselves; SDL's imitation mouse clicks would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -97,10 +99,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
 }
 
 SdlWindow::~SdlWindow() {
+    LeakCheckPause pause;
     if (h_ && h_->context) SDL_GL_DeleteContext(h_->context);
     if (h_ && h_->window) SDL_DestroyWindow(h_->window);
     if (audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last user of SDL lets it tidy up everything it started on the side (its bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlWindow::RefreshSize(Screen& screen) {

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/platform/sdl/LeakCheckPause.h"
 
 namespace engine {
 
@@ -191,6 +192,7 @@ void GlRenderer::State::FreeReleased() {
 //-----------------------------------------------------------------------------
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+    LeakCheckPause pause;  // the driver's own shader compiler state
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || !std::strstr(version, "OpenGL ES 3")) {
         if (error) *error = std::string("an OpenGL ES 3 context is needed, got ") + (version ? version : "none");
@@ -331,6 +333,7 @@ void ScissorViewport(const Rect& r) {
 }  // namespace
 
 void GlRenderer::Draw(const RenderFrame& frame) {
+    LeakCheckPause pause;  // the driver compiles state on first use and keeps it
     State& s = *s_;
     s.FreeReleased();
     if (s.offWidth > 0) glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo);

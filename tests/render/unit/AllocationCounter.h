@@ -4,6 +4,8 @@
 
 namespace render_testing {
 
+/// False in sanitizer builds, which bring their own allocator: counting is then off.
+bool AllocationCountingAvailable();
 void CountAllocations(bool on);
 long AllocationCount();
 

@@ -187,6 +187,7 @@ public:
 };
 
 TEST_F(RenderWorldTest, ASteadyFrameAllocatesNothing) {
+    if (!render_testing::AllocationCountingAvailable()) GTEST_SKIP() << "allocations are not counted in this build";
     RecordingBackend backend;
     world.SetBackend(&backend);
     for (int i = 0; i < 200; ++i) Cube({static_cast<float>(i % 10) - 5, 0, 5.0f + i});
