@@ -23,6 +23,13 @@ namespace engine {
 //-----------------------------------------------------------------------------
 
 
+namespace {
+// Components look the world up every time they are enabled (a segment shown enables hundreds):
+// the last world made answers without a search while its engine is the current one.
+RenderWorld* g_latest = nullptr;
+const Engine* g_latestEngine = nullptr;
+}  // namespace
+
 RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
     softDot_ = ProceduralTextures::SoftDot();
     quad_ = Primitives::Quad();
@@ -35,6 +42,8 @@ RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
     shadowMaterial_->texture = softDot_;
     shadowMaterial_->renderQueue = -10;  // under the particles and every other blended thing
     engine_.AddSystem(this);
+    g_latest = this;
+    g_latestEngine = &engine_;
 
     // Whatever was enabled before the world existed joins now.
     auto join = [this](auto tag) {
@@ -52,6 +61,7 @@ RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
 
 RenderWorld::~RenderWorld() {
     engine_.RemoveSystem(this);
+    if (g_latest == this) g_latest = nullptr, g_latestEngine = nullptr;
     for (auto* list : {&meshes_, &batches_, &particles_, &shadows_}) Forget(*list);
     Forget(cameras_);
     Forget(lights_);
@@ -60,7 +70,9 @@ RenderWorld::~RenderWorld() {
 
 RenderWorld* RenderWorld::Find() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<RenderWorld>() : nullptr;
+    if (!e) return nullptr;
+    if (g_latest && g_latestEngine == e) return g_latest;
+    return e->GetSystem<RenderWorld>();
 }
 
 void RenderWorld::AddOverlaySource(OverlaySource* source) {
