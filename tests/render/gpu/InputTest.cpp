@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "GpuFixture.h"
+#include "engine/platform/sdl/FrameLoop.h"
 
 using namespace engine;
 
@@ -110,11 +111,19 @@ TEST_F(InputTest, LosingFocusLetsGoOfEverythingAndClosingEndsTheLoop) {
     EXPECT_FALSE(input.GetKey(Key::left));
     EXPECT_TRUE(input.GetKeyUp(Key::left));
     EXPECT_FALSE(input.GetPointer());
-    EXPECT_FALSE(window()->closed());
+    // Closing ends the frame loop (a window of its own: the shared one stays open).
+    WindowConfig config;
+    config.width = config.height = 64;
+    config.hidden = true;
+    config.samples = 0;
+    auto other = SdlWindow::Open(config);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->closed());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    Send(quit);
-    EXPECT_TRUE(window()->closed());
+    other->HandleEvent(quit, input, screen);
+    EXPECT_TRUE(other->closed());
+    EXPECT_EQ(RunFrameLoop(*engine, *other, {}), 0);
 }
 
 }  // namespace

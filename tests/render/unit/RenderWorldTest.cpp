@@ -54,6 +54,24 @@ TEST_F(LateWorldTest, RenderersMadeBeforeTheWorldJoinIt) {
     EXPECT_EQ(world->BuildFrame().packets.size(), 1u);
 }
 
+TEST_F(RenderWorldTest, AnInstanceMaterialChangesOneObjectAndASharedOneChangesAll) {
+    MeshRenderer* a = Cube({0, 0, 10});
+    MeshRenderer* b = Cube({1, 0, 10});
+    Material* own = a->InstanceMaterial();
+    EXPECT_EQ(a->InstanceMaterial(), own);  // copied once
+    EXPECT_NE(own, material.get());
+    own->color = {1, 0, 0};
+    EXPECT_EQ(b->material->color, Color::White());
+    EXPECT_EQ(world.BuildFrame().packets.size(), 2u);
+    material->color = {0, 1, 0};  // the fence light's shared material
+    EXPECT_EQ(b->material->color, Color(0, 1, 0));
+    EXPECT_EQ(a->material->color, Color(1, 0, 0));
+    // A copy of the object starts sharing the copied material and makes its own when asked.
+    MeshRenderer* c = engine->Instantiate(*a->gameObject())->GetComponent<MeshRenderer>();
+    EXPECT_EQ(c->material.get(), own);
+    EXPECT_NE(c->InstanceMaterial(), own);
+}
+
 TEST_F(RenderWorldTest, SameMeshAndMaterialDrawAsOneInstancedCall) {
     auto red = std::make_shared<Material>(Color{1, 0, 0});
     auto glass = std::make_shared<Material>(Color{1, 1, 1, 0.5f}, ShaderKind::lit, BlendMode::alpha);
