@@ -126,16 +126,17 @@ MainWorld BuildWorld() {
 
 void BuildMainGame(engine::Scene&) { BuildWorld(); }
 
-void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene) {
+void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene, int firstScene) {
     engine.RegisterScene(kTrackPreviewScene, [&engine](engine::Scene& scene) {
         BuildLoadingScene(engine);
         BuildLoadingWorld(scene, kTrackPreviewMainScene);
     });
-    engine.RegisterScene(kTrackPreviewMainScene, [&engine, secondsPerScene](engine::Scene&) {
+    engine.RegisterScene(kTrackPreviewMainScene, [&engine, secondsPerScene, firstScene](engine::Scene&) {
         const MainWorld world = BuildWorld();
         auto* preview = engine.CreateObject("TrackPreview")->AddComponent<TrackPreview>();
         preview->track = world.track;
         preview->secondsPerScene = secondsPerScene;
+        preview->firstScene = firstScene;
     });
 }
 

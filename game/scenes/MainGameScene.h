@@ -20,8 +20,8 @@ inline constexpr const char* kTrackPreviewMainScene = "TrackPreviewMain";
 /// Creates the main scene's world objects in `scene`.
 void BuildMainGame(engine::Scene& scene);
 /// Registers "TrackPreview" (the loading scene, then the preview) and "TrackPreviewMain" on
-/// `engine`. The preview starts in scene `Modules.indexTypeTerrain` (0 on a fresh install) and
-/// moves to the next scene every `secondsPerScene`.
-void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene = 40);
+/// `engine`. The preview starts in scene `firstScene` (-1: the saved track position's scene, 0 on
+/// a fresh install) and moves to the next normal scene every `secondsPerScene` (0: stays).
+void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene = 40, int firstScene = -1);
 
 }  // namespace game

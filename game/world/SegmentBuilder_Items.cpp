@@ -183,8 +183,9 @@ engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c
     engine::GameObject* row = c.Object("CoinRow", alternate ? c.coinInsteads : c.coinDisplays);
     const engine::MeshRef& mesh = c.assets.Mesh("coin", [] {
         MeshKit kit;
-        kit.Cylinder({0, 0, 0}, 0.62f, 0.16f, {1.0f, 0.80f, 0.16f}, 10, {90, 0, 0});
-        kit.Cylinder({0, 0, 0}, 0.42f, 0.2f, {1.0f, 0.92f, 0.45f}, 10, {90, 0, 0});
+        kit.Cylinder({0, 0, 0}, 0.62f, 0.16f, {0.93f, 0.62f, 0.08f}, 10, {90, 0, 0});
+        kit.Cylinder({0, 0, 0}, 0.44f, 0.2f, {1.0f, 0.86f, 0.25f}, 10, {90, 0, 0});
+        kit.Box({0, 0, 0}, {0.12f, 0.5f, 0.22f}, {1.0f, 0.96f, 0.65f});
         return kit.Build();
     });
     for (int i = 0; i < coins.count; ++i) {
@@ -195,7 +196,8 @@ engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c
         trigger->center = {0, kCoinHeight, 0};
         trigger->radius = 0.9f;
         engine::GameObject* model = c.Object("CoinMesh", coin, {0, kCoinHeight, 0});
-        c.Draw(model, mesh, c.materials.lit, false);
+        // Unlit, so coins shine the same gold by day, at sunset and at night.
+        c.Draw(model, mesh, c.materials.glow, false);
         if (auto* item = coin->GetComponent<ItemInformation>()) {
             item->meshShow = model;
             item->speedRotate = 180;

@@ -185,9 +185,9 @@ struct Scenery {
             const Color band[] = {{1.0f, 0.45f, 0.55f}, {1.0f, 0.8f, 0.35f}, {0.55f, 0.9f, 0.55f}, {0.5f, 0.7f, 1.0f}};
             const float z = R(-half * 0.5f, half * 0.5f);
             for (int i = 0; i < 4; ++i)
-                for (int k = 0; k <= 12; ++k) {
-                    const float a = engine::kPi * static_cast<float>(k) / 12.0f, r = 24.0f - i * 1.1f;
-                    glow.Box({std::cos(a) * r, std::sin(a) * r - 6, z + 40}, {2.2f, 1.1f, 0.6f}, band[i], {0, 0, a * engine::kRad2Deg});
+                for (int k = 0; k <= 24; ++k) {
+                    const float a = engine::kPi * static_cast<float>(k) / 24.0f, r = 24.0f - i * 1.2f;
+                    glow.Box({std::cos(a) * r, std::sin(a) * r - 6, z + 40}, {1.3f, 3.4f, 0.6f}, band[i], {0, 0, a * engine::kRad2Deg});
                 }
         }
     }

@@ -9,7 +9,10 @@
 
 namespace game {
 
-void TrackPreview::DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, TrackPreview, NextScene); }
+void TrackPreview::DeclareOps(engine::OpTable& ops) {
+    ENGINE_OP(ops, TrackPreview, NextScene);
+    ENGINE_OP(ops, TrackPreview, CheckBonusRoad);
+}
 
 void TrackPreview::Start() {
     TerrainController* t = track.Get();
@@ -19,8 +22,33 @@ void TrackPreview::Start() {
     Modules.statusGame = StatusGame::play;
     if (startSpeed > 0) Modules.speedGame = startSpeed;
     t->ResetTerrain();
-    if (firstScene >= 0 && firstScene != t->indexScenesNow) t->SetNewScene(firstScene);
+    const auto& bonus = t->listIndexScenesBonus;
+    if (std::find(bonus.begin(), bonus.end(), firstScene) != bonus.end()) {
+        // The bonus road as a run reaches it: laid behind, swept in, then run forward.
+        t->listIndexScenesBonus = {firstScene};
+        Modules.useBonus = true;
+        Modules.statusGame = StatusGame::bonusEffect;
+        t->SetBonusScene();
+        Invoke("CheckBonusRoad", 0.1f);
+    } else if (firstScene >= 0 && firstScene != t->indexScenesNow) {
+        t->SetNewScene(firstScene);
+    }
     if (secondsPerScene > 0) Invoke("NextScene", secondsPerScene);
+}
+
+void TrackPreview::CheckBonusRoad() {
+    TerrainController* t = track.Get();
+    if (!t) return;
+    if (Modules.startBonusRoad) {
+        Modules.startBonusRoad = false;
+        Modules.statusGame = StatusGame::play;
+    }
+    if (Modules.useBonus && Modules.statusGame == StatusGame::play && t->listShowTerrain.size() <= 1) {
+        Modules.useBonus = false;
+        t->SetNewScene(-1);
+        return;
+    }
+    Invoke("CheckBonusRoad", 0.1f);
 }
 
 void TrackPreview::NextScene() {

@@ -20,6 +20,9 @@ public:
     void Start() override;
     /// The next normal scene (timed).
     void NextScene();
+    /// Plays the runner's part of the bonus road: running once the road is laid, leaving it at
+    /// its end (timed poll).
+    void CheckBonusRoad();
 };
 
 }  // namespace game
