@@ -2,6 +2,7 @@
 #include "game/world/RunnerProbe.h"
 
 #include "engine/core/GameObject.h"
+#include "game/runner/HeroController.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -11,6 +12,10 @@ engine::Vec3 RunnerPosition() {
     return engine::Vec3::Zero();
 }
 
-float RunnerGroundNear() { return 0.0f; }
+float RunnerGroundNear() {
+    engine::GameObject* runner = Modules.mainCharacter.Get();
+    HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+    return hero ? hero->GetGroundNear() : 0.0f;
+}
 
 }  // namespace game

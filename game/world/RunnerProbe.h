@@ -1,5 +1,5 @@
-// What the track and its objects read about the runner before the runner's own components exist:
-// its position and the height of the ground under it. The runner's controller takes these over.
+// What the track and its objects read about the runner: its position and the height of the
+// ground under it, whether or not a runner is there (the track preview runs without one).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -10,9 +10,8 @@ namespace game {
 /// stands near the origin, so the track behaves as if it stood in the middle lane).
 engine::Vec3 RunnerPosition();
 
-/// Height of the walkable surface under the runner, as the saved track position stores it.
-/// Until the runner's own ground probe exists this is 0: the menu then stands the runner on the
-/// road, which is where every menu segment's road is.
+/// Height of the walkable surface under the runner, as the saved track position stores it: the
+/// runner's own ground probe, or 0 (the road) without a runner.
 float RunnerGroundNear();
 
 }  // namespace game
