@@ -332,7 +332,9 @@ void ParseScenesFile(std::string_view text, std::string_view fileName, TrackCata
     out.bonus = top.Ints("bonus");
     if (const Json* tuning = top.Raw("tuning"); tuning && tuning->is_object()) {
         Fields f(*tuning, std::string(fileName) + " tuning", out.problems);
-        out.tuning.numEditSpeed = f.Float("numEditSpeed", out.tuning.numEditSpeed);
+        const float speed = f.Float("numEditSpeed", out.tuning.numEditSpeed);
+        if (speed > 0 && speed <= 1000) out.tuning.numEditSpeed = speed;
+        else f.Problem("\"numEditSpeed\" must be above 0 and at most 1000");
         out.tuning.maxShowTerrainFront = f.Int("maxShowTerrainFront", out.tuning.maxShowTerrainFront, 1, 16);
         out.tuning.maxShowTerrainBack = f.Int("maxShowTerrainBack", out.tuning.maxShowTerrainBack, 1, 16);
         f.Finish();

@@ -109,10 +109,12 @@ TEST(TrackContentFormat, BadInputGivesProblemLinesNotCrashes) {
         EXPECT_FALSE(cat.problems.empty());
     }
     game::TrackCatalogue scenes;
-    game::ParseScenesFile(R"({"version": 1, "looks": {"a": {"sky": "#12345"}}, "scenes": [{"name": 3}], "normal": [-1], "extra": 1})",
+    game::ParseScenesFile(R"({"version": 1, "looks": {"a": {"sky": "#12345"}}, "scenes": [{"name": 3}], "normal": [-1],
+                              "tuning": {"numEditSpeed": -30}, "extra": 1})",
                           "bad", scenes);
-    EXPECT_GE(scenes.problems.size(), 4u);
+    EXPECT_GE(scenes.problems.size(), 5u);
     EXPECT_EQ(scenes.scenes.size(), 1u);
+    EXPECT_EQ(scenes.tuning.numEditSpeed, game::TrackTuning{}.numEditSpeed);
 }
 
 }  // namespace
