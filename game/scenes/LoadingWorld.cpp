@@ -189,7 +189,8 @@ void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
     ui.Label("Title", root, {0.5f, 0.5f}, {680, 140}, {0, 180}, build::kGameName, title, 96, Color::Hex(0xffd23f));
     ui.Picture("Coin", root, {0.5f, 0.5f}, {120, 120}, {0, 20}, "coin", Color::White());
     ui.Picture("BarBack", root, {0.5f, 0.5f}, {540, 44}, {0, -360}, "pill", Color::Hex(0x0c1a33));
-    engine::Image* bar = ui.Picture("Bar", root, {0.5f, 0.5f}, {528, 32}, {0, -360}, "pill", Color::Hex(0xff6b3d));
+    // A plain bar inside the rounded track: a filled sprite would stretch its rounded ends.
+    engine::Image* bar = ui.Picture("Bar", root, {0.5f, 0.5f}, {516, 24}, {0, -360}, nullptr, Color::Hex(0xff6b3d));
     bar->type = engine::ImageType::filled;
     bar->fillMethod = engine::FillMethod::horizontal;
     bar->fillOrigin = engine::kOriginLeft;

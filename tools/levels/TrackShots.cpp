@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
     }
     const game::TrackCatalogue content = game::LoadTrackScenes();
     int failed = 0;
-    for (size_t scene = 0; scene < content.scenes.size(); ++scene) {
+    // One pass per scene, and a first one that stops half-way through the loading screen.
+    for (int pass = -1; pass < static_cast<int>(content.scenes.size()); ++pass) {
+        const size_t scene = pass < 0 ? 0 : static_cast<size_t>(pass);
         const std::filesystem::path data = std::filesystem::temp_directory_path() / "lanedash-track-shots";
         std::filesystem::remove_all(data, ec);
         engine::Platform platform(engine::PlatformConfig{data});
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
             return true;
         };
         loop.afterFrame = [&](int frame) {
+            if (pass < 0) return frame < 48;  // 1.6 s into loading: the bar is filling
             if (shownFrames < 0 && engine.activeScene().name() == game::kTrackPreviewMainScene) shownFrames = 0;
             if (shownFrames >= 0) ++shownFrames;
             return (shownFrames < wanted || !clearAhead()) && frame < 30 * 120;
@@ -97,7 +100,8 @@ int main(int argc, char** argv) {
         std::string name = content.scenes[scene].name;
         for (char& ch : name)
             if (ch == ' ') ch = '_';
-        const std::filesystem::path file = out / ("track_" + std::to_string(scene) + "_" + name + ".png");
+        const std::filesystem::path file =
+            pass < 0 ? out / "loading.png" : out / ("track_" + std::to_string(scene) + "_" + name + ".png");
         if (engine::WritePng(file, gl->ReadPixels(), &error)) {
             std::printf("%s (draw calls %d, triangles %d)\n", file.c_str(), render->stats().drawCalls,
                         render->stats().triangles);
