@@ -8,6 +8,8 @@
 #include "game/state/ListCharacterUse.h"
 #include "game/state/LoadDataGame.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/scenes/LoadingWorld.h"
+#include "game/scenes/MainGameScene.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -28,7 +30,12 @@ void BuildLoadingScene(engine::Engine& engine) {
 }
 
 void RegisterScenes(engine::Engine& engine) {
-    engine.RegisterScene(kFirstScene, [&engine](engine::Scene&) { BuildLoadingScene(engine); });
+    engine.RegisterScene(kFirstScene, [&engine](engine::Scene& scene) {
+        BuildLoadingScene(engine);
+        BuildLoadingWorld(scene);
+    });
+    engine.RegisterScene(kMainGameScene, [](engine::Scene& scene) { BuildMainGame(scene); });
+    RegisterTrackPreview(engine);
 }
 
 std::string DescribeState(engine::Engine& engine) {

@@ -65,6 +65,9 @@ protected:
 
     void BootWithList() {
         game.Boot();
+        // The loading scene hands its own flags and fonts to the table on its first frame; this
+        // test's own resources go in after that.
+        game.StepFrames(1);
         ui = std::make_unique<engine::UiSystem>(game.engine());
         game::LanguageResources::Build(*fonts, *sprites).Install();
         engine::Engine& e = game.engine();
