@@ -101,6 +101,8 @@ void PhysicsWorld::ColliderEnabledChanged(Collider* c, bool enabled) {
     if (s.enabled == enabled) return;
     s.enabled = enabled;
     if (enabled) {
+        // Shown again (a pooled segment laid far ahead): it appears there; it did not travel there.
+        s.placedAfterStep = w.stepNumber;
         s.shape = c->GetLocalShape();
         s.isTrigger = c->isTrigger;
         int l = c->gameObject()->layer();

@@ -357,7 +357,8 @@ void WorldImpl::Visit(int idx, const Bounds& region, bool swept, const Mat4* par
         ColliderSlot& c = slots[static_cast<size_t>(s)];
         if (!c.enabled || !((layerMask >> c.layer) & 1u) || !(kindMask & (c.isTrigger ? kTrigger : kSolid))) continue;
         const WorldShape& w = Shape(s);
-        Vec3 motion = moved ? w.center - prev.MultiplyPoint(c.shape.center) : Vec3{};
+        const bool placed = c.placedAfterStep >= stepNumber - 1;
+        Vec3 motion = moved && !placed ? w.center - prev.MultiplyPoint(c.shape.center) : Vec3{};
         Bounds sb = w.aabb;
         if (moved) sb = Union(sb, Bounds{w.aabb.center - motion, w.aabb.extents});
         if (!sb.Intersects(region)) continue;

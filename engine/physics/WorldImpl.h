@@ -68,6 +68,7 @@ struct ColliderSlot {
     int body = -1;                 // body slot, or -1: static
     bool enabled = false;
     bool fresh = true;             // added since the last rebuild
+    int64_t placedAfterStep = -1;  // enabled after this step: the next step places it, without a sweep
     bool isTrigger = false;
     int layer = 0;
     LocalShape shape;
