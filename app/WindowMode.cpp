@@ -15,6 +15,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/RunnerScene.h"
 #ifdef LANEDASH_HAVE_OPENAL
 #include "engine/audio/openal/OpenAlAudioDevice.h"
 #endif
@@ -64,7 +65,8 @@ int RunWindow(const WindowOptions& o) {
         engine.LoadSceneImmediate(kDemoScene);
     } else {
         game::RegisterScenes(engine);
-        engine.LoadSceneImmediate(game::kFirstScene);
+        if (o.run) game::RegisterRunDirect(engine, game::RunDirectOptions{o.autopilot});
+        engine.LoadSceneImmediate(o.run ? game::kRunDirectScene : game::kFirstScene);
     }
 
     engine::FrameLoopOptions loop;

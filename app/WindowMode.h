@@ -15,6 +15,8 @@ struct WindowOptions {
     int samples = 4;                 ///< multisampling
     std::string dataDir;
     uint64_t seed = 1;
+    bool run = false;        ///< start a run at once, without the menu
+    bool autopilot = false;  ///< with `run`: the autopilot plays (attract mode)
 };
 
 /// Runs the window mode; returns the process exit code (non-zero with a message on failure).

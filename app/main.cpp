@@ -14,6 +14,8 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/RunnerScene.h"
+#include "game/runner/RunRecorder.h"
 #ifdef LANEDASH_HAVE_WINDOW
 #include "WindowMode.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -33,6 +35,8 @@ struct Options {
     int width = 720, height = 1280;
     std::string screenshot;
     int samples = 4;
+    bool run = false;
+    bool autopilot = false;
 };
 
 int RunHeadless(const Options& o) {
@@ -41,14 +45,17 @@ int RunHeadless(const Options& o) {
     EngineSystems systems(engine);
     if (o.demo) RegisterDemoScene(engine, DemoOptions{o.demoProps});
     else game::RegisterScenes(engine);
+    // A direct run is played by the autopilot when there is nobody at the controls.
+    if (o.run) game::RegisterRunDirect(engine, game::RunDirectOptions{true});
     auto wallStart = std::chrono::steady_clock::now();
-    engine.LoadSceneImmediate(o.demo ? kDemoScene : game::kFirstScene);
+    engine.LoadSceneImmediate(o.demo ? kDemoScene : o.run ? game::kRunDirectScene : game::kFirstScene);
     engine::HeadlessDriver driver(engine, 1.0f / static_cast<float>(o.fps));
     int frames = o.frames >= 0 ? o.frames : static_cast<int>(o.seconds * o.fps + 0.5);
     driver.Step(frames);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::string state = o.demo ? "scene=Demo mesh_renderers=" + std::to_string(DemoMeshRendererCount(engine))
                                : game::DescribeState(engine);
+    if (const std::string run = game::DescribeRun(engine); !run.empty()) state += " " + run;
     std::printf("lanedash headless: frames=%lld game_time=%.2fs physics_steps=%lld %s wall=%.3fs\n",
                 static_cast<long long>(engine.time().frameCount), engine.time().time,
                 static_cast<long long>(engine.time().fixedStepCount), state.c_str(), wall);
@@ -73,6 +80,8 @@ int main(int argc, char** argv) {
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(16, 8192));
     app.add_option("--screenshot", o.screenshot, "Render --frames frames (default 1) and write the last to this PNG");
     app.add_option("--samples", o.samples, "Multisampling (0: none)")->check(CLI::Range(0, 16));
+    app.add_flag("--run", o.run, "Start a run at once, without the menu (headless: the autopilot plays it)");
+    app.add_flag("--autopilot", o.autopilot, "Window: the autopilot plays the run (attract mode)");
     CLI11_PARSE(app, argc, argv);
 
 #ifdef LANEDASH_HAVE_WINDOW
@@ -88,6 +97,8 @@ int main(int argc, char** argv) {
         w.samples = o.samples;
         w.dataDir = o.dataDir;
         w.seed = o.seed;
+        w.run = o.run;
+        w.autopilot = o.autopilot;
         return RunWindow(w);
     }
 #endif

@@ -7,6 +7,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -27,6 +32,8 @@ public:
     bool readPointer = true;
     /// Arrows/WASD swipe and Space double-taps, through the same handling as the pointer.
     bool readKeys = true;
+    /// The chaser and the police car now in the scene (made by the menu scenery).
+    engine::Ref<engine::GameObject> createEnemyLeft, carPolice;
 
     static void DeclareOps(engine::OpTable& ops);
 

@@ -151,6 +151,7 @@ public:
     engine::Ref<engine::GameObject> itemCamera, skisHide, skisNow, myHotAirBalloon;
     float speedFlying = 0, runTimeFlying = 0;
     bool isFlying = false, mesFlyBalloon = false;
+    int runStumbles = 0, runCrashes = 0;  ///< counted for the run's summary
 
     //-------------------------------------------------------------------------
     // [SECTION] Operations

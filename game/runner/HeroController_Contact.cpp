@@ -157,6 +157,7 @@ void HeroController::OnCollisionExit(const engine::Collision& collision) {
 
 void HeroController::ColliderObjectSlowSpeed() {
     if (Modules.statusGame != StatusGame::play || Modules.gameGuide == "YES") return;
+    ++runStumbles;
     Modules.distanceEnemy -= 1;
     if (Modules.distanceEnemy > 0) {
         if (!Flying()) {
@@ -180,6 +181,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         SetDownBonusRoad(1);
         return;
     }
+    ++runCrashes;
     mesStartJump = false;
     doneJumpHero = true;
     SetBackObjectFollow();

@@ -1,0 +1,80 @@
+// A player that never tires: it looks down each lane for what is coming (ray casts against the
+// track's obstacles, their drive speed from their controllers) and swipes, jumps and rolls in
+// time, through the same input a person gives, so benchmarks, soak runs and the attract mode
+// exercise the real input path. Deterministic: the same run gives the same swipes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Collider;
+class Input;
+}  // namespace engine
+
+namespace game {
+
+class HeroController;
+class TerrainController;
+
+class Autopilot : public engine::Behaviour<Autopilot> {
+public:
+    Autopilot();
+    Autopilot(const Autopilot& other);
+    ~Autopilot() override;
+
+    /// Seconds before a low obstacle at which to jump, before a high one at which to roll, and
+    /// the latest moment to leave a lane that something solid comes down.
+    float jumpLead = 0.28f, rollLead = 0.32f, laneLead = 0.75f;
+    /// Seconds before the top of a ramp at which to jump, so the runner clears the roof's edge.
+    float rampLead = 0.3f;
+    /// How far ahead it looks, world units.
+    float lookAhead = 140;
+    /// Swipes made so far (jumps, rolls, lane changes), for the run's summary.
+    int swipes = 0;
+
+    /// What one lane holds ahead, in seconds until it reaches the runner (infinity: nothing).
+    struct LaneView {
+        float solid = 1e9f;   ///< must be left (a train's face, a wall)
+        float low = 1e9f;     ///< jump it
+        float high = 1e9f;    ///< roll under it
+        float ramp = 1e9f;    ///< runs up onto the roofs
+        float rampEnd = 1e9f; ///< the top of that ramp
+        bool beside = false;  ///< something stands in the lane right beside the runner
+        float surface = 0;    ///< height of what the lane's runner would stand on
+    };
+    /// Looks down lane `lane` (-1, 0, 1) from the runner.
+    LaneView Look(int lane) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Plans the next swipe after the frame's moves (runs after the track and the runner).
+    void LateUpdate() override;
+
+    /// Called by its input system at the start of each frame: presses, drags and releases what
+    /// the plan holds for this frame.
+    void FeedInput(engine::Input& input);
+
+private:
+    class InputSystem;
+    enum class Gesture : uint8_t { none, left, right, up, down };
+    void Plan(Gesture g);
+    void Decide(HeroController& hero);
+    float ClosingSpeed() const;
+
+    std::unique_ptr<InputSystem> system_;
+    engine::Ref<TerrainController> track_;
+    Gesture planned_ = Gesture::none;
+    int phase_ = 0;          // frames into the planned swipe
+    int pressIndex_ = 0;     // where the next press starts (never twice in a row at one spot)
+    int cooldownFrames_ = 0; // frames to wait before the next decision
+    mutable std::vector<engine::Collider*> near_;  // filled and read within one look
+};
+
+}  // namespace game

@@ -1,0 +1,185 @@
+// The runner's part of the loading and main scenes, and the direct run.
+#include "game/scenes/RunnerScene.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "game/flow/PageMainGame.h"
+#include "game/runner/Autopilot.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/CharacterClips.h"
+#include "game/runner/CharacterModels.h"
+#include "game/runner/EnemyController.h"
+#include "game/runner/HeroController.h"
+#include "game/runner/RunRecorder.h"
+#include "game/runner/ShadowFixed.h"
+#include "game/runner/SkisController.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/LoadingWorld.h"
+#include "game/scenes/MainGameScene.h"
+#include "game/state/ListCharacterUse.h"
+#include "game/state/Modules.h"
+#include "game/world/TerrainController.h"
+#include "game/world/TrackLayers.h"
+
+namespace game {
+
+namespace {
+
+/// Where the menu scenery stands, relative to the runner's ground.
+constexpr engine::Vec3 kChaserStart{-1.6f, 0, -6.5f};
+constexpr engine::Vec3 kPoliceCarAt{5.4f, 0, -7.5f};
+
+/// Starts the direct run on the first frame of the main scene.
+class RunDirectStarter : public engine::Behaviour<RunDirectStarter> {
+public:
+    int scene = -1;
+    void Start() override { StartRunDirect(scene); }
+};
+
+PageMainGame* Page() { return engine::Engine::Current().FindObjectOfType<PageMainGame>(true); }
+
+}  // namespace
+
+void BuildLoadingRunner(engine::Scene&) {
+    engine::Engine& engine = engine::Engine::Current();
+    DefineTrackLayers();
+    const RunnerTemplates t = BuildRunnerTemplates(engine, LoadCharacterCatalogue());
+    if (ListCharacterUse* list = engine.FindObjectOfType<ListCharacterUse>(true)) {
+        if (list->listHeroUse.empty())
+            for (engine::GameObject* c : t.characters) list->listHeroUse.push_back(c);
+        if (list->listSkisUse.empty())
+            for (engine::GameObject* b : t.boards) list->listSkisUse.push_back(b);
+    }
+    Modules.itemShoeLeft = t.shoeLeft;
+    Modules.itemShoeRight = t.shoeRight;
+    Modules.itemMagnet = t.magnet;
+    Modules.itemRocket = t.rocket;
+    Modules.itemCable = t.cable;
+}
+
+void AttachRunnerToCamera(engine::GameObject& camera) {
+    const CameraSpec& spec = LoadCharacterCatalogue().camera;
+    auto* animator = camera.AddComponent<engine::Animator>();
+    animator->controller =
+        ClipLibrary::Get().CameraRig(spec.menuPoint, spec.menuAngle, spec.point, spec.angle, spec.menuToRunSeconds);
+    auto* follow = camera.AddComponent<CameraController>();
+    follow->originPoint = spec.point;
+    follow->originAngle = spec.angle;
+    follow->timeFollow = follow->originTimeFollow = spec.timeFollow;
+    follow->animator = animator;
+    camera.AddComponent<PageMainGame>();
+}
+
+engine::GameObject* CreateRunnerCharacters(float groundY) {
+    engine::Engine& engine = engine::Engine::Current();
+    const RunnerTemplates t = FindRunnerTemplates(engine, LoadCharacterCatalogue());
+    PageMainGame* page = Page();
+
+    if (engine::GameObject* old = Modules.mainCharacter.Get()) {
+        if (auto* shadow = old->GetComponent<ShadowFixed>()) shadow->RemoveShadow();
+        engine::Destroy(old);
+    }
+    Modules.mainCharacter = nullptr;
+    engine::GameObject* runner = nullptr;
+    for (const auto& ref : Modules.listHeroUse) {
+        const engine::GameObject* tmpl = ref.Get();
+        const HeroController* h = tmpl ? tmpl->GetComponent<HeroController>() : nullptr;
+        if (!h || h->idHero != Modules.codeHeroUse) continue;
+        runner = engine.Instantiate(*tmpl, {0, groundY + 0.3f, 0}, engine::Quat::Identity());
+        break;
+    }
+    if (!runner) return nullptr;
+    Modules.mainCharacter = runner;
+    auto* hero = runner->GetComponent<HeroController>();
+    hero->CallAniMenu(hero->aniActionMenu, 1, true);
+    for (const auto& ref : Modules.listSkisUse) {
+        const engine::GameObject* board = ref.Get();
+        const SkisController* s = board ? board->GetComponent<SkisController>() : nullptr;
+        if (s && s->idSkis == Modules.codeSkisUse) {
+            hero->mySkis = board;
+            break;
+        }
+    }
+    ModulesRecord::SetModelUseItem(&runner->transform(), hero->codeBody, hero->mySkis.Get(), "Skis", true);
+
+    if (page) {
+        if (engine::GameObject* car = page->carPolice.Get()) engine::Destroy(car);
+        if (engine::GameObject* chaser = page->createEnemyLeft.Get()) engine::Destroy(chaser);
+    }
+    engine::GameObject* car = nullptr;
+    const TerrainController* track = engine.FindObjectOfType<TerrainController>();
+    engine::GameObject* firstSegment = track && !track->listShowTerrain.empty() ? track->listShowTerrain[0].Get() : nullptr;
+    if (t.policeCar) {
+        car = engine.Instantiate(*t.policeCar, kPoliceCarAt + engine::Vec3{0, groundY, 0}, engine::Quat::Identity(),
+                                 firstSegment ? &firstSegment->transform() : nullptr);
+    }
+    engine::GameObject* chaser = nullptr;
+    if (t.chaser) {
+        chaser = engine.Instantiate(*t.chaser, kChaserStart + engine::Vec3{0, groundY, 0}, engine::Quat::Identity());
+        auto* enemy = chaser->GetComponent<EnemyController>();
+        enemy->CallAniMenu(enemy->aniIdleStart, 1);
+    }
+    if (page) {
+        page->carPolice = car;
+        page->createEnemyLeft = chaser;
+    }
+    return runner;
+}
+
+void StartRunDirect(int scene) {
+    engine::Engine& engine = engine::Engine::Current();
+    if (scene >= 0) {
+        // From the start of that scene's sequence, as a fresh install would.
+        Modules.indexTypeTerrain = scene;
+        Modules.indexRunTerrain = 0;
+        Modules.pointRunTerrain = 0;
+        Modules.pointHeroTerrain = 0;
+        Modules.listCodeTerrain.clear();
+    }
+    // The menu reset's shared state, and no guided run: this is not the first run of a player.
+    Modules.statusGame = StatusGame::menu;
+    Modules.gameGuide = "NO";
+    Modules.speedGame = 0.78f;
+    Modules.speedAddMoreUse = 1;
+    Modules.coinPlayer = 0;
+    Modules.scorePlayer = 0;
+    Modules.xPointPlayer = 1;
+    Modules.distanceEnemy = 1;
+    Modules.useSkis = Modules.usePower = Modules.useMagnet = Modules.useRocket = false;
+    Modules.useJumper = Modules.useXPoint = Modules.useCable = Modules.useBonus = false;
+    Modules.allowUseHoverbike = true;
+
+    if (TerrainController* track = engine.FindObjectOfType<TerrainController>()) track->ResetTerrain();
+    engine::GameObject* runner = CreateRunnerCharacters(Modules.pointHeroTerrain);
+    if (!runner) return;
+    ModulesRecord::RemoveModelUseItem(&runner->transform(), "Skis");
+    Modules.statusGame = StatusGame::play;
+    auto* hero = runner->GetComponent<HeroController>();
+    hero->SetupShowMenu(0);
+    hero->ReStart();
+    if (PageMainGame* page = Page())
+        if (engine::GameObject* chaser = page->createEnemyLeft.Get()) chaser->GetComponent<EnemyController>()->ReStart(false);
+    if (CameraController* camera = engine.FindObjectOfType<CameraController>()) {
+        camera->CallStart();
+        if (engine::Animator* a = camera->animator.Get()) a->Play(CameraController::kStateMenuRun);
+    }
+}
+
+void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options) {
+    engine.RegisterScene(kRunDirectScene, [&engine](engine::Scene& scene) {
+        BuildLoadingScene(engine);
+        BuildLoadingWorld(scene, kRunDirectMainScene);
+        BuildLoadingRunner(scene);
+    });
+    engine.RegisterScene(kRunDirectMainScene, [&engine, options](engine::Scene& scene) {
+        BuildMainGame(scene);
+        engine::GameObject* camera = scene.FindAny("MainCamera");
+        if (camera) AttachRunnerToCamera(*camera);
+        engine::GameObject* run = engine.CreateObject("RunDirect");
+        run->AddComponent<RunDirectStarter>()->scene = options.scene;
+        run->AddComponent<RunRecorder>();
+        if (options.autopilot) run->AddComponent<Autopilot>();
+    });
+}
+
+}  // namespace game

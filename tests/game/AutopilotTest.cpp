@@ -1,0 +1,137 @@
+// The whole game headless on the real track: the direct run with the autopilot playing through
+// the player's input path, two minutes on each normal scene, the same hash from the same seed,
+// and a runner left to itself meeting the track's real obstacles.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "GameHarness.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderWorld.h"
+#include "game/flow/PageMainGame.h"
+#include "game/runner/Autopilot.h"
+#include "game/runner/HeroController.h"
+#include "game/runner/RunRecorder.h"
+#include "game/scenes/RunnerScene.h"
+#include "game/state/Modules.h"
+
+namespace {
+
+using game::Modules;
+
+/// The game booted into the direct run, with the engine's systems as the executable installs them.
+class RunDirectGame {
+public:
+    explicit RunDirectGame(uint64_t seed, game::RunDirectOptions options) : game_(Options(seed)) {
+        game_.AddScene("Blank", [](engine::Scene&) {});
+        game_.Boot("Blank");
+        render_ = std::make_unique<engine::RenderWorld>(game_.engine());
+        physics_ = std::make_unique<engine::PhysicsWorld>(game_.engine());
+        animation_ = std::make_unique<engine::AnimationSystem>(game_.engine());
+        game::RegisterRunDirect(game_.engine(), options);
+        game_.engine().LoadSceneImmediate(game::kRunDirectScene);
+    }
+    ~RunDirectGame() {
+        animation_.reset();
+        physics_.reset();
+        render_.reset();
+    }
+    /// Runs until the main scene is up and its run has started.
+    void Start() {
+        game_.RunUntil([&] { return recorder() != nullptr && Modules.statusGame == game::StatusGame::play; }, 60);
+    }
+    /// Runs until the run has been going for `seconds`, or has ended.
+    void Play(float seconds) {
+        Start();
+        game::RunRecorder* r = recorder();
+        ASSERT_NE(r, nullptr);
+        game_.RunUntil([&] { return r->secondsPlayed >= seconds || Modules.statusGame == game::StatusGame::over; },
+                       seconds + 5);
+        game_.StepFrames(1);
+    }
+    game::RunRecorder* recorder() {
+        if (!recorder_) recorder_ = game_.FindComponent<game::RunRecorder>();
+        return recorder_.Get();
+    }
+    game::HeroController* hero() {
+        engine::GameObject* r = Modules.mainCharacter.Get();
+        return r ? r->GetComponent<game::HeroController>() : nullptr;
+    }
+    game_testing::GameHarness& harness() { return game_; }
+
+private:
+    static game_testing::HarnessOptions Options(uint64_t seed) {
+        game_testing::HarnessOptions o;
+        o.seed = seed;
+        return o;
+    }
+    game_testing::GameHarness game_;
+    std::unique_ptr<engine::RenderWorld> render_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<engine::AnimationSystem> animation_;
+    engine::Ref<game::RunRecorder> recorder_;
+};
+
+// Scene and seed. Scene 2 with seed 4 lays a segment far ahead just as the runner changes lane: the
+// segment appears there, and must not sweep the runner along on its way.
+class AutopilotOnScene : public ::testing::TestWithParam<std::pair<int, uint64_t>> {};
+
+TEST_P(AutopilotOnScene, PlaysTwoMinutesAtTheStartSpeed) {
+    RunDirectGame game(GetParam().second, {true, GetParam().first});
+    game.Play(125);
+    ASSERT_NE(game.recorder(), nullptr);
+    SCOPED_TRACE(game.recorder()->Describe());
+    EXPECT_EQ(Modules.statusGame, game::StatusGame::play);
+    ASSERT_NE(game.hero(), nullptr);
+    EXPECT_EQ(game.hero()->runCrashes, 0);
+    EXPECT_GT(game.recorder()->distance, 2500);
+    EXPECT_GT(game.harness().FindComponent<game::Autopilot>()->swipes, 25) << "it had to play to get there";
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalScenes, AutopilotOnScene,
+                         ::testing::Values(std::pair<int, uint64_t>{0, 1}, std::pair<int, uint64_t>{1, 1},
+                                           std::pair<int, uint64_t>{2, 4}));
+
+TEST(Autopilot, SameSeedSameRun) {
+    std::string first, second;
+    {
+        RunDirectGame game(7, {true, 1});
+        game.Play(20);
+        first = game.recorder()->Describe();
+    }
+    {
+        RunDirectGame game(7, {true, 1});
+        game.Play(20);
+        second = game.recorder()->Describe();
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("hash="), std::string::npos);
+}
+
+TEST(Autopilot, PlaysThroughThePlayersInput) {
+    // With the page deaf to the pointer, the autopilot's swipes reach nobody: it crashes soon.
+    RunDirectGame game(1, {true, 0});
+    game.Start();
+    auto* page = game.harness().FindComponent<game::PageMainGame>();
+    ASSERT_NE(page, nullptr);
+    page->readPointer = false;
+    game.Play(60);
+    EXPECT_EQ(Modules.statusGame, game::StatusGame::over);
+    EXPECT_GT(game.hero()->runCrashes, 0);
+    EXPECT_EQ(game.hero()->numberLaneOld, 0) << "never moved";
+}
+
+TEST(RunnerOnTheTrack, LeftToItselfItMeetsTheTrackHeadOn) {
+    RunDirectGame game(3, {false, 2});
+    game.Play(60);
+    EXPECT_EQ(Modules.statusGame, game::StatusGame::over);
+    ASSERT_NE(game.hero(), nullptr);
+    EXPECT_EQ(game.hero()->runCrashes, 1);
+    EXPECT_EQ(game.hero()->statusHero, game::StatusHero::fallA);
+    EXPECT_NEAR(game.hero()->transform().position().x, 0, 0.01f);
+}
+
+}  // namespace
