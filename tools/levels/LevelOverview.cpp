@@ -120,7 +120,7 @@ private:
         }
         if (bottom - top > 14) r.Text((x0 + x1) / 2 - 6, (top + bottom) / 2 - 6, label, {0.08f, 0.08f, 0.1f}, 2);
         if (p.percentShow < 100 && bottom - top > 30) {
-            char pct[8];
+            char pct[16];
             std::snprintf(pct, sizeof pct, "%d%%", p.percentShow);
             r.Text(x0 + 2, top + 2, pct, {0.1f, 0.1f, 0.1f}, 1);
         }
