@@ -57,7 +57,7 @@ struct ChaserSpec {
     BodySpec body{"G01", "human", 1.04f, 1.2f, 1.2f, 1.0f};
     std::map<std::string, engine::Color, std::less<>> colors;
     std::vector<PartSpec> parts;
-    float pointZNear = -5.5f, pointZFar = -32, pointX = 0;
+    float pointZNear = -4.0f, pointZFar = -32, pointX = -2.2f;
     int timeDelayFollow = 10, speedMoveNearFar = 15;
     float numEditSpeed = 1.0f;
 };
@@ -71,7 +71,7 @@ struct RunnerTuning {
 
 struct CameraSpec {
     engine::Vec3 point{0, 5.6f, -9.5f}, angle{17, 0, 0};
-    engine::Vec3 menuPoint{1.8f, 2.6f, 7.2f}, menuAngle{8, 195, 0};
+    engine::Vec3 menuPoint{2.2f, 3.4f, 8.6f}, menuAngle{12, 194, 0};
     float timeFollow = 0.12f;
     float menuToRunSeconds = 1.2f;
 };

@@ -128,8 +128,9 @@ void AddClips(engine::Animation* anim, const ClipSet& set, const char* autoClip)
         for (const std::string& n : names)
             if (AnimClip c = library.Find(n); c && !anim->GetState(n)) anim->AddClip(c);
     if (AnimClip c = library.Find(autoClip); c && !anim->GetState(autoClip)) anim->AddClip(c);
+    // The game says what a character plays (the menu, the page, the run); nothing starts by itself.
     anim->clip = autoClip;
-    anim->playAutomatically = true;
+    anim->playAutomatically = false;
 }
 
 //-----------------------------------------------------------------------------

@@ -26,14 +26,20 @@ namespace game {
 namespace {
 
 /// Where the menu scenery stands, relative to the runner's ground.
-constexpr engine::Vec3 kChaserStart{-1.6f, 0, -6.5f};
+constexpr engine::Vec3 kChaserStart{-3.2f, 0, -6.5f};
 constexpr engine::Vec3 kPoliceCarAt{5.4f, 0, -7.5f};
 
-/// Starts the direct run on the first frame of the main scene.
+/// Shows the menu on the first frame of the main scene, then starts the run.
 class RunDirectStarter : public engine::Behaviour<RunDirectStarter> {
 public:
     int scene = -1;
-    void Start() override { StartRunDirect(scene); }
+    float menuSeconds = 1.5f;
+    static void DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, RunDirectStarter, Go); }
+    void Start() override {
+        ShowRunDirectMenu(scene);
+        Invoke("Go", menuSeconds);
+    }
+    void Go() { StartRunDirect(); }
 };
 
 PageMainGame* Page() { return engine::Engine::Current().FindObjectOfType<PageMainGame>(true); }
@@ -126,7 +132,7 @@ engine::GameObject* CreateRunnerCharacters(float groundY) {
     return runner;
 }
 
-void StartRunDirect(int scene) {
+void ShowRunDirectMenu(int scene) {
     engine::Engine& engine = engine::Engine::Current();
     if (scene >= 0) {
         // From the start of that scene's sequence, as a fresh install would.
@@ -150,7 +156,13 @@ void StartRunDirect(int scene) {
     Modules.allowUseHoverbike = true;
 
     if (TerrainController* track = engine.FindObjectOfType<TerrainController>()) track->ResetTerrain();
-    engine::GameObject* runner = CreateRunnerCharacters(Modules.pointHeroTerrain);
+    CreateRunnerCharacters(Modules.pointHeroTerrain);
+    if (CameraController* camera = engine.FindObjectOfType<CameraController>()) camera->CallStart();
+}
+
+void StartRunDirect() {
+    engine::Engine& engine = engine::Engine::Current();
+    engine::GameObject* runner = Modules.mainCharacter.Get();
     if (!runner) return;
     ModulesRecord::RemoveModelUseItem(&runner->transform(), "Skis");
     Modules.statusGame = StatusGame::play;
@@ -159,10 +171,8 @@ void StartRunDirect(int scene) {
     hero->ReStart();
     if (PageMainGame* page = Page())
         if (engine::GameObject* chaser = page->createEnemyLeft.Get()) chaser->GetComponent<EnemyController>()->ReStart(false);
-    if (CameraController* camera = engine.FindObjectOfType<CameraController>()) {
-        camera->CallStart();
-        if (engine::Animator* a = camera->animator.Get()) a->Play(CameraController::kStateMenuRun);
-    }
+    if (CameraController* camera = engine.FindObjectOfType<CameraController>())
+        if (engine::Animator* a = camera->animator.Get()) a->SetTrigger("TriPlay");
 }
 
 void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options) {
@@ -176,7 +186,9 @@ void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options) {
         engine::GameObject* camera = scene.FindAny("MainCamera");
         if (camera) AttachRunnerToCamera(*camera);
         engine::GameObject* run = engine.CreateObject("RunDirect");
-        run->AddComponent<RunDirectStarter>()->scene = options.scene;
+        auto* starter = run->AddComponent<RunDirectStarter>();
+        starter->scene = options.scene;
+        starter->menuSeconds = options.menuSeconds;
         run->AddComponent<RunRecorder>();
         if (options.autopilot) run->AddComponent<Autopilot>();
     });

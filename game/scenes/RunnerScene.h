@@ -25,13 +25,17 @@ void AttachRunnerToCamera(engine::GameObject& camera);
 /// The menu scenery: the chosen character standing at `groundY` with its board, the chaser
 /// behind it and the police car parked; earlier ones are destroyed. Returns the runner.
 engine::GameObject* CreateRunnerCharacters(float groundY);
-/// Starts a run at once: the track laid at the saved place (or at the start of normal scene
-/// `scene` when it is 0 or more), the runner and the chaser restarted, the camera following.
-void StartRunDirect(int scene = -1);
+/// The menu of a direct run: the track laid at the saved place (or at the start of normal scene
+/// `scene` when it is 0 or more), the runner standing with its board, the camera in its menu pose.
+void ShowRunDirectMenu(int scene = -1);
+/// Starts the run: the board put away, the runner and the chaser restarted, the camera swinging
+/// round behind the runner.
+void StartRunDirect();
 
 struct RunDirectOptions {
-    bool autopilot = true;  ///< the autopilot plays (headless runs, attract mode)
-    int scene = -1;         ///< the scene to run in; -1: where the last run ended
+    bool autopilot = true;    ///< the autopilot plays (headless runs, attract mode)
+    int scene = -1;           ///< the scene to run in; -1: where the last run ended
+    float menuSeconds = 1.5f; ///< how long the menu pose shows before the run starts
 };
 /// Registers "RunDirect" (the loading scene, then the main scene with a run started at once).
 void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options = {});
