@@ -115,6 +115,14 @@ Autopilot::LaneView Autopilot::Look(int lane) const {
         else if ((hasHigh && high.distance < low.distance + kSameFace) || (bi && bi->typeBarrier == TypeBarrier::alwaysFall))
             v.solid = timeTo(low);
         else v.low = timeTo(low);
+        // What follows it: a second barrier close behind asks for an early first jump.
+        const float beyond = low.collider ? low.collider->bounds().Max().z + 0.05f : low.point.z + 1.0f;
+        engine::RaycastHit next;
+        if (engine::Physics::Raycast({x, v.surface + kLowRay, beyond}, engine::Vec3::Forward(), next, lookAhead, mask,
+                                     kNoTriggers)) {
+            next.distance += beyond - kRayStartZ;
+            v.nextLow = timeTo(next);
+        }
     }
     if (hasHigh && (!hasLow || high.distance + kSameFace < low.distance)) {
         const auto* bi = high.gameObject ? high.gameObject->GetComponent<BarrierInformation>() : nullptr;
@@ -154,14 +162,29 @@ void Autopilot::Decide(HeroController& hero) {
         if (v.beside || v.surface > here.surface + 0.6f) return -1.0f;
         return std::min(v.solid, kNever);
     };
-    const bool canJump = hero.doneJumpHero && !hero.checkFalling && !hero.isDown;
+    // A jump ends a roll, once the roll has taken the runner under what it was for.
+    const float now = engine::GetTime().time;
+    const bool rollDone = !hero.isDown || now - rollStarted_ > rollLead + 0.12f;
+    const bool canJump = hero.doneJumpHero && !hero.checkFalling && rollDone;
 
     // What comes first in this lane decides: under or over it before stepping aside.
     if (here.high < rollLead && here.high < here.solid && !hero.isDown) {
         Plan(Gesture::down);
+        rollStarted_ = now;
         return;
     }
-    if (here.low < jumpLead && here.low < here.solid && canJump) {
+    // Two low barriers close together: take off early for the first, land early, and there is
+    // time to jump the second.
+    const float gap = here.nextLow - here.low;
+    const float lead = gap > 0.4f && gap < 1.1f ? 0.55f : jumpLead;
+    if (here.low < lead && here.low < here.solid && canJump) {
+        Plan(Gesture::up);
+        return;
+    }
+    // Coming down onto the next low obstacle: swipe up now, and the runner's move queue jumps the
+    // moment it lands.
+    const bool airborne = !hero.doneJumpHero || hero.checkFalling;
+    if (airborne && here.low < jumpLead + 0.25f && here.low < here.solid && hero.addMoreMove != 3) {
         Plan(Gesture::up);
         return;
     }

@@ -43,6 +43,7 @@ public:
     struct LaneView {
         float solid = 1e9f;   ///< must be left (a train's face, a wall)
         float low = 1e9f;     ///< jump it
+        float nextLow = 1e9f; ///< whatever the low ray meets next, beyond the first thing
         float high = 1e9f;    ///< roll under it
         float ramp = 1e9f;    ///< runs up onto the roofs
         float rampEnd = 1e9f; ///< the top of that ramp
@@ -74,6 +75,7 @@ private:
     int phase_ = 0;          // frames into the planned swipe
     int pressIndex_ = 0;     // where the next press starts (never twice in a row at one spot)
     int cooldownFrames_ = 0; // frames to wait before the next decision
+    float rollStarted_ = -1e9f;  // game time of the last roll asked for
     mutable std::vector<engine::Collider*> near_;  // filled and read within one look
 };
 
