@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "DemoScene.h"
-#include "EngineSystems.h"
+#include "engine/systems/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/web/WebClient.h"
 #include "engine/platform/sdl/FrameLoop.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderWorld.h"
@@ -45,8 +46,10 @@ int RunWindow(const WindowOptions& o) {
     }
 
     engine::Platform platform(engine::PlatformConfig{o.dataDir});
+    engine::WebClient web;  // the game server, avatars and geocoding
+    platform.SetWebClient(&web);
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
-    EngineSystems systems(engine);
+    engine::StandardSystems systems(engine);
     systems.render().SetBackend(gl.get());
 #ifdef LANEDASH_HAVE_OPENAL
     auto sound = window->audioAvailable() && !shot ? engine::OpenAlAudioDevice::Open(engine) : nullptr;

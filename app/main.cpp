@@ -9,10 +9,11 @@
 #include <memory>
 
 #include "DemoScene.h"
-#include "EngineSystems.h"
+#include "engine/systems/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/web/WebClient.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/RunnerScene.h"
 #include "game/runner/RunRecorder.h"
@@ -41,8 +42,10 @@ struct Options {
 
 int RunHeadless(const Options& o) {
     engine::Platform platform(engine::PlatformConfig{o.dataDir});
+    engine::WebClient web;  // the game server, avatars and geocoding
+    platform.SetWebClient(&web);
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
-    EngineSystems systems(engine);
+    engine::StandardSystems systems(engine);
     if (o.demo) RegisterDemoScene(engine, DemoOptions{o.demoProps});
     else game::RegisterScenes(engine);
     // A direct run is played by the autopilot when there is nobody at the controls.

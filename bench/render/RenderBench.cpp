@@ -10,7 +10,7 @@
 
 #include "AllocationCount.h"
 #include "DemoScene.h"
-#include "EngineSystems.h"
+#include "engine/systems/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     {
         engine::Platform platform(engine::PlatformConfig{dataDir});
         engine::Engine engine;
-        EngineSystems systems(engine);
+        engine::StandardSystems systems(engine);
         engine::RenderWorld& world = systems.render();
         world.SetBackend(gl.get());
         engine.screen().vSync = false;

@@ -6,7 +6,7 @@
 
 #include "DemoScene.h"
 #include "DemoUi.h"
-#include "EngineSystems.h"
+#include "engine/systems/StandardSystems.h"
 #include "GpuFixture.h"
 #include "TempDir.h"
 #include "engine/render/Light.h"
@@ -80,7 +80,7 @@ TEST_F(DemoScreenshotTest, TheDemoDrawsItsSkyFogLitMeshesAndPanel) {
     // The same scene, run headless for the same frames, says where everything is.
     Platform platform(PlatformConfig{dir.path() / "data-headless"});
     Engine engine;
-    EngineSystems systems(engine);
+    engine::StandardSystems systems(engine);
     RegisterDemoScene(engine);
     engine.LoadSceneImmediate(kDemoScene);
     HeadlessDriver(engine).Step(kFrames);
