@@ -59,5 +59,8 @@ void ApplyRunnerTuning(HeroController& hero, const RunnerTuning& tuning, std::ve
 void ApplyClipSet(HeroController& hero, const ClipSet& clips, std::vector<std::string>* problems);
 /// The names of every clip field of the runner (what a complete clip set names).
 std::vector<std::string_view> HeroClipFieldNames();
+/// Binds every clip of `hero` to its bones now, so that no clip's first play in a run builds its
+/// binding (a steady frame allocates nothing). Leaves nothing playing.
+void PrepareHeroClips(HeroController& hero);
 
 }  // namespace game

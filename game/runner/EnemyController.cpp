@@ -21,6 +21,15 @@ void EnemyController::Awake() {
     // The trail never holds more than its length plus one: room for it once, none per step.
     stepHero.reserve(static_cast<size_t>(std::max(timeDelayFollow, 0)) + 2);
     aniHero.reserve(static_cast<size_t>(std::max(timeDelayFollow, 0)) + 2);
+    // Bound to the bones now rather than on each clip's first play in the run.
+    if (engine::Animation* player = aniEnemy.Get()) {
+        for (const AnimClip* c : {&aniRun, &aniJump, &aniFall, &aniStan, &aniAttack, &aniIdleStart}) {
+            if (!*c) continue;
+            if (!player->GetState((*c)->name)) player->AddClip(*c);
+            if (player->Play((*c)->name)) player->Sample();
+        }
+        player->Stop();
+    }
 }
 
 void EnemyController::Start() { CallAniMenu(aniIdleStart, numEditSpeed); }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/CharacterModels.h"
 #include "game/runner/ShadowFixed.h"
 #include "game/state/Modules.h"
 
@@ -38,6 +39,7 @@ void HeroController::Awake() {
     // The bounce-back's collider list is the one thing a run fills on the fly: give it room once.
     listCollCheck.reserve(64);
     overlapScratch_.reserve(64);
+    PrepareHeroClips(*this);
 }
 
 void HeroController::Start() {

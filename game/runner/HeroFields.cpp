@@ -2,6 +2,8 @@
 // references, as the character catalogue names them.
 #include <string_view>
 
+#include "engine/anim/Animation.h"
+
 #include "game/runner/CharacterClips.h"
 #include "game/runner/CharacterModels.h"
 #include "game/runner/HeroController.h"
@@ -72,6 +74,22 @@ std::vector<std::string_view> HeroClipFieldNames() {
     std::vector<std::string_view> out;
     for (const ClipField& f : kClips) out.push_back(f.name);
     return out;
+}
+
+void PrepareHeroClips(HeroController& hero) {
+    engine::Animation* player = hero.aniHero.Get();
+    if (!player) return;
+    auto prepare = [player](const AnimClip& clip) {
+        if (!clip) return;
+        if (!player->GetState(clip->name)) player->AddClip(clip);
+        if (player->Play(clip->name)) player->Sample();
+    };
+    for (const ClipField& f : kClips) {
+        if (f.single) prepare(hero.*(f.single));
+        else
+            for (const AnimClip& c : hero.*(f.list)) prepare(c);
+    }
+    player->Stop();
 }
 
 void ApplyRunnerTuning(HeroController& hero, const RunnerTuning& tuning, std::vector<std::string>* problems) {
