@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/BlobShadow.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -49,6 +50,8 @@ void ShadowFixed::Update() {
         shadow = engine::Engine::Current().Instantiate(*source, hit.point, engine::Quat::Identity(),
                                                        parent ? &parent->transform() : nullptr);
         shadowShow = shadow;
+        // The disc shrinks and fades as the runner rises above it.
+        if (auto* blob = shadow->GetComponent<engine::BlobShadow>()) blob->caster = gameObject();
     }
     shadow->SetActive(true);
     shadow->transform().SetPosition({hit.point.x, hit.point.y + 0.1f, hit.point.z});

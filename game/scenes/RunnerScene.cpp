@@ -185,6 +185,9 @@ void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options) {
         BuildMainGame(scene);
         engine::GameObject* camera = scene.FindAny("MainCamera");
         if (camera) AttachRunnerToCamera(*camera);
+        // The main page's container, which the run flow fills with the page; the runner's shadow
+        // shows while it does.
+        if (!Modules.containMainGame) Modules.containMainGame = engine.CreateObject("ContainMainGame");
         engine::GameObject* run = engine.CreateObject("RunDirect");
         auto* starter = run->AddComponent<RunDirectStarter>();
         starter->scene = options.scene;

@@ -9,7 +9,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/locale/AllLanguages.h"
 
 namespace runner_test {
 
@@ -125,6 +127,51 @@ TEST_F(RunnerInput, PressesThatBeginOnAButtonNeverSwipe) {
     EXPECT_EQ(Lane(), -1);
     engine::Destroy(canvas);
     Frames(1);
+}
+
+TEST_F(RunnerInput, GuideStepsFollowTheMovesInTheirOrder) {
+    engine::GameObject* panel = engine().CreateObject("PanelGameGuide");
+    engine::GameObject* label = engine().CreateObject("TextGuide", &panel->transform());
+    auto* text = label->AddComponent<engine::Text>();
+    engine::GameObject* arrow = engine().CreateObject("ArrowGuide", &panel->transform());
+    Modules.panelGameGuide = panel;
+    Modules.gameGuide = "YES";
+    Modules.stepGuide = 0;
+    Modules.totalSkis = 1;
+    Modules.totalHeadStart = 0;
+    const int lang = Modules.indexLanguage;
+    SwipeUp();  // any move is allowed; only the expected one advances
+    Seconds(1.5f);
+    EXPECT_EQ(Modules.stepGuide, 0);
+    struct Step {
+        engine::Vec2 swipe;
+        const game::LocalText* text;
+        float arrowZ;  // < 0: hidden
+    };
+    const Step steps[] = {{{-1, 0}, &game::AllLanguages::playSwipeRight, 180},
+                          {{1, 0}, &game::AllLanguages::playSwipeUp, 270},
+                          {{0, 1}, &game::AllLanguages::playSwipeDown, 90},
+                          {{0, -1}, &game::AllLanguages::playUseHoverboard, -1}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        Swipe(steps[i].swipe);
+        Seconds(1.5f);
+        EXPECT_EQ(Modules.stepGuide, i + 1);
+        EXPECT_EQ(text->text(), (*steps[i].text)[lang]);
+        if (steps[i].arrowZ < 0) {
+            EXPECT_FALSE(arrow->activeSelf());
+        } else {
+            EXPECT_NEAR(arrow->transform().localEulerAngles().z, steps[i].arrowZ, 0.01f);
+        }
+    }
+    // The double tap puts the board on; without head starts to try, the guide is over.
+    driver().Tap(Centre());
+    driver().Tap(Centre());
+    EXPECT_EQ(Modules.stepGuide, 5);
+    EXPECT_EQ(Modules.gameGuide, "NO");
+    EXPECT_EQ(text->text(), game::AllLanguages::playBeginMove[lang]);
+    Seconds(1.1f);
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST_F(RunnerInput, NothingIsReadWhilePaused) {
