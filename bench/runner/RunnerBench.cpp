@@ -10,15 +10,13 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/RenderWorld.h"
+#include "engine/systems/StandardSystems.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
@@ -99,9 +97,7 @@ int main() {
     std::filesystem::remove_all(data);
     engine::Platform platform(engine::PlatformConfig{data});
     engine::Engine engine(engine::EngineConfig{0.02f, 1});
-    auto render = std::make_unique<engine::RenderWorld>(engine);
-    auto physics = std::make_unique<engine::PhysicsWorld>(engine);
-    auto animation = std::make_unique<engine::AnimationSystem>(engine);
+    auto systems = std::make_unique<engine::StandardSystems>(engine);
     game::RegisterRunDirect(engine, game::RunDirectOptions{true, 0, 0.0f});
     engine::HeadlessDriver driver(engine, 1.0f / 60.0f);
     // The headless sound device keeps a record of every sound played (for tests); room for it now,
@@ -138,8 +134,6 @@ int main() {
     std::printf("  crashes put right by a revive during the measure: %d at the start speed, %d at top speed\n", revivesStart,
                 revivesTop);
     std::printf("  run: %s\n", recorder ? recorder->Describe().c_str() : "(none)");
-    animation.reset();
-    physics.reset();
-    render.reset();
+    systems.reset();
     return 0;
 }

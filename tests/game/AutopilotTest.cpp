@@ -8,9 +8,7 @@
 #include <utility>
 
 #include "GameHarness.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderWorld.h"
+#include "engine/systems/StandardSystems.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
@@ -22,23 +20,18 @@ namespace {
 
 using game::Modules;
 
-/// The game booted into the direct run, with the engine's systems as the executable installs them.
+/// The game booted into the direct run, with the engine's systems as the executable installs them
+/// (they must exist before the run's scenes are built).
 class RunDirectGame {
 public:
     explicit RunDirectGame(uint64_t seed, game::RunDirectOptions options) : game_(Options(seed)) {
         game_.AddScene("Blank", [](engine::Scene&) {});
         game_.Boot("Blank");
-        render_ = std::make_unique<engine::RenderWorld>(game_.engine());
-        physics_ = std::make_unique<engine::PhysicsWorld>(game_.engine());
-        animation_ = std::make_unique<engine::AnimationSystem>(game_.engine());
+        systems_ = std::make_unique<engine::StandardSystems>(game_.engine());
         game::RegisterRunDirect(game_.engine(), options);
         game_.engine().LoadSceneImmediate(game::kRunDirectScene);
     }
-    ~RunDirectGame() {
-        animation_.reset();
-        physics_.reset();
-        render_.reset();
-    }
+    ~RunDirectGame() { systems_.reset(); }
     /// Runs until the main scene is up and its run has started.
     void Start() {
         game_.RunUntil([&] { return recorder() != nullptr && Modules.statusGame == game::StatusGame::play; }, 60);
@@ -69,9 +62,7 @@ private:
         return o;
     }
     game_testing::GameHarness game_;
-    std::unique_ptr<engine::RenderWorld> render_;
-    std::unique_ptr<engine::PhysicsWorld> physics_;
-    std::unique_ptr<engine::AnimationSystem> animation_;
+    std::unique_ptr<engine::StandardSystems> systems_;
     engine::Ref<game::RunRecorder> recorder_;
 };
 
