@@ -10,6 +10,7 @@
 #include "game/online/GetCountryPlayer.h"
 #include "game/scenes/LoadingWorld.h"
 #include "game/scenes/MainGameScene.h"
+#include "game/scenes/RunnerScene.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -33,6 +34,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene(kFirstScene, [&engine](engine::Scene& scene) {
         BuildLoadingScene(engine);
         BuildLoadingWorld(scene);
+        BuildLoadingRunner(scene);
     });
     engine.RegisterScene(kMainGameScene, [](engine::Scene& scene) { BuildMainGame(scene); });
     RegisterTrackPreview(engine);

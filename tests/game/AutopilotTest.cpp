@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "GameHarness.h"
-#include "engine/systems/StandardSystems.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
@@ -20,18 +19,15 @@ namespace {
 
 using game::Modules;
 
-/// The game booted into the direct run, with the engine's systems as the executable installs them
-/// (they must exist before the run's scenes are built).
+/// The game booted into the direct run.
 class RunDirectGame {
 public:
     explicit RunDirectGame(uint64_t seed, game::RunDirectOptions options) : game_(Options(seed)) {
         game_.AddScene("Blank", [](engine::Scene&) {});
         game_.Boot("Blank");
-        systems_ = std::make_unique<engine::StandardSystems>(game_.engine());
         game::RegisterRunDirect(game_.engine(), options);
         game_.engine().LoadSceneImmediate(game::kRunDirectScene);
     }
-    ~RunDirectGame() { systems_.reset(); }
     /// Runs until the main scene is up and its run has started.
     void Start() {
         game_.RunUntil([&] { return recorder() != nullptr && Modules.statusGame == game::StatusGame::play; }, 60);
@@ -62,7 +58,6 @@ private:
         return o;
     }
     game_testing::GameHarness game_;
-    std::unique_ptr<engine::StandardSystems> systems_;
     engine::Ref<game::RunRecorder> recorder_;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
+#include "engine/systems/StandardSystems.h"
 #include "engine/ui/UiSystem.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/AutoScaleUILabel.h"
@@ -61,14 +62,12 @@ protected:
         sprites.reset();
         fonts.reset();
     }
-    ~LanguageList() override { ui.reset(); }
 
     void BootWithList() {
         game.Boot();
         // The loading scene hands its own flags and fonts to the table on its first frame; this
         // test's own resources go in after that.
         game.StepFrames(1);
-        ui = std::make_unique<engine::UiSystem>(game.engine());
         game::LanguageResources::Build(*fonts, *sprites).Install();
         engine::Engine& e = game.engine();
         canvas = e.CreateObject("Canvas");
@@ -100,7 +99,6 @@ protected:
 
     static std::unique_ptr<engine::FontLibrary> fonts;
     static std::unique_ptr<engine::SpriteFactory> sprites;
-    std::unique_ptr<engine::UiSystem> ui;
     engine::GameObject *canvas = nullptr, *box = nullptr;
     game::MessageListLanguage* dialog = nullptr;
     RefreshRecorder *settings = nullptr, *pause = nullptr, *page = nullptr;
@@ -147,7 +145,6 @@ TEST_F(LanguageList, ChoosingEnglishSavesItRefreshesTheOtherLabelsAndCloses) {
     EXPECT_EQ(dialog->textTitle->text(), "LANGUAGE");
     EXPECT_EQ(NameOf(Rows()[9])->text(), "中文");  // the names stay in their own scripts
 
-    ui.reset();
     game.Restart();  // an English device never chooses by itself: the saved choice holds
     EXPECT_EQ(Modules.indexLanguage, 0);
     EXPECT_EQ(Modules.autoCheckLang, 1);
@@ -280,8 +277,7 @@ engine::Bitmap Paint(const engine::DrawList2D& list, int width, int height, engi
 
 TEST_F(LanguageList, APictureOfTheListShowsEveryFlagAndName) {
     BootWithList();
-    ASSERT_TRUE(ui);
-    const engine::Bitmap picture = Paint(ui->BuildOverlay(720, 1280), 720, 1280, {86, 156, 214, 255});
+    const engine::Bitmap picture = Paint(game.systems().ui().BuildOverlay(720, 1280), 720, 1280, {86, 156, 214, 255});
     if (const char* dir = std::getenv("LANEDASH_SCREENSHOT_DIR"); dir && *dir) {
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(engine::WritePng(std::filesystem::path(dir) / "language-list.png", picture));

@@ -115,15 +115,16 @@ TEST_F(Startup, TheCataloguesAreRegisteredOnTheFirstFrameAndOutliveTheLoadingSce
     game.Boot();
     auto* catalogue = game.FindComponent<game::ListCharacterUse>();
     ASSERT_NE(catalogue, nullptr);
-    engine::GameObject* hero = game.engine().CreateTemplate("Hero001");
+    const size_t shipped = catalogue->listHeroUse.size();  // the game's own characters
+    engine::GameObject* hero = game.engine().CreateTemplate("HeroExtra");
     catalogue->listHeroUse.push_back(engine::Ref<engine::GameObject>(hero));
     EXPECT_TRUE(Modules.listHeroUse.empty());
 
     game.StepFrames(1);
     EXPECT_TRUE(Modules.listHeroUse.SharesWith(catalogue->listHeroUse));
     EXPECT_TRUE(Modules.listSkisUse.SharesWith(catalogue->listSkisUse));
-    ASSERT_EQ(Modules.listHeroUse.size(), 1u);
-    EXPECT_EQ(Modules.listHeroUse[0].Get(), hero);
+    ASSERT_EQ(Modules.listHeroUse.size(), shipped + 1);
+    EXPECT_EQ(Modules.listHeroUse[shipped].Get(), hero);
 
     engine::Ref<game::ListCharacterUse> kept(catalogue);
     game.engine().LoadScene("Elsewhere");
@@ -134,8 +135,9 @@ TEST_F(Startup, TheCataloguesAreRegisteredOnTheFirstFrameAndOutliveTheLoadingSce
     EXPECT_EQ(game.FindAny("LoadDataGame"), nullptr);
 
     // The registered list is the component's own: a board added later is seen through Modules.
-    kept->listSkisUse.push_back(engine::Ref<engine::GameObject>(game.engine().CreateTemplate("Board001")));
-    EXPECT_EQ(Modules.listSkisUse.size(), 1u);
+    const size_t boards = kept->listSkisUse.size();
+    kept->listSkisUse.push_back(engine::Ref<engine::GameObject>(game.engine().CreateTemplate("BoardExtra")));
+    EXPECT_EQ(Modules.listSkisUse.size(), boards + 1);
 }
 
 }  // namespace

@@ -30,24 +30,14 @@ protected:
         });
         game.AddScene(game::kMainGameScene, [](engine::Scene& scene) { game::BuildMainGame(scene); });
     }
-    ~TrackScenarioTest() override {
-        physics.reset();
-        render.reset();
-    }
     static game_testing::HarnessOptions Options() {
         game_testing::HarnessOptions o;
         o.frameSeconds = 1.0f / 30.0f;
         return o;
     }
-    void Boot() {
-        game.Boot();
-        render = std::make_unique<engine::RenderWorld>(game.engine());
-        physics = std::make_unique<engine::PhysicsWorld>(game.engine());
-    }
+    void Boot() { game.Boot(); }
 
     game_testing::GameHarness game;
-    std::unique_ptr<engine::RenderWorld> render;
-    std::unique_ptr<engine::PhysicsWorld> physics;
 };
 
 TEST_F(TrackScenarioTest, LoadsThenRunsTenMinutesWithoutMakingObjects) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/web/WebClient.h"
+#include "engine/systems/StandardSystems.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
@@ -35,6 +36,8 @@ void GameHarness::Boot(std::string_view scene) {
     platform_->SetWebClient(web_.get());
     ApplyDeviceOverrides();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{0.02f, options_.seed});
+    // Before any scene: scenes find their systems while they are built.
+    systems_ = std::make_unique<engine::StandardSystems>(*engine_);
     driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, options_.frameSeconds);
     game::RegisterScenes(*engine_);
     for (const auto& [name, builder] : extraScenes_) engine_->RegisterScene(name, builder);
@@ -44,6 +47,7 @@ void GameHarness::Boot(std::string_view scene) {
 
 void GameHarness::Shutdown() {
     driver_.reset();
+    systems_.reset();
     engine_.reset();
     web_.reset();
     platform_.reset();

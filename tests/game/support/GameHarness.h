@@ -32,6 +32,7 @@
 #include "engine/platform/Platform.h"
 
 namespace engine {
+class StandardSystems;
 class WebClient;
 }
 
@@ -103,6 +104,8 @@ public:
 
     // State -------------------------------------------------------------------
     engine::Engine& engine() { return *engine_; }
+    /// Rendering, interface, physics and animation, as the executable installs them.
+    engine::StandardSystems& systems() { return *systems_; }
     engine::Platform& platform() { return *platform_; }
     engine::Prefs& prefs() { return platform_->prefs(); }
     engine::HeadlessDriver& driver() { return *driver_; }
@@ -140,6 +143,7 @@ private:
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::WebClient> web_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::StandardSystems> systems_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
     std::vector<std::pair<std::string, engine::Engine::SceneBuilder>> extraScenes_;
     int boots_ = 0;
