@@ -55,8 +55,11 @@ HeadlessAudioDevice& HeadlessAudioDevice::Instance() {
 
 void HeadlessAudioDevice::Play(AudioSource& s) {
     s.deviceVoice = 0;
-    played.push_back({s.clip ? s.clip->name : "", s.pitch, s.volume, s.loop, s.startRealTime, s.id()});
-    if (played.size() > 4096) played.erase(played.begin(), played.begin() + 2048);
+    constexpr size_t kKept = 4096;
+    if (played.capacity() < kKept) played.reserve(kKept);
+    if (played.size() == kKept) played.erase(played.begin(), played.begin() + kKept / 2);
+    played.push_back({s.clip ? std::string_view(s.clip->name) : std::string_view(), s.pitch, s.volume, s.loop,
+                      s.startRealTime, s.id(), s.clip});
 }
 
 void HeadlessAudioDevice::Stop(AudioSource& s) { s.deviceVoice = -1; }

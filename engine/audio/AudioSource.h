@@ -1,6 +1,9 @@
 // A sound source on an object: a clip, pitch, volume and loop flag, played by the audio device.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
@@ -52,12 +55,13 @@ public:
 
 /// What the headless device heard.
 struct PlayedSound {
-    std::string clip;
+    std::string_view clip;  ///< the clip's name (kept alive by `clipRef`)
     float pitch;
     float volume;
     bool loop;
     double realTime;
     ObjectId source;
+    AudioClipRef clipRef;
 };
 
 class HeadlessAudioDevice : public AudioDevice {
@@ -66,7 +70,9 @@ public:
     void Stop(AudioSource& source) override;
     bool IsPlaying(const AudioSource& source) const override;
     void Refresh(AudioSource&) override {}
-    std::vector<PlayedSound> played;  ///< every Play, in order
+    /// Every Play, in order; the oldest half goes when 4096 are kept, so a long headless run
+    /// keeps a bounded record and allocates nothing once it is full.
+    std::vector<PlayedSound> played;
     static HeadlessAudioDevice& Instance();
 };
 
