@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the optimised preset and runs every benchmark, each printing its own figures:
+# engine dispatch, physics, user interface, sound, track, runner, rendering (under a private Xvfb)
+# and the game server under wrk (SQLite and PostgreSQL). They are measurements, not tests.
+#   scripts/bench.sh            everything (the server's million-player runs take a few minutes)
+#   scripts/bench.sh --quick    everything but the server benchmark
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh release
+b=build/release/bench
+run() { echo; echo "== $1"; shift; "$@"; }
+run "engine dispatch (5,000 components)" "$b/engine/engine_dispatch_bench"
+run "physics (600-collider track, one runner)" "$b/physics/bench_physics"
+run "user interface" "$b/ui/ui_bench"
+run "sound" "$b/audio/audio_bench"
+run "track at top speed" "$b/world/world_track_bench"
+run "runner, chaser and camera" "$b/runner/runner_bench"
+run "rendering at 720 x 1280 (software renderer)" cmake --build build/release --target bench_render
+if [ "${1:-}" != "--quick" ]; then
+    run "game server under load" cmake --build build/release --target bench_server
+fi
