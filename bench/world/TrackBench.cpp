@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
@@ -59,6 +60,7 @@ int main() {
     engine::Engine engine(engine::EngineConfig{0.02f, 1});
     auto render = std::make_unique<engine::RenderWorld>(engine);
     auto physics = std::make_unique<engine::PhysicsWorld>(engine);
+    auto animation = std::make_unique<engine::AnimationSystem>(engine);  // the loading panel fades
     engine.RegisterScene(game::kFirstScene, [&engine](engine::Scene& scene) {
         game::BuildLoadingScene(engine);
         game::BuildLoadingWorld(scene);
@@ -110,6 +112,7 @@ int main() {
                 full.allocationsPerFrame);
     std::printf("  draw calls %d, triangles %d, objects made during the run %llu\n", drawCalls, triangles,
                 static_cast<unsigned long long>(madeDuringRun));
+    animation.reset();
     physics.reset();
     render.reset();
     std::filesystem::remove_all(data);
