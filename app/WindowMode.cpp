@@ -69,7 +69,11 @@ int RunWindow(const WindowOptions& o) {
     } else {
         game::RegisterScenes(engine);
         if (o.run) game::RegisterRunDirect(engine, game::RunDirectOptions{o.autopilot});
-        engine.LoadSceneImmediate(o.run ? game::kRunDirectScene : game::kFirstScene);
+        if (!o.scene.empty() && !engine.HasScene(o.scene)) {
+            std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
+            return 2;
+        }
+        engine.LoadSceneImmediate(o.run ? game::kRunDirectScene : !o.scene.empty() ? o.scene.c_str() : game::kFirstScene);
     }
 
     engine::FrameLoopOptions loop;

@@ -17,6 +17,7 @@ struct WindowOptions {
     uint64_t seed = 1;
     bool run = false;        ///< start a run at once, without the menu
     bool autopilot = false;  ///< with `run`: the autopilot plays (attract mode)
+    std::string scene;       ///< opened instead of the loading scene when set
 };
 
 /// Runs the window mode; returns the process exit code (non-zero with a message on failure).

@@ -38,6 +38,7 @@ struct Options {
     int samples = 4;
     bool run = false;
     bool autopilot = false;
+    std::string scene;
 };
 
 int RunHeadless(const Options& o) {
@@ -50,8 +51,15 @@ int RunHeadless(const Options& o) {
     else game::RegisterScenes(engine);
     // A direct run is played by the autopilot when there is nobody at the controls.
     if (o.run) game::RegisterRunDirect(engine, game::RunDirectOptions{true});
+    if (!o.scene.empty() && !engine.HasScene(o.scene)) {
+        std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
+        return 2;
+    }
     auto wallStart = std::chrono::steady_clock::now();
-    engine.LoadSceneImmediate(o.demo ? kDemoScene : o.run ? game::kRunDirectScene : game::kFirstScene);
+    engine.LoadSceneImmediate(o.demo                ? kDemoScene
+                              : o.run               ? game::kRunDirectScene
+                              : !o.scene.empty()    ? o.scene.c_str()
+                                                    : game::kFirstScene);
     engine::HeadlessDriver driver(engine, 1.0f / static_cast<float>(o.fps));
     int frames = o.frames >= 0 ? o.frames : static_cast<int>(o.seconds * o.fps + 0.5);
     driver.Step(frames);
@@ -85,6 +93,7 @@ int main(int argc, char** argv) {
     app.add_option("--samples", o.samples, "Multisampling (0: none)")->check(CLI::Range(0, 16));
     app.add_flag("--run", o.run, "Start a run at once, without the menu (headless: the autopilot plays it)");
     app.add_flag("--autopilot", o.autopilot, "Window: the autopilot plays the run (attract mode)");
+    app.add_option("--scene", o.scene, "Open this scene instead of the loading scene (TrackPreview: the track alone at game speed)");
     CLI11_PARSE(app, argc, argv);
 
 #ifdef LANEDASH_HAVE_WINDOW
@@ -102,6 +111,7 @@ int main(int argc, char** argv) {
         w.seed = o.seed;
         w.run = o.run;
         w.autopilot = o.autopilot;
+        w.scene = o.scene;
         return RunWindow(w);
     }
 #endif
