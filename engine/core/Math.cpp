@@ -12,6 +12,21 @@ float WrapDegrees(float d) {
 }
 }  // namespace
 
+bool Color::TryParseHex(std::string_view text, Color& out) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    uint32_t value = 0;
+    for (char ch : text.substr(1)) {
+        int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
+        if (digit < 0) return false;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    out = Hex(value);
+    return true;
+}
+
 Vec3 Quat::EulerAngles() const {
     // Inverse of Euler(): q = qy * qx * qz.
     float sinX = 2.0f * (w * x - y * z);

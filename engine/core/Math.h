@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 
@@ -111,6 +112,8 @@ struct Color {
     static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
         return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
     }
+    /// Reads "#rrggbb" (either case) into `out`; false, leaving `out` as it was, for anything else.
+    static bool TryParseHex(std::string_view text, Color& out);
     static Color Lerp(Color a, Color b, float t) {
         t = Clamp01(t);
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -86,7 +86,7 @@ std::map<std::string, engine::Color, std::less<>> ReadColors(Fields& f) {
     if (!v->is_object()) return f.Bad("colors", "an object"), out;
     for (auto it = v->begin(); it != v->end(); ++it) {
         engine::Color c;
-        if (!it->is_string() || !ParseHexColor(it->get<std::string>(), c))
+        if (!it->is_string() || !engine::Color::TryParseHex(it->get<std::string>(), c))
             f.problems().push_back(f.where() + ".colors." + it.key() + ": expected \"#rrggbb\"");
         else out[it.key()] = c;
     }
@@ -114,7 +114,7 @@ std::vector<PartSpec> ReadParts(Fields& f, const std::map<std::string, engine::C
         p.Finish();
         engine::Color c;
         if (!KnownShape(part.shape)) p.Bad("shape", "box, roundedBox, capsule, cylinder, sphere or cone");
-        if (!colors.count(part.color) && !ParseHexColor(part.color, c)) p.Bad("color", "a colour name or \"#rrggbb\"");
+        if (!colors.count(part.color) && !engine::Color::TryParseHex(part.color, c)) p.Bad("color", "a colour name or \"#rrggbb\"");
         out.push_back(std::move(part));
     }
     return out;
@@ -217,19 +217,6 @@ void ReadClipSets(const Json& j, CharacterCatalogue& out) {
 }
 
 }  // namespace
-
-bool ParseHexColor(std::string_view text, engine::Color& out) {
-    out = engine::Color::White();
-    if (text.size() != 7 || text[0] != '#') return false;
-    uint32_t v = 0;
-    for (char ch : text.substr(1)) {
-        int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
-        if (d < 0) return false;
-        v = v * 16 + static_cast<uint32_t>(d);
-    }
-    out = engine::Color::Hex(v);
-    return true;
-}
 
 const BodySpec* CharacterCatalogue::FindBody(std::string_view codeBody) const {
     for (const BodySpec& b : bodies)

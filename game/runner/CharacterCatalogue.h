@@ -101,7 +101,5 @@ struct CharacterCatalogue {
 CharacterCatalogue ParseCharacterCatalogue(std::string_view text);
 /// The catalogue of assets/characters/characters.json, read once per process.
 const CharacterCatalogue& LoadCharacterCatalogue();
-/// "#rrggbb" to a colour; false (and white) when it is not one.
-bool ParseHexColor(std::string_view text, engine::Color& out);
 
 }  // namespace game

@@ -21,7 +21,7 @@ ModelKit::ModelKit(engine::Engine& e)
 engine::Color ModelKit::Resolve(const ColorMap& colors, std::string_view name) {
     if (auto it = colors.find(name); it != colors.end()) return it->second;
     engine::Color c;
-    ParseHexColor(name, c);
+    engine::Color::TryParseHex(name, c);
     return c;
 }
 

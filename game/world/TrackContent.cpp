@@ -88,7 +88,7 @@ public:
         const Json* v = Raw(key);
         if (!v) return fallback;
         engine::Color c = fallback;
-        if (!v->is_string() || !ParseColor(v->get<std::string>(), c)) Bad(key, "a colour \"#RRGGBB\"");
+        if (!v->is_string() || !engine::Color::TryParseHex(v->get<std::string>(), c)) Bad(key, "a colour \"#RRGGBB\"");
         return c;
     }
     std::vector<engine::Color> Colors(const char* key, std::vector<engine::Color> fallback) {
@@ -98,7 +98,7 @@ public:
         if (v->is_array())
             for (const Json& e : *v) {
                 engine::Color c;
-                if (e.is_string() && ParseColor(e.get<std::string>(), c)) out.push_back(c);
+                if (e.is_string() && engine::Color::TryParseHex(e.get<std::string>(), c)) out.push_back(c);
                 else Bad(key, "a list of colours");
             }
         if (out.empty()) return Bad(key, "a non-empty list of colours"), fallback;
@@ -220,18 +220,6 @@ float CoinSpec::Lift(int i) const {
     if (shape != "arc" || count < 2) return 0;
     const float t = static_cast<float>(i) / static_cast<float>(count - 1);
     return height * 4.0f * t * (1.0f - t);
-}
-
-bool ParseColor(std::string_view text, engine::Color& out) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    uint32_t value = 0;
-    for (char ch : text.substr(1)) {
-        int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
-        if (digit < 0) return false;
-        value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    out = engine::Color::Hex(value);
-    return true;
 }
 
 const SegmentSpec* TrackCatalogue::FindSegment(std::string_view code) const {

@@ -136,7 +136,5 @@ TrackCatalogue LoadTrackCatalogue();
 /// Only the scenes file (scene lists, looks, tuning): what the main scene needs.
 TrackCatalogue LoadTrackScenes();
 
-/// Parses "#RRGGBB"; false (and `out` unchanged) for anything else.
-bool ParseColor(std::string_view text, engine::Color& out);
 
 }  // namespace game
