@@ -57,7 +57,8 @@ public:
     /// Queries first bring the broad phase up to date with every transform change (one pass over
     /// all colliders per query). Off, a query sees collider shapes as they are, but prunes with
     /// bounds refreshed at each physics step and at the frame's first query: a collider moved
-    /// inside its parent after that may be missed until then (enabling one is seen at once). = false
+    /// inside its parent after that may be missed until then (enabling one is seen at once, where
+    /// it stands then, even when it was moved while hidden). = false
     bool autoSyncTransforms = false;
 
     /// Brings the broad phase up to date with every transform change now.

@@ -241,16 +241,28 @@ void WorldImpl::Grow(int slot) {
     uint8_t kind = c.isTrigger ? kTrigger : kSolid;
     while (idx >= 0) {
         Node& n = nodes[static_cast<size_t>(idx)];
+        // The pool moves a piece while it is hidden and shows it in the same frame, after the
+        // frame's sync: cached poses may be old at any level, so the walk goes to the root and
+        // places each level by its pose now. It follows the real parents; where they differ
+        // from the cached ones the next query rebuilds, which also places this collider.
+        const Transform* t = n.transform;
+        const Transform* up = t->parent();
+        if (up != n.parentTransform || (up && !(nodes[static_cast<size_t>(n.parent)].owner == up->gameObject()->id()))) {
+            structureDirty = true;
+            return;
+        }
+        const Pose now = LocalPose(*t);
         Bounds merged = n.hasBounds ? Union(n.local, b) : b;
         bool same = n.hasBounds && merged.center == n.local.center && merged.extents == n.local.extents &&
                     (n.layers & layer) && (n.kinds & kind);
-        if (same) return;
-        n.local = merged;
-        n.hasBounds = true;
-        n.layers |= layer;
-        n.kinds |= kind;
-        ++n.localStamp;
-        b = ChildToParent(merged, n.pose);
+        if (!same) {
+            n.local = merged;
+            n.hasBounds = true;
+            n.layers |= layer;
+            n.kinds |= kind;
+            ++n.localStamp;
+        }
+        b = ChildToParent(merged, now);
         idx = n.parent;
     }
 }
