@@ -16,6 +16,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MainGameScene.h"
 #include "game/scenes/RunnerScene.h"
 #ifdef LANEDASH_HAVE_OPENAL
 #include "engine/audio/openal/OpenAlAudioDevice.h"
@@ -69,6 +70,7 @@ int RunWindow(const WindowOptions& o) {
     } else {
         game::RegisterScenes(engine);
         if (o.run) game::RegisterRunDirect(engine, game::RunDirectOptions{o.autopilot});
+        else if (o.autopilot) game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo});
         if (!o.scene.empty() && !engine.HasScene(o.scene)) {
             std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
             return 2;

@@ -16,7 +16,8 @@ struct WindowOptions {
     std::string dataDir;
     uint64_t seed = 1;
     bool run = false;        ///< start a run at once, without the menu
-    bool autopilot = false;  ///< with `run`: the autopilot plays (attract mode)
+    bool autopilot = false;  ///< the autopilot plays: the attract mode, or with `run` the direct run
+    float letGo = 45;        ///< attract mode: seconds of each run before the autopilot lets go
     std::string scene;       ///< opened instead of the loading scene when set
 };
 

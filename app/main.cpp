@@ -1,6 +1,7 @@
 // lanedash: starts the game in a window, or headless on a virtual clock (no display, tests and
-// benchmarks), and prints a one-line summary when a headless run ends. `--screenshot` renders a
-// number of frames and writes the last to a PNG; `--demo` shows the demonstration scene.
+// benchmarks; the attract mode plays the game), and prints a one-line summary when a headless run
+// ends. `--screenshot` renders a number of frames and writes the last to a PNG; `--demo` shows the
+// demonstration scene.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebClient.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MainGameScene.h"
 #include "game/scenes/RunnerScene.h"
 #include "game/runner/RunRecorder.h"
 #ifdef LANEDASH_HAVE_WINDOW
@@ -38,6 +40,7 @@ struct Options {
     int samples = 4;
     bool run = false;
     bool autopilot = false;
+    float letGo = 45;
     std::string scene;
 };
 
@@ -49,8 +52,10 @@ int RunHeadless(const Options& o) {
     engine::StandardSystems systems(engine);
     if (o.demo) RegisterDemoScene(engine, DemoOptions{o.demoProps});
     else game::RegisterScenes(engine);
-    // A direct run is played by the autopilot when there is nobody at the controls.
+    // Nobody is at the controls: the direct run is played by the autopilot, and the real game by
+    // the attract mode (tap to play, run, result, again).
     if (o.run) game::RegisterRunDirect(engine, game::RunDirectOptions{true});
+    else if (!o.demo) game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo});
     if (!o.scene.empty() && !engine.HasScene(o.scene)) {
         std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
         return 2;
@@ -92,7 +97,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Render --frames frames (default 1) and write the last to this PNG");
     app.add_option("--samples", o.samples, "Multisampling (0: none)")->check(CLI::Range(0, 16));
     app.add_flag("--run", o.run, "Start a run at once, without the menu (headless: the autopilot plays it)");
-    app.add_flag("--autopilot", o.autopilot, "Window: the autopilot plays the run (attract mode)");
+    app.add_flag("--autopilot", o.autopilot, "Window: the autopilot plays (attract mode; with --run, the direct run)");
+    app.add_option("--let-go", o.letGo, "Attract mode: seconds of each run before the autopilot lets go (0: never)")
+        ->check(CLI::Range(0.0f, 86400.0f));
     app.add_option("--scene", o.scene, "Open this scene instead of the loading scene (TrackPreview: the track alone at game speed)");
     CLI11_PARSE(app, argc, argv);
 
@@ -111,6 +118,7 @@ int main(int argc, char** argv) {
         w.seed = o.seed;
         w.run = o.run;
         w.autopilot = o.autopilot;
+        w.letGo = o.letGo;
         w.scene = o.scene;
         return RunWindow(w);
     }

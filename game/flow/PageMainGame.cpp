@@ -1,4 +1,5 @@
-// The run's input: swipe and double-tap recognition, and the keyboard routed into it.
+// The main page's creation, its operation table, and the run's input: swipe and double-tap
+// recognition, and the keyboard routed into it.
 #include "game/flow/PageMainGame.h"
 
 #include <cmath>
@@ -22,6 +23,24 @@ PageMainGame::PageMainGame() {
 }
 
 void PageMainGame::DeclareOps(engine::OpTable& ops) {
+    ENGINE_OP(ops, PageMainGame, ResetGame);
+    ENGINE_OP(ops, PageMainGame, CheckTapNow);
+    ENGINE_OP(ops, PageMainGame, ClickPlayGame);
+    ENGINE_OP(ops, PageMainGame, StartMainGame);
+    ENGINE_OP(ops, PageMainGame, ButtonPauseGameClick);
+    ENGINE_OP(ops, PageMainGame, ShowMissionsChallenge);
+    ENGINE_OP(ops, PageMainGame, AudoHideChallenge);
+    ENGINE_OP(ops, PageMainGame, CheckAvatarEnemy);
+    ENGINE_OP(ops, PageMainGame, UpdateAvatarEnemy);
+    ENGINE_OP(ops, PageMainGame, EffectAddSkisKeys);
+    ENGINE_OP(ops, PageMainGame, UpdateNewTotalSkis);
+    ENGINE_OP(ops, PageMainGame, UpdateNewTotalKey);
+    ENGINE_OP(ops, PageMainGame, HideCarPolice);
+    ENGINE_OP(ops, PageMainGame, ShowRateBox);
+    ENGINE_OP(ops, PageMainGame, ButtonRateClick);
+    ENGINE_OP(ops, PageMainGame, ChangeAllLanguage);
+    ENGINE_OP(ops, PageMainGame, ButtonLanguageClick);
+    ENGINE_OP(ops, PageMainGame, ShowRunResult);
     ENGINE_OP(ops, PageMainGame, InputButtonUp);
     ENGINE_OP(ops, PageMainGame, ResetDoubleTap);
 }
@@ -30,6 +49,8 @@ void PageMainGame::Awake() {
     originSwipeDistX = minSwipeDistX;
     originSwipeDistY = minSwipeDistY;
     Modules.UpdateValueSensitivity();
+    RegisterIntoModules();
+    ChangeAllLanguage();
 }
 
 HeroController* PageMainGame::Runner() const {
@@ -92,11 +113,7 @@ bool PageMainGame::PressOwnedByUi() {
     return ui && ui->pointerCapturedByUi();
 }
 
-void PageMainGame::Update() {
-    if (engine::GetTime().timeScale == 0) {
-        InputButtonUp();
-        return;
-    }
+void PageMainGame::ReadInput() {
     const engine::Input& input = engine::GetInput();
     if (readPointer) {
         // Swipes come only from presses that began outside the buttons and dialogs.

@@ -1,6 +1,18 @@
-// The main page of the run. For now it holds the run's input: swipes and double taps from the
-// pointer (touch or mouse) and the keyboard, handed to the runner. The run flow (menu reset, the
-// intro walk, the run display, the menu buttons) joins it later.
+// The main page: it drives one run from the menu to its end. The menu reset puts the runner, the
+// chaser and the police car on the track where the last run ended; a tap plays the camera's swing
+// behind the runner, then the intro walk (`start`) hands the game to the runner (`play`) with the
+// run display shown; the end of the run shows its result, whose tap resets the menu again. The
+// page also carries the menu's totals, its language button and the run's swipe and double-tap
+// input (from the pointer or the keyboard).
+//
+// It sits on the main camera ("CamContent", under the main container), next to the camera's
+// animator whose "TriPlay" swing ends with the event that calls `StartMainGame`.
+//
+// Sources: PageMainGame.cpp (input), PageMainGame_Flow.cpp (menu reset, run start, intro walk,
+// per-frame step), PageMainGame_Menu.cpp (labels, totals, score-to-beat panel, dialogs, result).
+//
+// [SECTION] Pages and halves   [SECTION] Menu totals   [SECTION] Run display   [SECTION] Dialogs
+// [SECTION] Characters and intro   [SECTION] Labels   [SECTION] Input   [SECTION] Operations
 #pragma once
 
 #include <string>
@@ -11,7 +23,9 @@
 
 namespace engine {
 class GameObject;
-}
+class Image;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -21,6 +35,70 @@ class PageMainGame : public engine::Behaviour<PageMainGame> {
 public:
     PageMainGame();
 
+    //-------------------------------------------------------------------------
+    // [SECTION] Pages and halves (set by the scene; registered into Modules at creation)
+    //-------------------------------------------------------------------------
+    engine::Ref<engine::GameObject> containMainGame, containHeroConstruct, containAchievement;
+    engine::Ref<engine::GameObject> containShopItem, containHighScore, containOpenBox;
+    engine::Ref<engine::GameObject> containUIMenu;   ///< the menu overlay
+    engine::Ref<engine::GameObject> containUIPlay;   ///< the run display
+    /// The run's result (carries `RunResultPanel`): it stands in for the new-high-score, mystery-box
+    /// and leaderboard pages until they exist.
+    engine::Ref<engine::GameObject> panelResult;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Menu totals
+    //-------------------------------------------------------------------------
+    engine::Ref<engine::Text> textTotalSkis, textTotalKeys, textTotalCoins;  ///< written at every reset
+    engine::Ref<engine::Text> textTotalScore;        ///< the best score, written at every reset
+    engine::Ref<engine::Text> textSkis, textKey;     ///< follow their "+n" effects
+    engine::Ref<engine::GameObject> parentSkis, parentKey;  ///< where the "+n" effects show
+    int oldValueSkis = 0, oldValueKeys = 0;          ///< the counts shown last
+    engine::Ref<engine::Image> imageLanguage;        ///< the language button's flag
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Run display (registered into Modules at creation)
+    //-------------------------------------------------------------------------
+    engine::Ref<engine::Text> textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
+    engine::Ref<engine::GameObject> containMesItems, containButtonBuy, containEffectAddPoint;
+    engine::Ref<engine::GameObject> panelShowEatItemsLeft, panelShowEatItemsRight, panelEffectAddPoint;
+    engine::Ref<engine::GameObject> panelHighScoreNow, panelViewEnemy, panelGameGuide, panelMissions;
+    engine::Ref<engine::GameObject> panelChallenge, panelBonus, panelCrackGlass, panelBGEffectBonus;
+    engine::Ref<engine::GameObject> panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Dialogs (each with an animator; `CheckNoMessageShow` tests them in this order)
+    //-------------------------------------------------------------------------
+    engine::Ref<engine::GameObject> mesSetting, mesPauseGame, mesSaveMeBox, mesNotEnoughKey, getSkisBox;
+    engine::Ref<engine::GameObject> getKeysBox, missionsBox, challengeBox, listLanguageBox, mesCountTime;
+    engine::Ref<engine::GameObject> networkBox, roomBox, findOpponentsBox, bonusFirstBox, resultOnlineBox;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Characters and intro
+    //-------------------------------------------------------------------------
+    /// The chaser and the police car now in the scene (made by the menu scenery).
+    engine::Ref<engine::GameObject> createEnemyLeft, carPolice;
+    engine::Ref<engine::GameObject> parentCam;       ///< the camera rig, lifted to the saved ground
+    engine::Ref<engine::GameObject> pointShowHero;   ///< where the runner starts its intro walk (x, z)
+    bool mesAniStart = false;                        ///< the intro walk is running
+    float timeAniStart = 1.0f;                       ///< its length, seconds (the "oh no" clip's)
+    float runTimeAniStart = 0;                       ///< seconds walked
+    float speedAniStart = 7.5f;                      ///< top walking speed, units per second
+    engine::Vec3 pointHeroTarget, pointEnemyLeftTarget;
+    int maxTime = 5;                                 ///< retries of the score-to-beat check
+    int Runtime = 0;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Labels (fixed texts in language 9, set by `ChangeAllLanguage`)
+    //-------------------------------------------------------------------------
+    engine::Ref<engine::Text> textTapToPlay, textButMission, textButChallenge, textButTopRun, textButHero;
+    engine::Ref<engine::Text> textButShop, textButOnline, textButApply, textButCancel, textButUpVideo;
+    engine::Ref<engine::Text> textFindOpponents, textTitleBonusFirst, textContentBonusFirst;
+    engine::Ref<engine::Text> textButtonBonusFirst, textNoteGetFree, textNeedKeys, textTotalKeySave;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Input
+    //-------------------------------------------------------------------------
     /// Swipe thresholds in reference pixels (of a 480 × 800 screen), after the sensitivity.
     float minSwipeDistX = 50, minSwipeDistY = 50;
     float originSwipeDistX = 50, originSwipeDistY = 50;  ///< authored values, copied at creation
@@ -32,10 +110,49 @@ public:
     bool readPointer = true;
     /// Arrows/WASD swipe and Space double-taps, through the same handling as the pointer.
     bool readKeys = true;
-    /// The chaser and the police car now in the scene (made by the menu scenery).
-    engine::Ref<engine::GameObject> createEnemyLeft, carPolice;
 
+    //-------------------------------------------------------------------------
+    // [SECTION] Operations
+    //-------------------------------------------------------------------------
     static void DeclareOps(engine::OpTable& ops);
+    /// The main page of the scene: the one on the main container's "CamContent", else any; or null.
+    static PageMainGame* Find();
+
+    /// The menu reset: menu overlay and music, the shared state (`Modules.ResetGame`), the track at
+    /// the saved position, the camera's menu pose and the menu scenery. A page without its menu
+    /// overlay (a page used only for its input) is never reset on its first frame.
+    void ResetGame();
+    /// After a reset: starts the run at once when a result page asked for it (`autoTapPlay`),
+    /// otherwise offers the rating from the third start on.
+    void CheckTapNow();
+    /// The tap on the menu: the siren, the camera's swing behind the runner. Only from the menu.
+    void ClickPlayGame(bool playAudio);
+    /// The end of the camera's swing: `start`, the runner turns and walks, the chaser comes on.
+    void StartMainGame();
+    /// The pause button and the back key during a run.
+    void ButtonPauseGameClick();
+    /// The mission and challenge panels of the run (end of the intro or of the guide).
+    void ShowMissionsChallenge();
+    void AudoHideChallenge();
+    /// Timed: waits for the rival list (at most `maxTime` retries a second apart), then shows the
+    /// score-to-beat panel.
+    void CheckAvatarEnemy();
+    void UpdateAvatarEnemy();
+    /// Repeating, every 2 s in the menu: a "+n" effect when the hoverboards or keys changed.
+    void EffectAddSkisKeys();
+    void UpdateNewTotalSkis();
+    void UpdateNewTotalKey();
+    void HideCarPolice();
+    /// True when none of the page's dialogs is shown.
+    bool CheckNoMessageShow() const;
+    void ShowRateBox();
+    void ButtonRateClick();
+    /// The fixed labels, each in the font and text of language 9.
+    void ChangeAllLanguage();
+    /// The language button: opens the language list.
+    void ButtonLanguageClick();
+    /// The end of a run: the run display gives way to the result panel.
+    void ShowRunResult(bool newHighScore);
 
     // The touch area's handlers (positions in screen pixels).
     void InputButtonDown(engine::Vec2 position);
@@ -47,12 +164,21 @@ public:
     void ApplySwipe(const char* move);
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:
     HeroController* Runner() const;
     /// The press began on a button or another element that catches touches (not the touch area).
     static bool PressOwnedByUi();
+    void ReadInput();
+    void RegisterIntoModules() const;
+    void CreateCharacters();
+    void SetupCharacterStart();
+    void IntroWalkStep();
+    void EndIntroWalk();
+    void WriteTotals();
+    void ShowLanguageFlag();
     bool pressIsOurs_ = false;
 };
 

@@ -16,7 +16,10 @@ void HeroController::UseSkis() {
     if (Modules.totalSkis < 1) return;
     if (Modules.gameGuide == "YES") {
         if (Modules.stepGuide == 4) {
-            if (Modules.totalHeadStart >= 1) {
+            // The head-start step needs the run's head-start button to press: without one the
+            // guide ends here rather than waiting for a button that is not there.
+            const engine::GameObject* buttons = Modules.containButtonBuy.Get();
+            if (Modules.totalHeadStart >= 1 && buttons && !buttons->transform().children().empty()) {
                 Modules.SetAllowHoverbike(true);
                 HeroPanels::AdvanceGuide(5, AllLanguages::playUseHoverbike);
                 if (engine::GameObject* panel = Modules.panelGameGuide.Get())

@@ -1,5 +1,5 @@
-// The record's operations that the runner and the main page's input need: the end of a run, the
-// swipe sensitivity and the head-start lock.
+// The record's operations that the runner and the main page's input need: the swipe sensitivity
+// and the head-start lock.
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -7,8 +7,6 @@
 #include "game/state/Modules.h"
 
 namespace game {
-
-void ModulesRecord::HandleGameOver() { statusGame = StatusGame::over; }
 
 void ModulesRecord::UpdateValueSensitivity() {
     engine::Engine* engine = engine::Engine::TryCurrent();

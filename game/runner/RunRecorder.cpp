@@ -51,7 +51,30 @@ const HeroController* Runner() {
 
 void RunRecorder::Update() {
     if (!track) track = engine::Engine::Current().FindObjectOfType<TerrainController>();
-    if (Modules.statusGame != StatusGame::play) return;
+    const StatusGame status = Modules.statusGame;
+    const bool fromMenu = lastStatus_ == static_cast<int>(StatusGame::menu) ||
+                          lastStatus_ == static_cast<int>(StatusGame::start) || lastStatus_ < 0;
+    if (status == StatusGame::play && fromMenu) {
+        finishedScore += runScore;
+        finishedCoins += runCoins;
+        finishedStumbles += runStumbles;
+        finishedCrashes += runCrashes;
+        runScore = 0;
+        runCoins = runStumbles = runCrashes = 0;
+        ++runs;
+    }
+    lastStatus_ = static_cast<int>(status);
+    // The menu reset clears the run's numbers and replaces the runner: what the run did is taken
+    // while it lasts, and kept through the menu.
+    if (runs > 0 && status != StatusGame::menu && status != StatusGame::start) {
+        runScore = Modules.scorePlayer;
+        runCoins = Modules.coinPlayer;
+        if (const HeroController* hero = Runner()) {
+            runStumbles = hero->runStumbles;
+            runCrashes = hero->runCrashes;
+        }
+    }
+    if (status != StatusGame::play) return;
     const float dt = engine::GetTime().deltaTime;
     secondsPlayed += dt;
     if (const TerrainController* t = track.Get())
@@ -72,6 +95,11 @@ uint64_t RunRecorder::StateHash() const {
     f.Int(Modules.coinPlayer);
     f.Float(distance);
     f.Int(static_cast<int>(Modules.statusGame));
+    f.Int(runs);
+    f.Bytes(&finishedScore, sizeof finishedScore);
+    f.Int(finishedCoins);
+    f.Int(totalStumbles());
+    f.Int(totalCrashes());
     if (const TerrainController* t = track.Get()) {
         for (size_t i = 0; i < t->listShowTerrain.size(); ++i) {
             if (const TerrainInformation* info = t->ShownInfo(i)) f.Text(info->codeTerrain);
@@ -82,13 +110,11 @@ uint64_t RunRecorder::StateHash() const {
 }
 
 std::string RunRecorder::Describe() const {
-    const HeroController* hero = Runner();
-    char line[320];
+    char line[360];
     std::snprintf(line, sizeof line,
-                  "distance=%.1f score=%.0f coins=%d stumbles=%d crashes=%d state=%s played=%.2fs hash=%016" PRIx64,
-                  static_cast<double>(distance), static_cast<double>(Modules.scorePlayer), Modules.coinPlayer,
-                  hero ? hero->runStumbles : 0, hero ? hero->runCrashes : 0, StateName(Modules.statusGame),
-                  static_cast<double>(secondsPlayed), StateHash());
+                  "distance=%.1f score=%.0f coins=%lld stumbles=%d crashes=%d runs=%d state=%s played=%.2fs hash=%016" PRIx64,
+                  static_cast<double>(distance), totalScore(), totalCoins(), totalStumbles(), totalCrashes(), runs,
+                  StateName(Modules.statusGame), static_cast<double>(secondsPlayed), StateHash());
     return line;
 }
 

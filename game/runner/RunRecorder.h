@@ -1,5 +1,6 @@
-// What a run did, for the headless summary and the soak runs: distance, score, coins, stumbles,
-// crashes, the state, and a hash of the final state (the same run gives the same hash).
+// What the runs did, for the headless summary and the soak runs: distance, score, coins, stumbles
+// and crashes over every run played, the number of runs, the state, and a hash of the final state
+// (the same runs give the same hash).
 #pragma once
 
 #include <cstdint>
@@ -22,15 +23,33 @@ public:
 
     float distance = 0;        ///< world units the track has come towards the runner while playing
     float secondsPlayed = 0;   ///< game seconds in `play`
+    /// Runs begun (the game entering `play` from the menu or the intro walk).
+    int runs = 0;
+    /// Sums over the runs before the current one.
+    double finishedScore = 0;
+    long long finishedCoins = 0;
+    int finishedStumbles = 0, finishedCrashes = 0;
+    /// The current run as last seen (kept through its end until the next run begins).
+    float runScore = 0;
+    int runCoins = 0, runStumbles = 0, runCrashes = 0;
     engine::Ref<TerrainController> track;
 
-    /// Hash of the runner's pose and state, the score, coins, distance, game state and the shown
-    /// segments (codes and places).
+    double totalScore() const { return finishedScore + runScore; }
+    long long totalCoins() const { return finishedCoins + runCoins; }
+    int totalStumbles() const { return finishedStumbles + runStumbles; }
+    int totalCrashes() const { return finishedCrashes + runCrashes; }
+
+    /// Hash of the runner's pose and state, the score, coins, distance, game state, the runs and
+    /// their sums, and the shown segments (codes and places).
     uint64_t StateHash() const;
-    /// "distance=… score=… coins=… stumbles=… crashes=… state=… played=…s hash=…".
+    /// "distance=… score=… coins=… stumbles=… crashes=… runs=… state=… played=…s hash=…", the
+    /// counts summed over every run.
     std::string Describe() const;
 
     void Update() override;
+
+private:
+    int lastStatus_ = -1;
 };
 
 /// The summary of the run in `engine`, or "" when no run is being recorded.

@@ -9,8 +9,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/WorldBend.h"
+#include "game/flow/FlowAutoplay.h"
+#include "game/flow/PageMainGame.h"
+#include "game/runner/Autopilot.h"
+#include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LoadingWorld.h"
+#include "game/scenes/RunnerScene.h"
 #include "game/state/Modules.h"
 #include "game/world/ChangeHeightFog.h"
 #include "game/world/CurvedController.h"
@@ -32,6 +37,8 @@ using engine::Vec3;
 /// The camera's run pose behind the runner (the camera rig follows the runner from there).
 constexpr Vec3 kRunCameraPoint{0, 5.6f, -9.5f};
 constexpr Vec3 kRunCameraAngles{17, 0, 0};
+/// Where the intro walk begins, relative to where the runner stands in the menu (only x and z count).
+constexpr Vec3 kIntroWalkFrom{0, 0, -1.5f};
 
 /// A far skyline of blocks, tinted by the look and faded while flying.
 engine::MeshRef FakeCityMesh() {
@@ -54,7 +61,7 @@ struct MainWorld {
     engine::GameObject* camera = nullptr;
 };
 
-MainWorld BuildWorld() {
+MainWorld BuildWorld(engine::Transform* cameraParent = nullptr, const char* cameraName = "MainCamera") {
     engine::Engine& engine = engine::Engine::Current();
     DefineTrackLayers();
     const TrackCatalogue content = LoadTrackScenes();
@@ -91,7 +98,7 @@ MainWorld BuildWorld() {
     Modules.panelFakeCity = city;
 
     // The main camera: the track, the fog of flights, the sky's turn, the scene's look.
-    engine::GameObject* camera = engine.CreateObject("MainCamera");
+    engine::GameObject* camera = engine.CreateObject(cameraName, cameraParent);
     camera->transform().SetLocalPosition(kRunCameraPoint);
     camera->transform().SetLocalEulerAngles(kRunCameraAngles);
     auto* cam = camera->AddComponent<engine::Camera>();
@@ -124,7 +131,39 @@ MainWorld BuildWorld() {
 
 }  // namespace
 
-void BuildMainGame(engine::Scene&) { BuildWorld(); }
+void BuildMainGame(engine::Scene&, const MainGameOptions& options) {
+    engine::Engine& engine = engine::Engine::Current();
+    // The main container holds the camera rig; the rig is lifted to the ground the menu stands on,
+    // so the camera's menu pose and swing (local to it) frame the runner wherever it stands.
+    engine::GameObject* container = engine.CreateObject("ContainMainGame");
+    engine::GameObject* rig = engine.CreateObject("CamRig", &container->transform());
+    const MainWorld world = BuildWorld(&rig->transform(), "CamContent");
+    AttachRunnerToCamera(*world.camera);
+    auto* page = world.camera->GetComponent<PageMainGame>();
+    page->containMainGame = container;
+    page->parentCam = rig;
+    // The intro walk starts a step behind where the runner stood.
+    engine::GameObject* walkFrom = engine.CreateObject("PointShowHero", &container->transform());
+    walkFrom->transform().SetLocalPosition(kIntroWalkFrom);
+    page->pointShowHero = walkFrom;
+    BuildMainPage(*page);
+
+    if (options.autoplay) {
+        engine::GameObject* player = engine.CreateObject("Autoplay");
+        auto* pilot = player->AddComponent<Autopilot>();
+        pilot->SetEnabled(false);
+        auto* flow = player->AddComponent<FlowAutoplay>();
+        flow->autopilot = pilot;
+        flow->letGoSeconds = options.letGoSeconds;
+        player->AddComponent<RunRecorder>();
+    }
+}
+
+void RegisterMainGame(engine::Engine& engine, MainGameOptions options) {
+    engine.RegisterScene(kMainGameScene, [options](engine::Scene& scene) { BuildMainGame(scene, options); });
+}
+
+engine::GameObject* BuildMainWorld(engine::Scene&) { return BuildWorld().camera; }
 
 void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene, int firstScene) {
     engine.RegisterScene(kTrackPreviewScene, [&engine](engine::Scene& scene) {

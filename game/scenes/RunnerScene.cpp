@@ -182,8 +182,7 @@ void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options) {
         BuildLoadingRunner(scene);
     });
     engine.RegisterScene(kRunDirectMainScene, [&engine, options](engine::Scene& scene) {
-        BuildMainGame(scene);
-        engine::GameObject* camera = scene.FindAny("MainCamera");
+        engine::GameObject* camera = BuildMainWorld(scene);
         if (camera) AttachRunnerToCamera(*camera);
         // The main page's container, which the run flow fills with the page; the runner's shadow
         // shows while it does.

@@ -347,15 +347,29 @@ struct ModulesRecord {
     // and defines them in its own source file (Modules_<Feature>.cpp in its folder).
 
     // Runner and main-page input (game/runner/Modules_Runner.cpp) ------------
-    /// Ends the run. For now it only sets `statusGame` to `over`; the result pages, the coin and
-    /// best-score saves and the track position come with the run flow.
-    void HandleGameOver();
     /// Applies `valueSensitivity` to the main page's swipe distances: both minimums become their
     /// authored value plus round((50 - valueSensitivity) / 10 × 2).
     void UpdateValueSensitivity();
     /// Allows or locks the head start (a roof overhead, a tunnel). For now it stores the flag; the
     /// lock of the run's head-start button comes with the run's item buttons.
     void SetAllowHoverbike(bool valueSet);
+
+    // Run flow (game/flow/Modules_Flow.cpp) ----------------------------------
+    /// The menu reset of the shared state: the run's score, coins, multiplier, power-ups, chaser
+    /// level and speed back to their start values, the run display's panels hidden, the guide
+    /// prepared while it is still due, the run's item buttons and timer panels destroyed.
+    void ResetGame();
+    /// Ends the run, once: the game-over counter moves on, the track position is saved, the run's
+    /// coins go into the wallet and are saved, a beaten best score is saved, and the main page
+    /// shows the run's result. `statusGame` stays `over` until the next menu reset.
+    void HandleGameOver();
+    /// The game-over counter: adds 1 until `timeShowInterstitial` - 1, then starts again at 0
+    /// (0, 1, 0, 1 … with the default 2).
+    void CheckShowAds();
+    /// Shows a copy of `panelEffectAddPoint` under `parent` at `location` (relative to `parent`)
+    /// whose child "TextXPoint" reads "+n" ("-n" for a loss), destroyed `timeDestroy` seconds later.
+    /// Nothing without the template.
+    void ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location, engine::GameObject* parent, float timeDestroy);
 
     // Track (game/world/Modules_Track.cpp).
     /// Saves where the run ended (scene, sequence index, z, ground height, shown codes) unless the

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Image.h"
+#include "game/flow/PageMainGame.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LoadingWorld.h"
 #include "game/scenes/MainGameScene.h"
@@ -71,7 +72,13 @@ TEST_F(TrackScenarioTest, LoadsThenRunsTenMinutesWithoutMakingObjects) {
     for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]);
     ASSERT_TRUE(Modules.poolTerrains);
 
-    // The run, as the main page and the run start would begin it.
+    // The track alone at run speed: the main page shows its menu on its first frame, then the
+    // menu's runner and chaser are taken away and the track runs as a run's start begins it.
+    game.StepFrames(2);
+    ASSERT_EQ(Modules.statusGame, game::StatusGame::menu);
+    if (engine::GameObject* runner = Modules.mainCharacter.Get()) runner->SetActive(false);
+    if (auto* page = game.FindComponent<game::PageMainGame>())
+        if (engine::GameObject* chaser = page->createEnemyLeft.Get()) chaser->SetActive(false);
     auto* track = game.FindComponent<game::TerrainController>();
     ASSERT_TRUE(track);
     Modules.gameGuide = "NO";

@@ -1,0 +1,156 @@
+// The attract mode's taps, guide gestures and hand-over to the autopilot.
+#include "game/flow/FlowAutoplay.h"
+
+#include <iterator>
+
+#include "engine/core/Engine.h"
+#include "game/flow/PageMainGame.h"
+#include "game/flow/RunResultPanel.h"
+#include "game/runner/Autopilot.h"
+#include "game/state/Modules.h"
+
+namespace game {
+
+/// Feeds the planned touches into the input at the start of each frame, as a platform would.
+class FlowAutoplay::InputSystem final : public engine::System {
+public:
+    explicit InputSystem(FlowAutoplay& owner) : owner_(&owner) {}
+    void BeginFrame() override {
+        if (FlowAutoplay* a = owner_.Get()) a->FeedInput(engine::GetInput());
+    }
+    // Before the user interface reads the pointer, so it sees the press like any other.
+    int SystemOrder() const override { return -200; }
+
+private:
+    engine::Ref<FlowAutoplay> owner_;
+};
+
+FlowAutoplay::FlowAutoplay() { executionOrder = 1100; }
+
+FlowAutoplay::FlowAutoplay(const FlowAutoplay& other)
+    : Behaviour(other), menuSeconds(other.menuSeconds), resultSeconds(other.resultSeconds),
+      guideSeconds(other.guideSeconds), letGoSeconds(other.letGoSeconds), autopilot(other.autopilot) {}
+
+FlowAutoplay::~FlowAutoplay() {
+    if (engine::Engine* e = engine::Engine::TryCurrent(); e && system_) e->RemoveSystem(system_.get());
+}
+
+void FlowAutoplay::OnEnable() {
+    if (!system_) system_ = std::make_unique<InputSystem>(*this);
+    engine::Engine::Current().AddSystem(system_.get());
+}
+
+void FlowAutoplay::OnDisable() {
+    if (system_) engine::Engine::Current().RemoveSystem(system_.get());
+    planned_ = Gesture::none;
+    phase_ = 0;
+}
+
+void FlowAutoplay::Plan(Gesture g) {
+    planned_ = g;
+    phase_ = 0;
+}
+
+void FlowAutoplay::SetAutopilot(bool on) {
+    Autopilot* pilot = autopilot.Get();
+    if (!pilot || pilot->enabled() == on) return;
+    pilot->SetEnabled(on);
+    // A swipe the autopilot left half done would hold the pointer down until the next touch.
+    if (!on && engine::GetInput().GetPointer()) releasePending_ = true;
+}
+
+void FlowAutoplay::LateUpdate() {
+    const float now = engine::GetTime().time;
+    const StatusGame status = Modules.statusGame;
+    if (static_cast<int>(status) != lastState_) {
+        lastState_ = static_cast<int>(status);
+        waitUntil_ = now + (status == StatusGame::menu ? menuSeconds : status == StatusGame::over ? resultSeconds : 0);
+        if (status == StatusGame::start) playSeconds_ = 0;
+    }
+    if (planned_ != Gesture::none || releasePending_) return;
+    PageMainGame* page = PageMainGame::Find();
+    switch (status) {
+        case StatusGame::menu: {
+            SetAutopilot(false);
+            const engine::GameObject* menu = page ? page->containUIMenu.Get() : nullptr;
+            if (now >= waitUntil_ && menu && menu->activeInHierarchy() && page->CheckNoMessageShow()) {
+                Plan(Gesture::tap);
+                ++taps;
+            }
+            break;
+        }
+        case StatusGame::start: SetAutopilot(false); break;
+        case StatusGame::play:
+            if (Modules.gameGuide == "YES") {
+                // The guided first run waits for the move it teaches.
+                SetAutopilot(false);
+                if (now < waitUntil_) break;
+                constexpr Gesture kSteps[] = {Gesture::left, Gesture::right, Gesture::up, Gesture::down,
+                                              Gesture::doubleTap};
+                if (Modules.stepGuide >= 0 && Modules.stepGuide < static_cast<int>(std::size(kSteps))) {
+                    Plan(kSteps[Modules.stepGuide]);
+                    ++guideGestures;
+                }
+                waitUntil_ = now + guideSeconds;
+                break;
+            }
+            playSeconds_ += engine::GetTime().deltaTime;
+            SetAutopilot(letGoSeconds <= 0 || playSeconds_ < letGoSeconds);
+            break;
+        case StatusGame::over: {
+            SetAutopilot(false);
+            const engine::GameObject* panel = page ? page->panelResult.Get() : nullptr;
+            const RunResultPanel* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr;
+            if (now >= waitUntil_ && result && result->ready()) {
+                Plan(Gesture::tap);
+                ++taps;
+            }
+            break;
+        }
+        default: break;  // flights and the bonus road are part of the run: the autopilot stays as it is
+    }
+}
+
+void FlowAutoplay::FeedInput(engine::Input& input) {
+    const engine::Screen& screen = engine::GetScreen();
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    const engine::Vec2 centre{w * 0.5f, h * 0.5f};
+    if (releasePending_) {
+        input.PointerRelease(input.pointerPosition());
+        releasePending_ = false;
+        return;
+    }
+    if (planned_ == Gesture::none) return;
+    int frames = 3;
+    switch (planned_) {
+        case Gesture::tap:
+            frames = 2;
+            if (phase_ == 0) input.PointerPress(centre);
+            else input.PointerRelease(centre);
+            break;
+        case Gesture::doubleTap:
+            // Two taps on one spot, a frame apart: well inside the double-tap time.
+            frames = 5;
+            if (phase_ == 0 || phase_ == 3) input.PointerPress(centre);
+            else if (phase_ == 1 || phase_ == 4) input.PointerRelease(centre);
+            break;
+        default: {
+            engine::Vec2 dir{};
+            if (planned_ == Gesture::left) dir = {-1, 0};
+            else if (planned_ == Gesture::right) dir = {1, 0};
+            else if (planned_ == Gesture::up) dir = {0, 1};
+            else dir = {0, -1};
+            const engine::Vec2 end = centre + dir * (w * 0.2f);
+            if (phase_ == 0) input.PointerPress(centre);
+            else if (phase_ == 1) input.PointerMove(end);
+            else input.PointerRelease(end);
+            break;
+        }
+    }
+    if (++phase_ >= frames) {
+        planned_ = Gesture::none;
+        phase_ = 0;
+    }
+}
+
+}  // namespace game

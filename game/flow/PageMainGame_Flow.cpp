@@ -1,0 +1,256 @@
+// The main page's run flow: the first frame, the menu reset with its scenery, the tap to play, the
+// intro walk and the hand-over to the runner, and the per-frame step.
+#include <cstdio>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/flow/PageMainGame.h"
+#include "game/locale/AllLanguages.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/EnemyController.h"
+#include "game/runner/HeroController.h"
+#include "game/scenes/RunnerScene.h"
+#include "game/state/Modules.h"
+#include "game/world/ChangeHeightFog.h"
+#include "game/world/TerrainController.h"
+
+namespace game {
+
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+EnemyController* ChaserOf(const engine::Ref<engine::GameObject>& chaser) {
+    engine::GameObject* c = chaser.Get();
+    return c ? c->GetComponent<EnemyController>() : nullptr;
+}
+
+}  // namespace
+
+PageMainGame* PageMainGame::Find() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine) return nullptr;
+    if (engine::GameObject* main = Modules.containMainGame.Get())
+        if (engine::GameObject* camera = main->FindChild("CamContent"))
+            if (auto* page = camera->GetComponent<PageMainGame>()) return page;
+    return engine->FindObjectOfType<PageMainGame>(true);
+}
+
+void PageMainGame::RegisterIntoModules() const {
+    // Only what this page holds: a page without its scene must not clear what others registered.
+    auto put = [](auto& slot, const auto& field) {
+        if (field) slot = field;
+    };
+    put(Modules.containMainGame, containMainGame);
+    put(Modules.containHeroConstruct, containHeroConstruct);
+    put(Modules.containAchievement, containAchievement);
+    put(Modules.containShopItem, containShopItem);
+    put(Modules.containHighScore, containHighScore);
+    put(Modules.containOpenBox, containOpenBox);
+    put(Modules.textCoinPlay, textCoinPlay);
+    put(Modules.textScorePlay, textScorePlay);
+    put(Modules.textXPointPlay, textXPointPlay);
+    put(Modules.textHighScore, textHighScore);
+    put(Modules.containMesItems, containMesItems);
+    put(Modules.containButtonBuy, containButtonBuy);
+    put(Modules.containEffectAddPoint, containEffectAddPoint);
+    put(Modules.panelShowEatItemsLeft, panelShowEatItemsLeft);
+    put(Modules.panelShowEatItemsRight, panelShowEatItemsRight);
+    put(Modules.panelEffectAddPoint, panelEffectAddPoint);
+    put(Modules.panelHighScoreNow, panelHighScoreNow);
+    put(Modules.panelViewEnemy, panelViewEnemy);
+    put(Modules.panelGameGuide, panelGameGuide);
+    put(Modules.panelMissions, panelMissions);
+    put(Modules.panelChallenge, panelChallenge);
+    put(Modules.panelBonus, panelBonus);
+    put(Modules.panelCrackGlass, panelCrackGlass);
+    put(Modules.panelBGEffectBonus, panelBGEffectBonus);
+    put(Modules.panelTextEffectBonus, panelTextEffectBonus);
+    put(Modules.panelTextEffectWinLose, panelTextEffectWinLose);
+    put(Modules.parentResultOnline, parentResultOnline);
+    put(Modules.mesSaveMeBox, mesSaveMeBox);
+    put(Modules.bonusFirstBox, bonusFirstBox);
+    put(Modules.resultOnlineBox, resultOnlineBox);
+}
+
+void PageMainGame::Start() {
+    // A page without its menu overlay (the runner's input tests) only reads input.
+    if (!containUIMenu) return;
+    InvokeRepeating("EffectAddSkisKeys", 2.0f, 2.0f);
+    ResetGame();
+}
+
+//-----------------------------------------------------------------------------
+// Menu reset
+//-----------------------------------------------------------------------------
+
+void PageMainGame::ResetGame() {
+    if (engine::ParticleSystem* speed = Modules.parSpeedFly.Get()) speed->Stop();
+    SetShown(containUIMenu, true);
+    SetShown(containUIPlay, false);
+    SetShown(panelResult, false);
+    if (engine::Text* coins = Modules.textCoinPlay.Get()) coins->SetText("0");
+    Modules.PlayAudioClipLoop(Modules.audioBackgrond, &transform());
+    if (auto* animator = gameObject()->GetComponent<engine::Animator>()) {
+        animator->SetTrigger("TriReset");
+        animator->SetEnabled(true);
+    }
+    SetShown(containMainGame, true);
+    for (const engine::Ref<engine::GameObject>* page :
+         {&containHeroConstruct, &containAchievement, &containShopItem, &containHighScore, &containOpenBox})
+        SetShown(*page, false);
+    // The menu's mission and challenge messages (StartShowMessage(false)) come with missions and
+    // challenges.
+    WriteTotals();
+    Modules.ResetGame();
+    if (auto* track = gameObject()->GetComponent<TerrainController>()) track->ResetTerrain();
+    if (auto* camera = gameObject()->GetComponent<CameraController>()) camera->CallStart();
+    if (auto* fog = gameObject()->GetComponent<ChangeHeightFog>()) {
+        fog->ResetValue();
+        fog->SetEnabled(false);
+    }
+    ShowLanguageFlag();
+    mesAniStart = false;
+    CreateCharacters();
+    CheckTapNow();
+}
+
+void PageMainGame::CreateCharacters() {
+    if (engine::GameObject* rig = parentCam.Get()) rig->transform().SetPosition({0, Modules.pointHeroTerrain, 0});
+    CancelInvoke("HideCarPolice");
+    CreateRunnerCharacters(Modules.pointHeroTerrain);
+}
+
+void PageMainGame::CheckTapNow() {
+    if (Modules.autoTapPlay) {
+        Modules.autoTapPlay = false;
+        ClickPlayGame(false);
+        return;
+    }
+    if (Modules.totalUseGame >= 3 && Modules.clickRate == 0) Invoke("ShowRateBox", 1.0f);
+}
+
+//-----------------------------------------------------------------------------
+// Run start and intro walk
+//-----------------------------------------------------------------------------
+
+void PageMainGame::ClickPlayGame(bool playAudio) {
+    // One tap starts one run: the overlay is already gone while the camera swings round.
+    if (Modules.statusGame != StatusGame::menu) return;
+    if (const engine::GameObject* menu = containUIMenu.Get(); menu && !menu->activeSelf()) return;
+    if (playAudio) Modules.PlayAudioClipFree(Modules.audioTapPlay);
+    Modules.PlayAudioClipFree(Modules.audioPoStart);
+    SetShown(containUIMenu, false);
+    auto* animator = gameObject()->GetComponent<engine::Animator>();
+    if (animator && animator->controller && animator->enabled()) animator->SetTrigger("TriPlay");
+    else StartMainGame();  // no swing to wait for
+}
+
+void PageMainGame::StartMainGame() {
+    if (Modules.statusGame != StatusGame::menu) return;
+    Modules.statusGame = StatusGame::start;
+    SetupCharacterStart();
+}
+
+void PageMainGame::SetupCharacterStart() {
+    Modules.PlayAudioClipFree(Modules.audioSurprise);
+    runTimeAniStart = 0;
+    mesAniStart = true;
+    Invoke("HideCarPolice", 5.0f);
+    engine::GameObject* runner = Modules.mainCharacter.Get();
+    if (HeroController* hero = Runner()) {
+        ModulesRecord::RemoveModelUseItem(&runner->transform(), "Skis");
+        pointHeroTarget = runner->transform().position();
+        const engine::GameObject* from = pointShowHero.Get();
+        const engine::Vec3 at = from ? from->transform().position() : pointHeroTarget;
+        runner->transform().SetPosition({at.x, Modules.pointHeroTerrain, at.z});
+        for (const auto& ref : hero->listObjectHide)
+            if (engine::GameObject* o = ref.Get()) o->SetActive(false);
+        timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1, false);
+    }
+    if (EnemyController* chaser = ChaserOf(createEnemyLeft)) {
+        chaser->CallAniMenu(chaser->aniRun, 1);
+        pointEnemyLeftTarget = {chaser->pointX, chaser->transform().position().y, chaser->pointZNear};
+    }
+}
+
+void PageMainGame::IntroWalkStep() {
+    if (!mesAniStart) return;
+    if (runTimeAniStart >= timeAniStart) {
+        EndIntroWalk();
+        return;
+    }
+    const float dt = engine::GetTime().deltaTime;
+    const float step = speedAniStart * dt;
+    if (engine::GameObject* runner = Modules.mainCharacter.Get())
+        runner->transform().SetPosition(engine::Vec3::MoveTowards(runner->transform().position(), pointHeroTarget, step));
+    if (engine::GameObject* chaser = createEnemyLeft.Get())
+        chaser->transform().SetPosition(engine::Vec3::MoveTowards(chaser->transform().position(), pointEnemyLeftTarget, step));
+    runTimeAniStart += dt;
+}
+
+void PageMainGame::EndIntroWalk() {
+    mesAniStart = false;
+    if (engine::GameObject* runner = Modules.mainCharacter.Get()) runner->transform().SetPosition(pointHeroTarget);
+    Modules.statusGame = StatusGame::play;
+    SetShown(containUIPlay, true);
+    // The pause button comes with the pause dialog, and the run's head-start and score-booster
+    // buttons (CreateButtonItemBuys) with the shop's in-run use buttons.
+    if (HeroController* hero = Runner()) {
+        hero->SetupShowMenu(0);
+        hero->ReStart();
+    }
+    if (EnemyController* chaser = ChaserOf(createEnemyLeft)) chaser->ReStart(false);
+    Invoke("CheckAvatarEnemy", 1.0f);
+    SetShown(panelMissions, false);
+    SetShown(panelChallenge, false);
+    if (Modules.gameGuide != "YES") {
+        ShowMissionsChallenge();
+        return;
+    }
+    if (Modules.startViewOnline) {
+        // A multiplayer race skips the guide until the application starts again.
+        Modules.gameGuide = "NO";
+        return;
+    }
+    Modules.SetAllowHoverbike(false);
+    SetShown(panelGameGuide, true);
+    if (engine::GameObject* panel = panelGameGuide.Get())
+        if (engine::GameObject* text = panel->FindChild("TextGuide"))
+            if (auto* label = text->GetComponent<engine::Text>()) {
+                label->font = AllLanguages::FontLangA(Modules.indexLanguage);
+                label->SetText(AllLanguages::playSwipeLeft[Modules.indexLanguage]);
+            }
+    Modules.distanceEnemy = 2;
+}
+
+void PageMainGame::HideCarPolice() { SetShown(carPolice, false); }
+
+//-----------------------------------------------------------------------------
+// Per-frame step
+//-----------------------------------------------------------------------------
+
+void PageMainGame::Update() {
+    if (engine::GetTime().timeScale == 0) {
+        InputButtonUp();
+        return;
+    }
+    if (engine::GetInput().GetKeyDown(engine::Key::escape)) {
+        // An open dialog takes the back key itself; on the menu and during the intro it does nothing.
+        if (!CheckNoMessageShow()) return;
+        if (Modules.statusGame == StatusGame::play) ButtonPauseGameClick();
+    }
+    IntroWalkStep();
+    if (engine::Text* coins = textTotalCoins.Get()) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%d", Modules.totalCoin);
+        coins->SetText(line);
+    }
+    ReadInput();
+}
+
+}  // namespace game

@@ -1,0 +1,225 @@
+// The main page's labels and totals, the menu counters' "+n" effects, the score-to-beat panel, the
+// dialogs it opens and the hand-over to the result panel.
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/PageMainGame.h"
+#include "game/flow/RunResultPanel.h"
+#include "game/locale/AllLanguages.h"
+#include "game/state/Modules.h"
+#include "game/world/TerrainController.h"
+
+namespace game {
+
+namespace {
+
+void SetNumber(const engine::Ref<engine::Text>& label, long long value) {
+    engine::Text* text = label.Get();
+    if (!text) return;
+    char line[24];
+    std::snprintf(line, sizeof line, "%lld", value);
+    text->SetText(line);
+}
+
+std::string Upper(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return text;
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    const engine::GameObject* o = object.Get();
+    return o && o->activeInHierarchy();
+}
+
+void Open(engine::GameObject* dialog) {
+    dialog->SetActive(true);
+    if (auto* animator = dialog->GetComponent<engine::Animator>(); animator && animator->controller)
+        animator->SetTrigger("TriOpen");
+}
+
+}  // namespace
+
+//-----------------------------------------------------------------------------
+// Labels and totals
+//-----------------------------------------------------------------------------
+
+void PageMainGame::ChangeAllLanguage() {
+    // The page's fixed labels read language 9 whatever the chosen language is; the body texts
+    // take the body font.
+    constexpr int kFixed = kDefaultLanguage;
+    struct Row {
+        engine::Ref<engine::Text> PageMainGame::*label;
+        const LocalText* text;
+        bool body;
+    };
+    const Row rows[] = {
+        {&PageMainGame::textTapToPlay, &AllLanguages::menuTapToPlay, false},
+        {&PageMainGame::textButMission, &AllLanguages::menuMissions, false},
+        {&PageMainGame::textButChallenge, &AllLanguages::menuChallenge, false},
+        {&PageMainGame::textButUpVideo, &AllLanguages::menuUpVideo, false},
+        {&PageMainGame::textButTopRun, &AllLanguages::menuTopRun, false},
+        {&PageMainGame::textButHero, &AllLanguages::menuHero, false},
+        {&PageMainGame::textButShop, &AllLanguages::menuShop, false},
+        {&PageMainGame::textButOnline, &AllLanguages::menuOnline, false},
+        {&PageMainGame::textButApply, &AllLanguages::menuApply, false},
+        {&PageMainGame::textButCancel, &AllLanguages::menuCancel, false},
+        {&PageMainGame::textFindOpponents, &AllLanguages::menuFindOpponents, false},
+        {&PageMainGame::textTitleBonusFirst, &AllLanguages::playBonusTitle, false},
+        {&PageMainGame::textContentBonusFirst, &AllLanguages::playBonusContent, true},
+        {&PageMainGame::textButtonBonusFirst, &AllLanguages::playBonusButton, false},
+        {&PageMainGame::textNoteGetFree, &AllLanguages::menuGetFree, true},
+    };
+    for (const Row& row : rows) {
+        engine::Text* label = (this->*row.label).Get();
+        if (!label) continue;
+        label->font = row.body ? AllLanguages::FontLangB(kFixed) : AllLanguages::FontLangA(kFixed);
+        label->SetText((*row.text)[kFixed]);
+    }
+    if (engine::Text* keys = textNeedKeys.Get()) keys->font = AllLanguages::FontLangA(Modules.indexLanguage);
+    ShowLanguageFlag();
+    if (engine::GameObject* panel = panelGameGuide.Get())
+        if (engine::GameObject* guide = panel->FindChild("TextGuide"))
+            if (auto* label = guide->GetComponent<engine::Text>()) label->font = AllLanguages::FontLangA(kFixed);
+}
+
+void PageMainGame::ShowLanguageFlag() {
+    if (engine::Image* flag = imageLanguage.Get()) flag->sprite = AllLanguages::IconLang(Modules.indexLanguage);
+}
+
+void PageMainGame::WriteTotals() {
+    SetNumber(textTotalSkis, Modules.totalSkis);
+    SetNumber(textTotalKeys, Modules.totalKey);
+    SetNumber(textTotalCoins, Modules.totalCoin);
+    SetNumber(textTotalScore, engine::RoundToInt(Modules.totalScore));
+}
+
+void PageMainGame::EffectAddSkisKeys() {
+    if (Modules.statusGame != StatusGame::menu) return;
+    // A change either way shows: a gain as "+n", a spend as "-n".
+    if (Modules.totalSkis != oldValueSkis) {
+        Modules.ShowPanelEffectAddPoint(Modules.totalSkis - oldValueSkis, engine::Vec3::Zero(), parentSkis.Get(), 0.3f);
+        Invoke("UpdateNewTotalSkis", 0.3f);
+        oldValueSkis = Modules.totalSkis;
+    }
+    if (Modules.totalKey != oldValueKeys) {
+        Modules.ShowPanelEffectAddPoint(Modules.totalKey - oldValueKeys, engine::Vec3::Zero(), parentKey.Get(), 0.3f);
+        Invoke("UpdateNewTotalKey", 0.3f);
+        oldValueKeys = Modules.totalKey;
+    }
+}
+
+void PageMainGame::UpdateNewTotalSkis() { SetNumber(textSkis, Modules.totalSkis); }
+void PageMainGame::UpdateNewTotalKey() { SetNumber(textKey, Modules.totalKey); }
+
+//-----------------------------------------------------------------------------
+// Score-to-beat panel
+//-----------------------------------------------------------------------------
+
+void PageMainGame::CheckAvatarEnemy() {
+    if (Modules.statusGame != StatusGame::play) return;  // the run ended meanwhile
+    if (!Modules.fbHighScore.empty()) {
+        Runtime = 0;
+        UpdateAvatarEnemy();
+        return;
+    }
+    ++Runtime;
+    if (Runtime <= maxTime) {
+        Invoke("CheckAvatarEnemy", 1.0f);
+        return;
+    }
+    Runtime = 0;
+    UpdateAvatarEnemy();
+}
+
+void PageMainGame::UpdateAvatarEnemy() {
+    // The multiplayer race's rival view (panelViewEnemy) comes with multiplayer.
+    engine::GameObject* panel = Modules.panelHighScoreNow.Get();
+    if (!panel) return;
+    panel->SetActive(true);
+    Modules.totalScoreNow = Modules.totalScore;
+    engine::GameObject* avatarObject = panel->FindChild("Avatar");
+    engine::GameObject* nameObject = panel->FindChild("TextHighScore");
+    engine::Image* avatar = avatarObject ? avatarObject->GetComponent<engine::Image>() : nullptr;
+    engine::Text* name = nameObject ? nameObject->GetComponent<engine::Text>() : nullptr;
+    if (!Modules.fbHighScore.empty()) {
+        if (!Modules.fbAvatarEnemy.empty())
+            if (auto* track = gameObject()->GetComponent<TerrainController>())
+                track->StartRoutine(track->LoadImage(Modules.fbAvatarEnemy.back()));
+        if (name && !Modules.fbNameEnemy.empty()) name->SetText(Upper(Modules.fbNameEnemy.back()));
+        Modules.totalScoreNow = Modules.fbHighScore.back();
+        return;
+    }
+    if (Modules.fbMyAvatar) {
+        if (avatar) avatar->sprite = Modules.fbMyAvatar;
+        if (name) name->SetText(Upper(Modules.fbName));
+        return;
+    }
+    if (avatar) avatar->sprite = Modules.iconAvatarNull;
+    if (name) {
+        name->font = AllLanguages::FontLangA(Modules.indexLanguage);
+        name->SetText(AllLanguages::playHighScore[Modules.indexLanguage]);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Dialogs and the run's end
+//-----------------------------------------------------------------------------
+
+bool PageMainGame::CheckNoMessageShow() const {
+    for (const engine::Ref<engine::GameObject>* dialog :
+         {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox, &missionsBox,
+          &challengeBox, &listLanguageBox, &mesCountTime, &networkBox, &roomBox, &findOpponentsBox, &bonusFirstBox,
+          &resultOnlineBox})
+        if (const engine::GameObject* d = dialog->Get(); d && d->activeSelf()) return false;
+    return true;
+}
+
+void PageMainGame::ShowRateBox() {
+    if (Modules.statusGame != StatusGame::menu || !Shown(containMainGame) || !Shown(containUIMenu)) return;
+    if (!CheckNoMessageShow()) return;
+    ButtonRateClick();
+}
+
+// The rating dialog itself comes with the settings and rating feature; its button plays the sound.
+void PageMainGame::ButtonRateClick() { Modules.PlayAudioClipFree(Modules.audioButton); }
+
+void PageMainGame::ButtonPauseGameClick() {
+    // The pause dialog (with its time stop and resume countdown) comes with the pause feature;
+    // until then the back key and a missing button leave the run going.
+    if (Modules.startViewOnline) return;
+    engine::GameObject* pause = mesPauseGame.Get();
+    if (!pause) return;
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    Open(pause);
+    pause->SendMessage("ShowMessageBox");
+}
+
+// The mission and challenge panels (UpdateValueMissions, UpdateValueChallenge) come with missions
+// and challenges: until then there is nothing to show when the guide ends or a run begins.
+void PageMainGame::ShowMissionsChallenge() {}
+
+void PageMainGame::AudoHideChallenge() {
+    if (engine::GameObject* panel = Modules.panelChallenge.Get()) panel->SetActive(false);
+}
+
+void PageMainGame::ButtonLanguageClick() {
+    engine::GameObject* list = listLanguageBox.Get();
+    if (!list || Modules.statusGame != StatusGame::menu || !CheckNoMessageShow()) return;
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    Open(list);
+    list->SendMessage("StartShowMessage");
+}
+
+void PageMainGame::ShowRunResult(bool newHighScore) {
+    if (engine::GameObject* play = containUIPlay.Get()) play->SetActive(false);
+    engine::GameObject* panel = panelResult.Get();
+    if (auto* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr) result->CallStart(newHighScore);
+}
+
+}  // namespace game

@@ -1,0 +1,333 @@
+// The main page's interface, as a scene editor would save it: one canvas (720 × 1280 portrait
+// reference) holding the run display, the menu overlay, the run's result and the language list,
+// each wired into the page. Panels are the sprite factory's white rounded shapes tinted here;
+// labels over the 3D world sit on dark rounded chips so they read on any sky.
+//
+// [SECTION] Kit   [SECTION] Animations   [SECTION] Menu   [SECTION] Run display   [SECTION] Result
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchArea.h"
+#include "game/BuildSettings.h"
+#include "game/flow/PageMainGame.h"
+#include "game/flow/RunResultPanel.h"
+#include "game/locale/AllLanguages.h"
+#include "game/locale/ListLanguageDialog.h"
+#include "game/scenes/MainGameScene.h"
+#include "game/world/TerrainController.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::TextAnchor;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Color kChip = Color::Hex(0x0f1d3a, 0.74f);
+constexpr Color kInk = Color::Hex(0x1f2747);
+constexpr Color kGold = Color::Hex(0xffd23f);
+constexpr Color kOrange = Color::Hex(0xff8a1f);
+constexpr Color kBlue = Color::Hex(0x2f7de1);
+constexpr Color kCream = Color::Hex(0xfff8ec);
+constexpr Color kSoft = Color::Hex(0xf1e6d2);
+
+//-----------------------------------------------------------------------------
+// [SECTION] Kit
+//-----------------------------------------------------------------------------
+
+struct Kit {
+    engine::Engine& engine = engine::Engine::Current();
+    engine::SpriteFactory sprites;
+    engine::FontRef words = AllLanguages::FontLangA(kDefaultLanguage);  // the fixed labels' language
+    engine::FontRef digits = AllLanguages::FontLangA(0);                // bold Latin numerals
+
+    engine::RectTransform* Node(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                                bool isTemplate = false) {
+        engine::GameObject* go = isTemplate ? engine.CreateTemplate(name, parent) : engine.CreateObject(name, parent);
+        auto* rect = go->AddComponent<engine::RectTransform>();
+        rect->Place(anchor, size, position);
+        return rect;
+    }
+    engine::RectTransform* Full(const char* name, engine::Transform* parent) {
+        auto* rect = Node(name, parent, {0.5f, 0.5f}, {}, {});
+        rect->Stretch();
+        return rect;
+    }
+    /// Pictures never take touches unless a button sits on them.
+    engine::Image* Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                           const char* sprite, Color color) {
+        auto* image = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
+        image->sprite = sprite ? sprites.Get(sprite) : nullptr;
+        image->color = color;
+        if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
+        image->preserveAspect = image->type == engine::ImageType::simple;
+        image->raycastTarget = false;
+        return image;
+    }
+    engine::Text* Label(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                        const engine::FontRef& font, int fontSize, Color color, TextAnchor alignment,
+                        std::string_view text = {}) {
+        auto* label = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
+        label->font = font;
+        label->fontSize = fontSize;
+        label->color = color;
+        label->alignment = alignment;
+        label->horizontalOverflow = true;
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = fontSize / 2;
+        label->resizeTextMaxSize = fontSize;
+        label->SetText(text);
+        return label;
+    }
+    /// A label with a soft dark copy beneath it, for text standing on the 3D world.
+    engine::Text* Shadowed(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                           const engine::FontRef& font, int fontSize, Color color, std::string_view text) {
+        Label("Shadow", parent, anchor, size, position + Vec2{4, -6}, font, fontSize, Color::Hex(0x0b1430, 0.55f),
+              TextAnchor::middleCenter, text);
+        return Label(name, parent, anchor, size, position, font, fontSize, color, TextAnchor::middleCenter, text);
+    }
+    /// A dark rounded chip with an icon at its left end and a value beside it; returns the value.
+    engine::Text* Chip(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                       const char* icon, Color valueColor, int fontSize = 34) {
+        engine::Image* back = Picture(name, parent, anchor, size, position, "pill", kChip);
+        const float iconSize = size.y + 8;
+        Picture("Icon", &back->transform(), {0, 0.5f}, {iconSize, iconSize}, {size.y * 0.42f, 2}, icon, Color::White());
+        return Label("Value", &back->transform(), {0, 0.5f}, {size.x - iconSize - 14, size.y}, {(size.x + iconSize) * 0.5f + 2, 0},
+                     digits, fontSize, valueColor, TextAnchor::middleLeft, "0");
+    }
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] Animations
+//-----------------------------------------------------------------------------
+
+void Animate(engine::GameObject* object, std::shared_ptr<engine::AnimatorController> controller) {
+    object->AddComponent<engine::Animator>()->controller = std::move(controller);
+}
+
+/// A slow breathing scale, so the call to tap catches the eye.
+std::shared_ptr<engine::AnimatorController> Pulse() {
+    auto clip = std::make_shared<engine::AnimationClip>("Pulse", 1.2f, engine::WrapMode::loop);
+    clip->AddScaleKey("", 0, {1, 1, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey("", 0.6f, {1.07f, 1.07f, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey("", 1.2f, {1, 1, 1}, engine::KeyInterpolation::smooth);
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("Pulse", clip);
+    return c;
+}
+
+/// A quick overshooting pop of the child at `path` when the trigger "TriOpen" is set (or at once,
+/// as the default state, when `atStart`).
+std::shared_ptr<engine::AnimatorController> Pop(const char* path, bool atStart, float seconds = 0.28f) {
+    auto clip = std::make_shared<engine::AnimationClip>("Pop", seconds, engine::WrapMode::once);
+    clip->AddScaleKey(path, 0, {0.6f, 0.6f, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey(path, seconds * 0.65f, {1.08f, 1.08f, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey(path, seconds, {1, 1, 1}, engine::KeyInterpolation::smooth);
+    auto c = std::make_shared<engine::AnimatorController>();
+    if (!atStart) c->AddState("Idle");
+    c->AddState("Open", clip);
+    if (!atStart) c->OnTrigger("*", "Open", "TriOpen");
+    return c;
+}
+
+/// The "+n" of the menu counters: it springs up out of its anchor.
+std::shared_ptr<engine::AnimatorController> Rise() {
+    auto clip = std::make_shared<engine::AnimationClip>("Rise", 0.3f, engine::WrapMode::once);
+    clip->AddPositionKey("TextXPoint", 0, {0, -8, 0}, engine::KeyInterpolation::smooth)
+        .AddPositionKey("TextXPoint", 0.3f, {0, 30, 0}, engine::KeyInterpolation::smooth);
+    clip->AddScaleKey("TextXPoint", 0, {0.7f, 0.7f, 1}).AddScaleKey("TextXPoint", 0.12f, {1.2f, 1.2f, 1})
+        .AddScaleKey("TextXPoint", 0.3f, {1, 1, 1});
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("Rise", clip);
+    return c;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Menu
+//-----------------------------------------------------------------------------
+
+void BuildMenu(Kit& k, engine::Transform* root, PageMainGame& page) {
+    engine::RectTransform* menu = k.Full("ContainUIMenu", root);
+    engine::Transform* m = &menu->gameObject()->transform();
+    page.containUIMenu = menu->gameObject();
+
+    // The whole screen under the buttons starts the run.
+    auto* area = k.Full("TapToPlayArea", m)->gameObject()->AddComponent<engine::TouchArea>();
+    area->onClick.AddOp(&page, "ClickPlayGame", engine::Value(true));
+
+    // The language flag, top left.
+    engine::Image* flagButton = k.Picture("ButtonLanguage", m, {0, 1}, {92, 92}, {66, -66}, "circle", kCream);
+    flagButton->raycastTarget = true;
+    auto* button = flagButton->gameObject()->AddComponent<engine::Button>();
+    button->pressedScale = 0.92f;
+    button->onClick.AddOp(&page, "ButtonLanguageClick");
+    k.Picture("Ring", &flagButton->transform(), {0.5f, 0.5f}, {92, 92}, {}, "ring", kBlue);
+    page.imageLanguage = k.Picture("Flag", &flagButton->transform(), {0.5f, 0.5f}, {58, 40}, {}, "flag9", Color::White());
+
+    // The wallet: coins, keys and hoverboards, each a chip along the top.
+    page.textTotalCoins = k.Chip("Coins", m, {0, 1}, {196, 66}, {240, -66}, "coin", kGold);
+    page.textKey = k.Chip("Keys", m, {0, 1}, {160, 66}, {428, -66}, "key", Color::White());
+    page.textSkis = k.Chip("Hoverboards", m, {0, 1}, {160, 66}, {600, -66}, "hoverboard", Color::White());
+    page.parentKey = k.Node("EffectKeys", page.textKey->transform().parent(), {0.5f, 0}, {120, 50}, {10, -34})->gameObject();
+    page.parentSkis =
+        k.Node("EffectHoverboards", page.textSkis->transform().parent(), {0.5f, 0}, {120, 50}, {10, -34})->gameObject();
+
+    // The best score under the wallet.
+    engine::Image* best = k.Picture("BestScore", m, {0.5f, 1}, {400, 76}, {0, -160}, "pill", kChip);
+    k.Picture("Icon", &best->transform(), {0, 0.5f}, {84, 84}, {34, 4}, "trophy", Color::White());
+    k.Label("Label", &best->transform(), {0, 0.5f}, {130, 60}, {148, 0}, k.words, 28, kCream, TextAnchor::middleLeft,
+            AllLanguages::playHighScore[kDefaultLanguage]);
+    page.textTotalScore = k.Label("Value", &best->transform(), {1, 0.5f}, {170, 60}, {-104, 0}, k.digits, 38, kGold,
+                                  TextAnchor::middleRight, "0");
+
+    // The title over the sky.
+    engine::Transform* title = &k.Node("Title", m, {0.5f, 1}, {680, 150}, {0, -300})->gameObject()->transform();
+    title->SetLocalEulerAngles({0, 0, 3});
+    k.Shadowed("Name", title, {0.5f, 0.5f}, {680, 150}, {}, k.digits, 104, kGold, build::kGameName);
+
+    // The call to play, breathing at the bottom.
+    engine::Image* call = k.Picture("TapToPlay", m, {0.5f, 0}, {500, 104}, {0, 250}, "button", kOrange);
+    Animate(call->gameObject(), Pulse());
+    k.Picture("Play", &call->transform(), {0, 0.5f}, {60, 60}, {62, 4}, "play", Color::White());
+    page.textTapToPlay = k.Label("Text", &call->transform(), {0.5f, 0.5f}, {360, 80}, {34, 4}, k.words, 44,
+                                 Color::White(), TextAnchor::middleCenter);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Run display
+//-----------------------------------------------------------------------------
+
+void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
+    engine::RectTransform* play = k.Full("ContainUIPlay", root);
+    engine::Transform* p = &play->gameObject()->transform();
+    page.containUIPlay = play->gameObject();
+
+    // Score top right, the multiplier beside it, the run's coins beneath.
+    engine::Image* score = k.Picture("Score", p, {1, 1}, {300, 80}, {-176, -64}, "pill", kChip);
+    page.textScorePlay = k.Label("Text", &score->transform(), {0.5f, 0.5f}, {270, 70}, {0, 2}, k.digits, 50,
+                                 Color::White(), TextAnchor::middleCenter, "0000000");
+    engine::Image* multiplier = k.Picture("Multiplier", p, {1, 1}, {84, 84}, {-380, -64}, "circle", kOrange);
+    page.textXPointPlay = k.Label("Text", &multiplier->transform(), {0.5f, 0.5f}, {76, 60}, {0, 2}, k.digits, 36,
+                                  Color::White(), TextAnchor::middleCenter, "x1");
+    page.textCoinPlay = k.Chip("Coins", p, {1, 1}, {220, 64}, {-136, -152}, "coin", kGold, 36);
+
+    // The score to beat, top left: whose it is, and how far off.
+    engine::Image* beat = k.Picture("PanelHighScoreNow", p, {0, 1}, {300, 100}, {170, -74}, "pill", kChip);
+    engine::Transform* b = &beat->transform();
+    k.Picture("Frame", b, {0, 0.5f}, {84, 84}, {50, 0}, "circle", kCream);
+    k.Picture("Avatar", b, {0, 0.5f}, {64, 64}, {50, 0}, "character", kBlue);
+    k.Label("TextHighScore", b, {0, 0.5f}, {190, 36}, {194, 20}, k.words, 24, kCream, TextAnchor::middleLeft);
+    page.textHighScore = k.Label("Distance", b, {0, 0.5f}, {190, 48}, {194, -18}, k.digits, 38, kGold,
+                                 TextAnchor::middleLeft, "0");
+    page.panelHighScoreNow = beat->gameObject();
+    beat->gameObject()->SetActive(false);
+
+    // Where the rival-passed effect pops up, and its template.
+    engine::RectTransform* passed = k.Node("ContainEffectAvatar", p, {0.5f, 1}, {10, 10}, {0, -300});
+    engine::RectTransform* effect = k.Node("EffectAvatar", nullptr, {0.5f, 0.5f}, {360, 110}, {}, true);
+    engine::Transform* e = &effect->gameObject()->transform();
+    k.Picture("Back", e, {0.5f, 0.5f}, {360, 110}, {}, "pill", Color::Hex(0x1b8f4a, 0.9f));
+    k.Picture("Avatar", e, {0, 0.5f}, {80, 80}, {58, 0}, "character", Color::White());
+    k.Label("TextHighScore", e, {0, 0.5f}, {240, 70}, {220, 0}, k.words, 34, Color::White(), TextAnchor::middleLeft);
+    Animate(effect->gameObject(), Pop("", true));
+    if (auto* track = page.gameObject()->GetComponent<TerrainController>()) {
+        track->effectAvatar = effect->gameObject();
+        track->containEffectAvatar = passed->gameObject();
+    }
+
+    // The guided first run: what to do, an arrow showing it, the head-start hint.
+    engine::Image* guide = k.Picture("PanelGameGuide", p, {0.5f, 0}, {620, 128}, {0, 330}, "pill", kChip);
+    engine::Transform* g = &guide->transform();
+    k.Label("TextGuide", g, {0.5f, 0.5f}, {580, 100}, {0, 2}, k.words, 38, Color::White(), TextAnchor::middleCenter);
+    engine::Image* arrow = k.Picture("ArrowGuide", g, {0.5f, 1}, {150, 150}, {0, 120}, "back", kGold);
+    Animate(arrow->gameObject(), Pulse());
+    k.Picture("IconItemBuy", g, {0, 0.5f}, {96, 96}, {-40, 0}, "rocket", Color::White());
+    page.panelGameGuide = guide->gameObject();
+    guide->gameObject()->SetActive(false);
+
+    // Containers the run's buttons and timer panels go into, left and right.
+    page.containButtonBuy = k.Node("ContainButtonBuy", p, {0, 0.5f}, {160, 400}, {100, -100})->gameObject();
+    page.containMesItems = k.Node("ContainMesItems", p, {0.5f, 0.5f}, {10, 10}, {0, 200})->gameObject();
+    page.containEffectAddPoint = k.Node("ContainEffectAddPoint", p, {0.5f, 0.5f}, {10, 10}, {0, 120})->gameObject();
+
+    // The "+n" effect of the counters.
+    engine::RectTransform* add = k.Node("EffectAddPoint", nullptr, {0.5f, 0.5f}, {140, 56}, {}, true);
+    k.Label("TextXPoint", &add->gameObject()->transform(), {0.5f, 0.5f}, {140, 56}, {}, k.digits, 36, kGold,
+            TextAnchor::middleCenter);
+    Animate(add->gameObject(), Rise());
+    page.panelEffectAddPoint = add->gameObject();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Result
+//-----------------------------------------------------------------------------
+
+engine::Text* ResultRow(Kit& k, engine::Transform* card, float y, const char* icon, Color color,
+                        engine::Ref<engine::Text>& label) {
+    engine::Image* row = k.Picture("Row", card, {0.5f, 0.5f}, {500, 88}, {0, y}, "pill", kSoft);
+    k.Picture("Icon", &row->transform(), {0, 0.5f}, {84, 84}, {50, 2}, icon, Color::White());
+    label = k.Label("Label", &row->transform(), {0, 0.5f}, {180, 60}, {194, 0}, k.words, 30, kInk, TextAnchor::middleLeft);
+    return k.Label("Value", &row->transform(), {1, 0.5f}, {200, 64}, {-124, 2}, k.digits, 44, color, TextAnchor::middleRight);
+}
+
+void BuildResult(Kit& k, engine::Transform* root, PageMainGame& page) {
+    engine::RectTransform* panel = k.Full("PanelResult", root);
+    engine::GameObject* go = panel->gameObject();
+    // The backdrop dims the scene and takes the tap.
+    auto* backdrop = go->AddComponent<engine::Image>();
+    backdrop->color = Color::Hex(0x050b1c, 0.55f);
+    auto* result = go->AddComponent<RunResultPanel>();
+    go->AddComponent<engine::Button>()->onClick.AddOp(result, "ButtonContinueClick");
+    Animate(go, Pop("Card", false, 0.32f));
+
+    engine::Image* card = k.Picture("Card", &go->transform(), {0.5f, 0.5f}, {620, 720}, {0, 30}, "panel", kCream);
+    engine::Transform* c = &card->transform();
+    engine::Image* header = k.Picture("Header", c, {0.5f, 1}, {580, 112}, {0, -76}, "panel", kBlue);
+    result->textTitle = k.Label("Title", &header->transform(), {0.5f, 0.5f}, {520, 90}, {0, 2}, k.words, 50,
+                                Color::White(), TextAnchor::middleCenter);
+    engine::Image* badge = k.Picture("Badge", c, {0.5f, 1}, {150, 150}, {0, 30}, "star", Color::White());
+    result->badgeNewHighScore = badge->gameObject();
+
+    result->textScoreLabel = k.Label("ScoreLabel", c, {0.5f, 0.5f}, {400, 50}, {0, 168}, k.words, 30,
+                                     Color::Hex(0x6b7391), TextAnchor::middleCenter);
+    result->textScore = k.Label("Score", c, {0.5f, 0.5f}, {540, 120}, {0, 92}, k.digits, 104, kInk,
+                                TextAnchor::middleCenter, "0");
+    result->textCoins = ResultRow(k, c, -40, "coin", Color::Hex(0xe0a100), result->textCoinsLabel);
+    result->textBest = ResultRow(k, c, -142, "trophy", kInk, result->textBestLabel);
+
+    engine::Image* next = k.Picture("Continue", c, {0.5f, 0}, {440, 96}, {0, 84}, "button", kOrange);
+    Animate(next->gameObject(), Pulse());
+    result->textTapContinue = k.Label("Text", &next->transform(), {0.5f, 0.5f}, {400, 76}, {0, 4}, k.words, 38,
+                                      Color::White(), TextAnchor::middleCenter);
+    page.panelResult = go;
+    go->SetActive(false);
+}
+
+}  // namespace
+
+void BuildMainPage(PageMainGame& page) {
+    Kit k;
+    engine::GameObject* canvas = k.engine.CreateObject("MainCanvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::Transform* root = &canvas->transform();
+    // Drawn in this order: the run display under the menu, the result and the dialogs on top.
+    BuildRunDisplay(k, root, page);
+    BuildMenu(k, root, page);
+    BuildResult(k, root, page);
+    page.listLanguageBox = BuildListLanguageDialog(root, k.sprites);
+}
+
+}  // namespace game
