@@ -85,7 +85,10 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     physics::WorldImpl& w = *impl_;
     // Pairs that name this slot end at the next step: its serial no longer matches.
     ColliderSlot& s = w.slots[static_cast<size_t>(c->slot_)];
-    if (!s.fresh && s.node >= 0) w.NoteChain(s.node);
+    if (!s.fresh && s.node >= 0) {
+        if (s.enabled) w.CountEnabled(s.node, -1);
+        w.NoteChain(s.node);
+    }
     s = ColliderSlot{};
     w.freeSlots.push_back(c->slot_);
     c->world_ = nullptr;
@@ -101,8 +104,6 @@ void PhysicsWorld::ColliderEnabledChanged(Collider* c, bool enabled) {
     if (s.enabled == enabled) return;
     s.enabled = enabled;
     if (enabled) {
-        // Shown again (a pooled segment laid far ahead): it appears there; it did not travel there.
-        s.placedAfterStep = w.stepNumber;
         s.shape = c->GetLocalShape();
         s.isTrigger = c->isTrigger;
         int l = c->gameObject()->layer();
@@ -111,6 +112,9 @@ void PhysicsWorld::ColliderEnabledChanged(Collider* c, bool enabled) {
         if (!w.structureDirty && s.node >= 0) w.Grow(c->slot_);
     }
     if (s.node < 0 || s.fresh) return;  // the rebuild that places it computes its bounds
+    // Shown again (a pooled segment laid far ahead): it appears where it is at the next step,
+    // it did not travel there. What carries it and stayed on show still moves it.
+    w.CountEnabled(s.node, enabled ? 1 : -1);
     if (w.structureDirty) w.NoteChain(s.node);
     else w.nodes[static_cast<size_t>(s.node)].dirty = true;
 }

@@ -33,7 +33,9 @@ struct WorldImpl;
 /// collider hears nothing.
 ///
 /// Colliders moved by code between steps (a whole track moving towards the runner) are swept
-/// along their motion, so a fast thin obstacle still meets a body. Narrow tests, sweeps and
+/// along their motion, so a fast thin obstacle still meets a body. A collider that is new, shown
+/// again or handed to another parent appears where it stands at its next step: what it did
+/// while hidden is not motion, but what carries it and stayed on show (its segment) sweeps it. Narrow tests, sweeps and
 /// queries only look at what is near the bodies or the query; besides, each step makes one
 /// cheap pass over the cached local poses of every collider to notice what code changed.
 class PhysicsWorld final : public System {

@@ -80,6 +80,12 @@ int WorldImpl::EnsureNode(Transform* t) {
     int old = FindNode(oldTable, t);
     if (old >= 0 && !(oldNodes[static_cast<size_t>(old)].owner == owner)) old = -1;
     Transform* parent = t->parent();
+    // Its step history is in its parent's frame: read in another parent's it would sweep a
+    // path the collider never took.
+    const bool sameParent =
+        old >= 0 && oldNodes[static_cast<size_t>(old)].parentTransform == parent &&
+        (!parent || oldNodes[static_cast<size_t>(old)].parent < 0 ||
+         oldNodes[static_cast<size_t>(oldNodes[static_cast<size_t>(old)].parent)].owner == parent->gameObject()->id());
     {
         Node& n = nodes[static_cast<size_t>(idx)];
         n.transform = t;
@@ -95,6 +101,7 @@ int WorldImpl::EnsureNode(Transform* t) {
             n.prevStepPose = o.prevStepPose;
             n.moved = o.moved;
             n.rolledAt = o.rolledAt;
+            n.stale = o.stale || !sameParent;
             n.dirty = o.dirty;
             n.hasBounds = o.hasBounds;
             n.local = o.local;
@@ -120,6 +127,15 @@ int WorldImpl::EnsureNode(Transform* t) {
 
 void WorldImpl::NoteChain(int node) {
     for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent) changed.push_back(nodes[static_cast<size_t>(n)].transform);
+}
+
+void WorldImpl::CountEnabled(int node, int delta) {
+    for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent) {
+        Node& x = nodes[static_cast<size_t>(n)];
+        x.live = std::max(0, x.live + delta);
+        // Nothing below is followed any more: code may move it anywhere before it is shown.
+        if (x.live == 0) x.stale = true;
+    }
 }
 
 void WorldImpl::MarkChainDirty(int node) {
@@ -178,6 +194,12 @@ void WorldImpl::Rebuild() {
                 st.pop_back();
             }
         }
+    }
+    for (ColliderSlot& c : slots)
+        if (c.collider && c.enabled) ++nodes[static_cast<size_t>(c.node)].live;
+    for (int idx : order) {
+        const Node& n = nodes[static_cast<size_t>(idx)];
+        if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].live += n.live;
     }
     for (const Transform* t : changed)
         if (int n = FindNode(table, const_cast<Transform*>(t)); n >= 0) MarkChainDirty(n);
@@ -284,7 +306,12 @@ void WorldImpl::Sync(bool step) {
         }
         Pose now = LocalPose(*t);
         if (step && n.rolledAt != stepNumber) {
-            if (n.moved || !(now == n.stepPose)) {  // most nodes stand still in their parent
+            if (n.stale && n.live > 0) {
+                n.prevStepPose = n.stepPose = now;
+                n.moved = n.stale = false;
+                for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode)
+                    slots[static_cast<size_t>(s)].placedAtStep = stepNumber;
+            } else if (n.moved || !(now == n.stepPose)) {  // most nodes stand still in their parent
                 n.prevStepPose = n.stepPose;
                 n.stepPose = now;
                 n.moved = !(n.prevStepPose == n.stepPose);
@@ -369,8 +396,7 @@ void WorldImpl::Visit(int idx, const Bounds& region, bool swept, const Mat4* par
         ColliderSlot& c = slots[static_cast<size_t>(s)];
         if (!c.enabled || !((layerMask >> c.layer) & 1u) || !(kindMask & (c.isTrigger ? kTrigger : kSolid))) continue;
         const WorldShape& w = Shape(s);
-        const bool placed = c.placedAfterStep >= stepNumber - 1;
-        Vec3 motion = moved && !placed ? w.center - prev.MultiplyPoint(c.shape.center) : Vec3{};
+        Vec3 motion = moved ? w.center - prev.MultiplyPoint(c.shape.center) : Vec3{};
         Bounds sb = w.aabb;
         if (moved) sb = Union(sb, Bounds{w.aabb.center - motion, w.aabb.extents});
         if (!sb.Intersects(region)) continue;

@@ -6,7 +6,9 @@
 // changed), so a query or a body prunes whole far segments by one box test: the cost of a step
 // follows what is near, not how long the track is. Each step a cheap pass compares the cached
 // local poses, finds what moved or changed, and keeps the previous step's poses so that motion
-// by code can be swept.
+// by code can be swept. A node whose history was not followed (new, hidden since its last step,
+// or handed to another parent) starts it afresh at its next step: it appears where it is then,
+// and moves with what carries it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,8 @@ struct alignas(64) Node {
     bool moved = false;  // stepPose differs from prevStepPose
     bool dirty = true;   // `local` needs rebuilding
     bool hasBounds = false;
+    bool stale = true;   // the step history means nothing (see the file comment)
+    int live = 0;        // enabled colliders at or below it
     Pose pose;          // at the last synchronisation; `local` is built from it
     Pose stepPose;      // at the start of this step
     Pose prevStepPose;  // at the start of the previous step
@@ -68,7 +72,7 @@ struct ColliderSlot {
     int body = -1;                 // body slot, or -1: static
     bool enabled = false;
     bool fresh = true;             // added since the last rebuild
-    int64_t placedAfterStep = -1;  // enabled after this step: the next step places it, without a sweep
+    int64_t placedAtStep = -1;     // the step that started its node's history afresh: no motion of its own there
     bool isTrigger = false;
     int layer = 0;
     LocalShape shape;
@@ -176,6 +180,8 @@ struct WorldImpl {
     int EnsureNode(Transform* t);
     /// Remembers `node` and its ancestors for the next rebuild to recompute.
     void NoteChain(int node);
+    /// A collider at `node` was enabled (+1) or disabled (-1).
+    void CountEnabled(int node, int delta);
     void MarkChainDirty(int node);
     void GrowTable();
     void Visit(int node, const Bounds& region, bool swept, const Mat4* parentPrev, bool chainMoved,

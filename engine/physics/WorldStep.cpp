@@ -98,16 +98,17 @@ void WorldImpl::StepKinematic(int bi, const StepSettings& st) {
     Vec3 now = rb.transform().position();
     Vec3 motion = bs.hasEnd ? now - bs.endPosition : Vec3{};
     GatherAround(bi, -motion, st.contactOffset);
-    Vec3 velocity = motion / st.dt;
     for (const BodyShape& a : bodyShapes) {
-        WorldShape start = Translated(a.shape, -motion);
+        // A shape shown again this step appears where it is: the body did not carry it there.
+        const Vec3 own = slots[static_cast<size_t>(a.slot)].placedAtStep == stepNumber ? Vec3{} : motion;
+        WorldShape start = Translated(a.shape, -own);
         for (const Candidate& c : candidates) {
             const ColliderSlot& b = slots[static_cast<size_t>(c.slot)];
             if (a.solid && !b.isTrigger) continue;  // kinematic against solid: no contact, only triggers
             ++shapeTests;
             const WorldShape& bw = Shape(c.slot);
-            if (TouchedDuringStep(start, motion, bw, c.motion))
-                AddPair(a.slot, c.slot, true, Measure(a.shape, bw), velocity, c.motion / st.dt);
+            if (TouchedDuringStep(start, own, bw, c.motion))
+                AddPair(a.slot, c.slot, true, Measure(a.shape, bw), own / st.dt, c.motion / st.dt);
         }
     }
     bs.prevEndPosition = bs.hasEnd ? bs.endPosition : now;

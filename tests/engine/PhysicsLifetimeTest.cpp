@@ -182,3 +182,130 @@ TEST_F(PhysicsLifetime, AStackMadeAgainIsFoundBoxByBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A track segment carried towards the runner, with a ground plate, a train in the runner's lane
+// and a coin, under a pool root that does not move.
+class PhysicsShownAgain : public PhysicsLifetime {
+protected:
+    GameObject* pool = engine->CreateObject("Pool");
+    Runner runner = MakeRunner({0, 0.001f, 0});
+
+    GameObject* MakeTrackSegment(float z) {
+        GameObject* seg = engine->CreateObject("Segment", &pool->transform());
+        seg->transform().SetLocalPosition({0, 0, z});
+        MakeBox("Plate", {0, -0.5f, z}, {8, 1, 40}, &seg->transform());
+        MakeBox("Train", {0, 2, z}, {3, 4, 10}, &seg->transform());
+        MakeBox("Coin", {0, 1, z + 8}, {1, 1, 1}, &seg->transform(), true);
+        return seg;
+    }
+    void ExpectRunnerUntouched() {
+        EXPECT_NEAR(runner.root->transform().position().z, 0.0f, 1e-3f);
+        EXPECT_LT(runner.root->transform().position().y, 0.01f);
+        EXPECT_EQ(runner.log->Count("enter", "Train"), 0);
+        EXPECT_EQ(runner.log->Count("trigger-enter", "Coin"), 0);
+    }
+};
+
+// The pool lays a segment that went by behind the runner far ahead again: it appears there and
+// does not sweep the runner along the way it "travelled", however it was hidden and shown.
+TEST_F(PhysicsShownAgain, ASegmentLaidFarAheadAppearsThere) {
+    struct Case {
+        const char* name;
+        int hiddenSteps;  // physics steps between hiding and showing
+        bool childOnly;   // the train alone, in a segment that stays on show
+    };
+    const Case cases[] = {
+        {"segment hidden for a few steps", 3, false},
+        {"segment hidden and shown before the next step", 0, false},
+        {"train hidden for a few steps", 3, true},
+        {"train hidden and shown before the next step", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* seg = MakeTrackSegment(-30);
+        MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 40}, &pool->transform());
+        steps.Step(5);
+        GameObject* hidden = c.childOnly ? seg->FindChild("Train") : seg;
+        hidden->SetActive(false);
+        steps.Step(c.hiddenSteps);
+        if (c.childOnly) hidden->transform().SetLocalPosition({0, 2, 300});
+        else seg->transform().SetLocalPosition({0, 0, 300});
+        hidden->SetActive(true);
+        steps.Step(5);
+        ExpectRunnerUntouched();
+        engine->Destroy(seg);
+        engine->Destroy(pool->FindChild("Ground"));
+        steps.Step();
+    }
+}
+
+// A thin wall on a segment racing at the runner, shown on the step it closes the last gap: it
+// moves with its segment from that step on, so it meets the runner's front as a wall on show
+// all along does, instead of passing through it.
+TEST_F(PhysicsShownAgain, AWallShownOnAMovingSegmentIsSweptWithIt) {
+    for (bool shownLate : {false, true}) {
+        SCOPED_TRACE(shownLate ? "shown on the step it arrives" : "on show all along");
+        runner.root->transform().SetPosition({0, 0.001f, 0});
+        GameObject* seg = MakeTrackSegment(200);  // its train far ahead of this wall
+        MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 40}, &pool->transform());
+        BoxCollider* wall = MakeBox("Wall", {0, 1.5f, 201.05f}, {4, 3, 0.5f}, &seg->transform());
+        seg->transform().SetLocalPosition({0, 0, 0});  // the wall's near face 0.3 ahead of the runner's
+        if (shownLate) wall->gameObject()->SetActive(false);
+        steps.Step(3);
+        if (shownLate) wall->gameObject()->SetActive(true);
+        seg->transform().SetLocalPosition({0, 0, -1.2f});  // 60 units/s: the face ends 0.4 behind the runner's
+        steps.Step();
+        const physics_test::ContactLog::Entry* hit = runner.log->First("enter", "Wall");
+        ASSERT_NE(hit, nullptr);
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);  // on its front, pushed back
+        EXPECT_LT(runner.root->transform().position().z, -0.89f);
+        runner.log->entries.clear();
+        engine->Destroy(seg);
+        engine->Destroy(pool->FindChild("Ground"));
+        steps.Step();
+    }
+}
+
+// Code hands a wagon from its segment to the pool root keeping its place in the world: it did
+// not move, so it sweeps nothing (its old local place, read in the new parent, is by the runner).
+TEST_F(PhysicsShownAgain, AColliderHandedToAnotherParentInPlaceDoesNotSweep) {
+    GameObject* seg = MakeTrackSegment(120);
+    BoxCollider* wagon = MakeBox("Wagon", {0, 2, 100}, {3, 4, 10}, &seg->transform());  // local z -20
+    MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 40}, &pool->transform());
+    steps.Step(3);
+    wagon->transform().SetParent(&pool->transform());  // its local z goes -20 → 100
+    steps.Step(3);
+    ExpectRunnerUntouched();
+    EXPECT_EQ(runner.log->Count("enter", "Wagon"), 0);
+    EXPECT_NEAR(wagon->transform().position().z, 100.0f, 1e-3f);
+}
+
+// A kinematic cart (its sensor on a child) hidden, moved past a gate and shown before the next
+// step: it appears past the gate and does not pass through it.
+TEST_F(PhysicsShownAgain, AKinematicBodyShownWhereItWasMovedDoesNotSweep) {
+    for (bool hideBody : {false, true}) {
+        SCOPED_TRACE(hideBody ? "the whole cart hidden" : "its sensor hidden");
+        GameObject* cart = engine->CreateObject("Cart");
+        cart->transform().SetPosition({20, 1, 0});
+        GameObject* sensor = engine->CreateObject("Sensor", &cart->transform());
+        sensor->AddComponent<BoxCollider>();
+        auto* kb = cart->AddComponent<Rigidbody>();
+        kb->isKinematic = true;
+        auto* log = cart->AddComponent<physics_test::ContactLog>();
+        MakeBox("Gate", {20, 1, 5}, {2, 2, 0.2f}, nullptr, true);
+        steps.Step(3);
+        GameObject* hidden = hideBody ? cart : sensor;
+        hidden->SetActive(false);
+        cart->transform().SetPosition({20, 1, 10});
+        hidden->SetActive(true);
+        steps.Step(3);
+        EXPECT_EQ(log->Count("trigger-enter", "Gate"), 0);
+        engine->Destroy(cart);
+        engine->Destroy(engine->Find("Gate"));
+        steps.Step();
+    }
+}
+
+}  // namespace
