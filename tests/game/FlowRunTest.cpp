@@ -1,0 +1,317 @@
+// The main page's run loop on the whole game, headless: the first menu of a fresh install, the tap
+// and the intro into `play`, the guided first run, the crash and what the run's end saves, the
+// result panel's way back to the menu, the language button, and the attract mode playing run
+// after run the same way from the same seed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "GameScenarioTest.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/FlowAutoplay.h"
+#include "game/flow/PageMainGame.h"
+#include "game/flow/RunResultPanel.h"
+#include "game/locale/AllLanguages.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/HeroController.h"
+#include "game/runner/RunRecorder.h"
+#include "game/scenes/MainGameScene.h"
+#include "game/state/Modules.h"
+#include "game/world/TerrainController.h"
+#include "game/world/TerrainInformation.h"
+
+namespace {
+
+using game::AllLanguages;
+using game::Modules;
+using game::StatusGame;
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    const engine::GameObject* o = object.Get();
+    return o && o->activeInHierarchy();
+}
+
+std::string TextOf(const engine::Ref<engine::Text>& label) { return label ? label->text() : "<none>"; }
+
+class FlowRunTest : public game_testing::GameScenarioTest {
+protected:
+    game::PageMainGame* page() { return game::PageMainGame::Find(); }
+    game::RunResultPanel* result() {
+        engine::GameObject* panel = page() ? page()->panelResult.Get() : nullptr;
+        return panel ? panel->GetComponent<game::RunResultPanel>() : nullptr;
+    }
+    game::HeroController* hero() {
+        engine::GameObject* r = Modules.mainCharacter.Get();
+        return r ? r->GetComponent<game::HeroController>() : nullptr;
+    }
+    /// Boots (or restarts) the install and runs until the main page shows its menu.
+    void ToMenu(bool restart = false) {
+        if (restart) game.Restart();
+        else game.Boot();
+        ASSERT_TRUE(game.RunUntil([&] { return page() && Modules.mainCharacter && Shown(page()->containUIMenu); }, 30));
+        ASSERT_EQ(Modules.statusGame, StatusGame::menu);
+    }
+    /// The player's tap, then the camera's swing and the intro walk into the run.
+    void TapToPlay() {
+        game.TapCenter();
+        ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
+    }
+    /// A fatal crash, then the run's end and its result (the save-me offer does not exist yet).
+    void CrashToResult() {
+        ASSERT_NE(hero(), nullptr);
+        ASSERT_EQ(Modules.statusGame, StatusGame::play) << "the run met something on its own";
+        hero()->ColliderWithBarrier(game::TypeFalling::front);
+        ASSERT_EQ(Modules.statusGame, StatusGame::over);
+        ASSERT_TRUE(game.RunUntil([&] { return result() && result()->ready(); }, 5));
+    }
+    std::string ShownCodes() {
+        auto* track = game.FindComponent<game::TerrainController>();
+        std::string codes;
+        for (size_t i = 0; track && i < track->listShowTerrain.size(); ++i)
+            if (const game::TerrainInformation* info = track->ShownInfo(i)) codes += (codes.empty() ? "" : ";") + info->codeTerrain;
+        return codes;
+    }
+    /// An install whose guided first run is behind it.
+    void SkipGuide() { game.SaveVerified("SaveGameGuide", "NO"); }
+};
+
+TEST_F(FlowRunTest, FirstBootShowsTheMenuWithTheWalletOfAFreshInstall) {
+    ToMenu();
+    game::PageMainGame* p = page();
+    EXPECT_FALSE(Shown(p->containUIPlay));
+    EXPECT_FALSE(Shown(p->panelResult));
+    EXPECT_EQ(TextOf(p->textTapToPlay), AllLanguages::menuTapToPlay[9]);
+    EXPECT_EQ(p->textTapToPlay->font, AllLanguages::FontLangA(9));
+    EXPECT_EQ(TextOf(p->textTotalCoins), "0");
+    EXPECT_EQ(TextOf(p->textTotalScore), "100");
+    // The runner stands on its board at the track's start with the chaser and the police car.
+    const engine::Vec3 at = Modules.mainCharacter->transform().position();
+    EXPECT_NEAR(at.x, 0, 1e-3);
+    EXPECT_NEAR(at.z, 0, 1e-3);
+    EXPECT_TRUE(p->createEnemyLeft && p->carPolice);
+    EXPECT_NE(game::ModulesRecord::GetChildObject(Modules.mainCharacter.Get(), "Skis"), nullptr);
+    EXPECT_TRUE(p->gameObject()->GetComponent<engine::Animator>()->IsInState("CameraMenu"));
+
+    // The first check of the counters presents the whole stock as a gain, then shows it.
+    EXPECT_EQ(TextOf(p->textSkis), "0");
+    game.RunSeconds(2.5f);
+    EXPECT_EQ(TextOf(p->textSkis), "5");
+    EXPECT_EQ(TextOf(p->textKey), "0");
+
+    // The back key on the menu changes nothing.
+    game.PressBack();
+    game.StepFrames(3);
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_TRUE(Shown(p->containUIMenu));
+}
+
+TEST_F(FlowRunTest, ATapStartsTheIntroThenTheGuidedFirstRun) {
+    ToMenu();
+    game::PageMainGame* p = page();
+    game.ClearPlayedSounds();
+    game.TapCenter();
+    game.StepFrames(2);
+    EXPECT_FALSE(Shown(p->containUIMenu));
+    const auto played = [&](std::string_view clip) {
+        const auto& sounds = game.playedSounds();
+        return std::any_of(sounds.begin(), sounds.end(), [&](const engine::PlayedSound& s) { return s.clip == clip; });
+    };
+    EXPECT_TRUE(played("audioTapPlay"));
+    EXPECT_TRUE(played("audioPoStart"));
+
+    // The camera swings behind the runner; its end starts the intro walk.
+    ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::start; }, 3));
+    EXPECT_TRUE(p->mesAniStart);
+    EXPECT_EQ(game::ModulesRecord::GetChildObject(Modules.mainCharacter.Get(), "Skis"), nullptr);
+    game.PressBack();  // nothing during the intro
+    game.StepFrames(2);
+    EXPECT_EQ(Modules.statusGame, StatusGame::start);
+    ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 3));
+    EXPECT_TRUE(Shown(p->containUIPlay));
+    EXPECT_EQ(Modules.mainCharacter->transform().position(), p->pointHeroTarget);
+
+    // A new player's first run is guided: the chaser far, the head start locked, the first hint.
+    EXPECT_TRUE(Shown(p->panelGameGuide));
+    engine::GameObject* text = p->panelGameGuide->FindChild("TextGuide");
+    EXPECT_EQ(text->GetComponent<engine::Text>()->text(), AllLanguages::playSwipeLeft[9]);
+    EXPECT_EQ(Modules.distanceEnemy, 2);
+    EXPECT_FALSE(Modules.allowUseHoverbike);
+    // The back key does not stop a run while there is no pause dialog.
+    game.PressBack();
+    game.StepFrames(2);
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+
+    // Each move of the guide, then the double tap for the hoverboard: without a head-start button
+    // in the run the guide ends there, is saved as done and leaves the run to its obstacles.
+    game.SwipeLeft();
+    game.RunSeconds(0.6f);
+    game.SwipeRight();
+    game.RunSeconds(0.6f);
+    game.SwipeUp();
+    game.RunSeconds(1.4f);
+    game.SwipeDown();
+    game.RunSeconds(1.2f);
+    ASSERT_EQ(Modules.stepGuide, 4);
+    game.TapCenter();
+    game.TapCenter();
+    game.StepFrames(2);
+    EXPECT_EQ(Modules.gameGuide, "NO");
+    EXPECT_EQ(game.LoadVerified("SaveGameGuide"), "NO");
+    game.RunSeconds(1.2f);
+    EXPECT_FALSE(Shown(p->panelGameGuide));
+}
+
+// The run's end with a best score it beats and one it does not.
+TEST_F(FlowRunTest, ACrashEndsTheRunAndSavesWhatItEarned) {
+    struct Case {
+        const char* savedBest;
+        bool beaten;
+    };
+    for (const Case c : {Case{"20", true}, Case{"100000", false}}) {
+        SCOPED_TRACE(c.savedBest);
+        if (game.booted()) game.Shutdown();
+        game.EditSavedData([](engine::Prefs& prefs) { prefs.DeleteAll(); });
+        SkipGuide();
+        game.SaveVerified("SaveCoin", "40");
+        game.SaveVerified("SaveScore", c.savedBest);
+        ToMenu();
+        TapToPlay();
+        game.RunSeconds(3);
+        Modules.coinPlayer = 7;  // what the run picked up
+        const float runScore = Modules.scorePlayer;
+        ASSERT_GT(runScore, 20);
+        CrashToResult();
+
+        EXPECT_EQ(Modules.totalCoin, 47);
+        EXPECT_EQ(game.LoadVerified("SaveCoin"), "47");
+        const std::string best = c.beaten ? std::to_string(engine::RoundToInt(runScore)) : c.savedBest;
+        EXPECT_EQ(game.LoadVerified("SaveScore"), best);
+        EXPECT_EQ(std::to_string(engine::RoundToInt(Modules.totalScore)), best);
+        EXPECT_EQ(Modules.runTimeShowInterstitial, 1);
+        // Where the run ended is saved for the next menu.
+        EXPECT_FALSE(Modules.listCodeTerrain.empty());
+        EXPECT_EQ(game.LoadVerified("SaveCodeRunTerrain"), Modules.listCodeTerrain);
+        EXPECT_EQ(game.LoadVerified("SaveIndexRunTerrain"), std::to_string(Modules.indexRunTerrain));
+
+        game::RunResultPanel* r = result();
+        EXPECT_FALSE(Shown(page()->containUIPlay));
+        EXPECT_EQ(TextOf(r->textTitle), c.beaten ? AllLanguages::otherNewHighScore[9] : AllLanguages::topScore[9]);
+        EXPECT_EQ(Shown(r->badgeNewHighScore), c.beaten);
+        EXPECT_EQ(TextOf(r->textScore), std::to_string(engine::RoundToInt(runScore)));
+        EXPECT_EQ(TextOf(r->textCoins), "7");
+        EXPECT_EQ(TextOf(r->textBest), best);
+
+        // Asked again for the same run, the end pays nothing twice.
+        Modules.HandleGameOver();
+        EXPECT_EQ(Modules.totalCoin, 47);
+    }
+}
+
+TEST_F(FlowRunTest, TheResultTapReturnsToAFreshMenuWhereTheRunEnded) {
+    SkipGuide();
+    ToMenu();
+    TapToPlay();
+    Modules.coinPlayer = 3;
+    game.RunSeconds(2);
+    const engine::GameObject* oldRunner = Modules.mainCharacter.Get();
+    CrashToResult();
+    const std::string endedAt = Modules.listCodeTerrain;
+
+    // A tap at once after the panel came up only counts after its short delay.
+    result()->minSecondsShown = 1.0f;
+    result()->CallStart(false);
+    game.TapCenter();
+    game.StepFrames(2);
+    EXPECT_EQ(Modules.statusGame, StatusGame::over);
+    game.RunSeconds(1.1f);
+    game.TapCenter();
+    game.StepFrames(2);
+
+    game::PageMainGame* p = page();
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_TRUE(Shown(p->containUIMenu));
+    EXPECT_FALSE(Shown(p->panelResult));
+    EXPECT_FALSE(Shown(p->containUIPlay));
+    EXPECT_EQ(Modules.scorePlayer, 0);
+    EXPECT_EQ(Modules.coinPlayer, 0);
+    EXPECT_EQ(Modules.speedGame, 0.78f);
+    EXPECT_EQ(Modules.distanceEnemy, 1);
+    EXPECT_FALSE(Modules.showScorePlay);
+    EXPECT_EQ(TextOf(p->textCoinPlay), "0");
+    EXPECT_EQ(TextOf(p->textXPointPlay), "x1");
+    EXPECT_EQ(TextOf(p->textTotalCoins), "3");
+    EXPECT_NE(Modules.mainCharacter.Get(), nullptr);
+    EXPECT_NE(Modules.mainCharacter.Get(), oldRunner);
+    // The menu stands on the stretch of track where the run ended, now and after a restart.
+    EXPECT_EQ(ShownCodes().substr(0, endedAt.size()), endedAt);
+    ToMenu(true);
+    EXPECT_EQ(ShownCodes().substr(0, endedAt.size()), endedAt);
+
+    // And the next run starts as the first did.
+    TapToPlay();
+    EXPECT_TRUE(Shown(page()->containUIPlay));
+}
+
+TEST_F(FlowRunTest, TheBackKeyOnTheResultGoesHome) {
+    SkipGuide();
+    ToMenu();
+    TapToPlay();
+    CrashToResult();
+    game.PressBack();
+    game.StepFrames(2);
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_TRUE(Shown(page()->containUIMenu));
+}
+
+TEST_F(FlowRunTest, TheFlagOpensTheLanguageListAndAChoiceKeepsTheFixedLabels) {
+    ToMenu();
+    game::PageMainGame* p = page();
+    EXPECT_EQ(p->imageLanguage->sprite, AllLanguages::IconLang(9));
+    engine::GameObject* flag = p->imageLanguage->transform().parent()->gameObject();
+    game.Tap(flag->GetComponent<engine::RectTransform>()->screenCenter());
+    game.StepFrames(2);
+    ASSERT_TRUE(Shown(p->listLanguageBox));
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu) << "the flag's tap is not a tap to play";
+    EXPECT_FALSE(p->CheckNoMessageShow());
+
+    p->listLanguageBox->SendMessage("ChangeLanguage", 0);
+    game.RunSeconds(1);
+    EXPECT_EQ(Modules.indexLanguage, 0);
+    EXPECT_EQ(p->imageLanguage->sprite, AllLanguages::IconLang(0));
+    EXPECT_EQ(TextOf(p->textTapToPlay), AllLanguages::menuTapToPlay[9]);
+    EXPECT_FALSE(Shown(p->listLanguageBox));
+}
+
+// The attract mode: the headless game's default, and the window's --autopilot.
+game_testing::HarnessOptions Seeded(uint64_t seed) {
+    game_testing::HarnessOptions o;
+    o.seed = seed;
+    return o;
+}
+
+std::string PlayAttract(uint64_t seed, float seconds) {
+    game_testing::GameHarness game(Seeded(seed));
+    game.AddScene(game::kMainGameScene, [](engine::Scene& scene) { game::BuildMainGame(scene, {true, 4}); });
+    game.Boot();
+    game.RunSeconds(seconds);
+    auto* r = game.FindComponent<game::RunRecorder>();
+    if (!r) return "<no recorder>";
+    EXPECT_GE(r->runs, 3);
+    EXPECT_GE(r->totalCrashes(), 2);
+    EXPECT_GT(r->distance, 200);
+    EXPECT_GE(game.FindComponent<game::FlowAutoplay>()->guideGestures, 5) << "it walked the guided first run";
+    EXPECT_EQ(game.LoadVerified("SaveGameGuide"), "NO");
+    return r->Describe();
+}
+
+TEST(FlowAttractMode, PlaysRunAfterRunTheSameWayFromTheSameSeed) {
+    const std::string first = PlayAttract(3, 70);
+    const std::string second = PlayAttract(3, 70);
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
