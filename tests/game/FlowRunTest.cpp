@@ -180,10 +180,11 @@ TEST_F(FlowRunTest, ACrashEndsTheRunAndSavesWhatItEarned) {
         game.SaveVerified("SaveScore", c.savedBest);
         ToMenu();
         TapToPlay();
-        game.RunSeconds(3);
+        // Far enough to beat the low best, and no further: nobody steers, and the track's first
+        // obstacles are not far off.
+        ASSERT_TRUE(game.RunUntil([] { return Modules.scorePlayer > 30; }, 5));
         Modules.coinPlayer = 7;  // what the run picked up
         const float runScore = Modules.scorePlayer;
-        ASSERT_GT(runScore, 20);
         CrashToResult();
 
         EXPECT_EQ(Modules.totalCoin, 47);
