@@ -1,11 +1,13 @@
 // Times the physics on a track of 600 colliders moving at run speed past one dynamic capsule:
-// the cost of a step, of ray casts and of a sphere query, and heap allocations in steady steps;
-// then the animation of a menu's worth of characters and dialogs.
+// the cost of a step (also with 40 more segments hidden in a pool, recycled as the game does),
+// of ray casts and of a sphere query, and heap allocations in steady steps; then the animation
+// of a menu's worth of characters and dialogs.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ namespace {
 
 constexpr int kSegments = 20;
 constexpr int kPerSegment = 30;  // 600 colliders
+constexpr int kPooled = 40;      // hidden segments in the pool
 constexpr float kSegmentLength = 40.0f;
 constexpr float kRunSpeed = 30.0f;
 
@@ -123,35 +126,36 @@ int main(int argc, char** argv) {
     // The track: segments laid end to end, each with its ground, barriers, trains and coins.
     std::vector<GameObject*> segments;
     GameObject* track = engine.CreateObject("Track");
-    for (int s = 0; s < kSegments; ++s) {
-        GameObject* seg = engine.CreateObject("Segment", &track->transform());
-        seg->transform().SetLocalPosition({0, 0, s * kSegmentLength});
-        segments.push_back(seg);
+    auto makeSegment = [&](Transform* parent, float z) {
+        GameObject* seg = engine.CreateObject("Segment", parent);
+        seg->transform().SetLocalPosition({0, 0, z});
         for (int k = 0; k < kPerSegment; ++k) {
             GameObject* o = engine.CreateObject("Item", &seg->transform());
             auto* box = o->AddComponent<BoxCollider>();
             // Trains on the left lane, barriers on the right, coins down the runner's middle lane.
             float lane = k % 3 == 0 ? -5.0f : (k % 3 == 1 ? 5.0f : 0.0f);
-            float z = -kSegmentLength * 0.5f + (k + 0.5f) * kSegmentLength / kPerSegment;
+            float at = -kSegmentLength * 0.5f + (k + 0.5f) * kSegmentLength / kPerSegment;
             if (k == 0) {
                 o->SetLayer(terrain);
                 o->transform().SetLocalPosition({0, -0.5f, 0});
                 box->size = {16, 1, kSegmentLength};
             } else if (k % 3 == 0) {
                 o->SetLayer(barrier);
-                o->transform().SetLocalPosition({lane, 2, z});
+                o->transform().SetLocalPosition({lane, 2, at});
                 box->size = {3, 4, 6};  // a train
             } else if (k % 3 == 1) {
                 o->SetLayer(barrier);
-                o->transform().SetLocalPosition({lane, 0.5f, z});
+                o->transform().SetLocalPosition({lane, 0.5f, at});
                 box->size = {4, 1, 0.5f};  // a low barrier
             } else {
-                o->transform().SetLocalPosition({lane, 1, z});
+                o->transform().SetLocalPosition({lane, 1, at});
                 box->size = {1, 1, 1};
                 box->isTrigger = true;  // a coin
             }
         }
-    }
+        return seg;
+    };
+    for (int s = 0; s < kSegments; ++s) segments.push_back(makeSegment(&track->transform(), s * kSegmentLength));
     // The runner: a capsule on a child, 0.5 above the feet.
     GameObject* hero = engine.CreateObject("Hero");
     hero->transform().SetPosition({0, 0.001f, 0});
@@ -163,6 +167,12 @@ int main(int argc, char** argv) {
     body->sleepDelay = 0;
 
     const float dt = engine.time().fixedDeltaTime;
+    auto moveRunner = [&](int step) {
+        // Keep the runner in its lane at z 0, as the game's lane step does; hop every 2 s.
+        Vec3 h = hero->transform().position();
+        hero->transform().SetPosition({0, h.y, 0});
+        if (step % 100 == 0) body->AddForce({0, 5, 0}, ForceMode::velocityChange);
+    };
     auto advanceTrack = [&](int step) {
         // The track controller moves the shown segments and recycles the one behind to the front.
         for (GameObject* seg : segments) {
@@ -171,49 +181,82 @@ int main(int argc, char** argv) {
             if (p.z < -kSegmentLength * 1.5f) p.z += kSegments * kSegmentLength;
             seg->transform().SetLocalPosition(p);
         }
-        // Keep the runner in its lane at z 0, as the game's lane step does; hop every 2 s.
-        Vec3 h = hero->transform().position();
-        hero->transform().SetPosition({0, h.y, 0});
-        if (step % 100 == 0) body->AddForce({0, 5, 0}, ForceMode::velocityChange);
+        moveRunner(step);
     };
 
-    const int warmSteps = 200;
-    for (int i = 0; i < warmSteps; ++i) {
-        advanceTrack(i);
+    auto measure = [&](const char* title, const std::function<void(int)>& advance) {
+        for (int i = 0; i < 200; ++i) {
+            advance(i);
+            physics.FixedStep(dt);
+        }
+        double total = 0, worst = 0;
+        std::vector<double> samples;
+        samples.reserve(static_cast<size_t>(steps));
+        long stepAllocations = 0;
+        long shapeTests = 0, nodes = 0, touching = 0;
+        for (int i = 0; i < steps; ++i) {
+            advance(i);
+            long a0 = g_allocations.load();
+            auto t0 = Clock::now();
+            physics.FixedStep(dt);
+            auto t1 = Clock::now();
+            stepAllocations += g_allocations.load() - a0;
+            double us = Micros(t1 - t0);
+            total += us;
+            worst = std::max(worst, us);
+            samples.push_back(us);
+            shapeTests += physics.stats().shapeTests;
+            nodes += physics.stats().nodesVisited;
+            touching += physics.stats().touchingPairs;
+        }
+        std::sort(samples.begin(), samples.end());
+        std::printf("physics step, %s, %d colliders registered, 1 dynamic capsule, track at %.0f units/s\n", title,
+                    physics.stats().colliders, kRunSpeed);
+        std::printf("  mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us over %d steps\n", total / steps,
+                    samples[static_cast<size_t>(steps / 2)], samples[static_cast<size_t>(steps * 99 / 100)], worst, steps);
+        std::printf("  per step on average: %.1f broad-phase nodes visited, %.1f shape tests, %.2f touching pairs\n",
+                    static_cast<double>(nodes) / steps, static_cast<double>(shapeTests) / steps,
+                    static_cast<double>(touching) / steps);
+        std::printf("  heap allocations in %d steady steps: %ld\n", steps, stepAllocations);
+    };
+    measure("20 segments on show", advanceTrack);
+
+    // The game's way: a pool holds every segment of the scene, most of them hidden; the one that
+    // passes behind the runner is hidden and a hidden one is laid at the front and shown.
+    {
+        GameObject* pool = engine.CreateObject("Pool");
+        std::vector<GameObject*> hidden;
+        for (int s = 0; s < kPooled; ++s) {
+            GameObject* seg = makeSegment(&pool->transform(), -1000.0f);
+            seg->SetActive(false);
+            hidden.push_back(seg);
+        }
+        for (GameObject* seg : segments) seg->transform().SetParent(&pool->transform(), false);
+        size_t nextHidden = 0;
+        measure("20 segments on show among 60 pooled", [&](int step) {
+            for (GameObject*& seg : segments) {
+                Vec3 p = seg->transform().localPosition();
+                p.z -= kRunSpeed * dt;
+                if (p.z >= -kSegmentLength * 1.5f) {
+                    seg->transform().SetLocalPosition(p);
+                    continue;
+                }
+                GameObject* laid = hidden[nextHidden];
+                hidden[nextHidden] = seg;
+                nextHidden = (nextHidden + 1) % hidden.size();
+                seg->SetActive(false);
+                seg = laid;
+                seg->transform().SetLocalPosition({0, 0, p.z + kSegments * kSegmentLength});
+                seg->SetActive(true);
+            }
+            moveRunner(step);
+        });
+        // The queries below run on the plain track again.
+        for (GameObject* seg : hidden) engine.Destroy(seg);
+        for (GameObject* seg : segments) seg->transform().SetParent(&track->transform(), false);
+        engine.Frame(0);
         physics.FixedStep(dt);
     }
-    long allocBefore = g_allocations.load();
-    double total = 0, worst = 0;
-    std::vector<double> samples;
-    samples.reserve(steps);
-    long stepAllocations = 0;
-    long shapeTests = 0, nodes = 0, touching = 0;
-    for (int i = 0; i < steps; ++i) {
-        advanceTrack(i);
-        long a0 = g_allocations.load();
-        auto t0 = Clock::now();
-        physics.FixedStep(dt);
-        auto t1 = Clock::now();
-        stepAllocations += g_allocations.load() - a0;
-        double us = Micros(t1 - t0);
-        total += us;
-        worst = std::max(worst, us);
-        samples.push_back(us);
-        shapeTests += physics.stats().shapeTests;
-        nodes += physics.stats().nodesVisited;
-        touching += physics.stats().touchingPairs;
-    }
-    (void)allocBefore;
-    std::sort(samples.begin(), samples.end());
-    const PhysicsWorld::Stats& st = physics.stats();
-    std::printf("physics step, %d colliders (%d segments), 1 dynamic capsule, track at %.0f units/s\n",
-                st.colliders, kSegments, kRunSpeed);
-    std::printf("  mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us over %d steps\n", total / steps,
-                samples[steps / 2], samples[steps * 99 / 100], worst, steps);
-    std::printf("  per step on average: %.1f broad-phase nodes visited, %.1f shape tests, %.2f touching pairs\n",
-                static_cast<double>(nodes) / steps, static_cast<double>(shapeTests) / steps,
-                static_cast<double>(touching) / steps);
-    std::printf("  heap allocations in %d steady steps: %ld\n", steps, stepAllocations);
 
     if (argc > 2) return 0;
 

@@ -132,10 +132,44 @@ void WorldImpl::NoteChain(int node) {
 void WorldImpl::CountEnabled(int node, int delta) {
     for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent) {
         Node& x = nodes[static_cast<size_t>(n)];
+        const bool was = x.live > 0;
         x.live = std::max(0, x.live + delta);
-        // Nothing below is followed any more: code may move it anywhere before it is shown.
-        if (x.live == 0) x.stale = true;
+        if (was == (x.live > 0)) continue;
+        x.dirty = true;
+        if (x.live > 0) {
+            liveOrderDirty = true;
+            continue;
+        }
+        // Nothing below is followed any more: code may move it anywhere before it is shown. Its
+        // bounds go now, as the steps no longer look at it.
+        x.stale = true;
+        if (x.hasBounds) {
+            x.hasBounds = false;
+            ++x.localStamp;
+        }
+        if (x.parent >= 0) nodes[static_cast<size_t>(x.parent)].dirty = true;
     }
+}
+
+void WorldImpl::BuildLiveOrder() {
+    // Children before parents, as in `order`, but never entering a subtree without an enabled
+    // collider: the cost follows what is on show, not what the pool holds.
+    liveOrder.clear();
+    stack.clear();
+    for (int r : roots)
+        if (nodes[static_cast<size_t>(r)].live > 0) stack.push_back(r);
+    while (!stack.empty()) {
+        int top = stack.back();
+        if (top >= 0) {
+            stack.back() = -top - 1;
+            for (int ch = nodes[static_cast<size_t>(top)].firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling)
+                if (nodes[static_cast<size_t>(ch)].live > 0) stack.push_back(ch);
+        } else {
+            liveOrder.push_back(-top - 1);
+            stack.pop_back();
+        }
+    }
+    liveOrderDirty = false;
 }
 
 void WorldImpl::MarkChainDirty(int node) {
@@ -190,6 +224,7 @@ void WorldImpl::Rebuild() {
                      ch = nodes[static_cast<size_t>(ch)].nextSibling)
                     st.push_back(ch);
             } else {
+                nodes[static_cast<size_t>(-top - 1)].orderPos = static_cast<int>(order.size());
                 order.push_back(-top - 1);
                 st.pop_back();
             }
@@ -198,9 +233,16 @@ void WorldImpl::Rebuild() {
     for (ColliderSlot& c : slots)
         if (c.collider && c.enabled) ++nodes[static_cast<size_t>(c.node)].live;
     for (int idx : order) {
-        const Node& n = nodes[static_cast<size_t>(idx)];
+        Node& n = nodes[static_cast<size_t>(idx)];
         if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].live += n.live;
+        if (n.live == 0 && n.hasBounds) {  // hidden while the tree waited for this rebuild
+            n.hasBounds = false;
+            n.stale = true;
+            ++n.localStamp;
+            if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].dirty = true;
+        }
     }
+    liveOrderDirty = true;
     for (const Transform* t : changed)
         if (int n = FindNode(table, const_cast<Transform*>(t)); n >= 0) MarkChainDirty(n);
     changed.clear();
@@ -291,9 +333,11 @@ void WorldImpl::Grow(int slot) {
 
 void WorldImpl::Sync(bool step) {
     if (structureDirty) Rebuild();
-    for (size_t k = 0; k < order.size(); ++k) {
-        int idx = order[k];
+    if (liveOrderDirty) BuildLiveOrder();
+    for (size_t k = 0; k < liveOrder.size(); ++k) {
+        int idx = liveOrder[k];
         Node& n = nodes[static_cast<size_t>(idx)];
+        if (n.live == 0) continue;  // hidden since the list was made; looked at again when shown
         Transform* t = n.transform;
         // Children come first, so a moved subtree is seen before its old ancestors, which may
         // be gone by now, are touched.
@@ -306,7 +350,7 @@ void WorldImpl::Sync(bool step) {
         }
         Pose now = LocalPose(*t);
         if (step && n.rolledAt != stepNumber) {
-            if (n.stale && n.live > 0) {
+            if (n.stale) {
                 n.prevStepPose = n.stepPose = now;
                 n.moved = n.stale = false;
                 for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode)
@@ -325,9 +369,11 @@ void WorldImpl::Sync(bool step) {
             if (rescaled) {
                 // Round shapes below keep bounds in local units of the world scale: again.
                 n.dirty = true;
-                for (size_t d = static_cast<size_t>(n.subtreeFirst); d < k; ++d) {
-                    nodes[static_cast<size_t>(order[d])].dirty = true;
-                    Recompute(order[d]);
+                for (int d = n.subtreeFirst; d < n.orderPos; ++d) {
+                    Node& below = nodes[static_cast<size_t>(order[static_cast<size_t>(d)])];
+                    if (below.live == 0) continue;  // placed afresh when shown
+                    below.dirty = true;
+                    Recompute(order[static_cast<size_t>(d)]);
                 }
             }
         }

@@ -6,9 +6,10 @@
 // changed), so a query or a body prunes whole far segments by one box test: the cost of a step
 // follows what is near, not how long the track is. Each step a cheap pass compares the cached
 // local poses, finds what moved or changed, and keeps the previous step's poses so that motion
-// by code can be swept. A node whose history was not followed (new, hidden since its last step,
-// or handed to another parent) starts it afresh at its next step: it appears where it is then,
-// and moves with what carries it.
+// by code can be swept. The pass only visits nodes with an enabled collider at or below them:
+// the pool's hidden segments cost nothing per step. A node whose history was not followed (new,
+// hidden since its last step, or handed to another parent) starts it afresh at its next step:
+// it appears where it is then, and moves with what carries it.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,7 @@ struct alignas(64) Node {
     ObjectId owner;     // the transform's object: a new object may reuse a dead one's address
     int firstChild = -1, nextSibling = -1;
     int subtreeFirst = 0;  // in `order`, where this node's descendants start (they end just before it)
+    int orderPos = 0;      // its own place in `order`
     Bounds local;          // enabled colliders below, in this node's own frame
     uint32_t layers = 0;
     uint8_t kinds = 0;  // kSolid | kTrigger of the colliders below
@@ -135,6 +137,8 @@ struct WorldImpl {
 
     std::vector<Node> nodes, oldNodes;
     std::vector<int> roots, order;  // order: children before parents
+    std::vector<int> liveOrder;      // the nodes of `order` with enabled colliders below (or since hidden)
+    bool liveOrderDirty = true;      // a node gained its first enabled collider
     std::vector<std::pair<Transform*, int>> table, oldTable;  // open addressing
     bool structureDirty = true;
     int64_t syncedFrame = -1;
@@ -183,6 +187,7 @@ struct WorldImpl {
     /// A collider at `node` was enabled (+1) or disabled (-1).
     void CountEnabled(int node, int delta);
     void MarkChainDirty(int node);
+    void BuildLiveOrder();
     void GrowTable();
     void Visit(int node, const Bounds& region, bool swept, const Mat4* parentPrev, bool chainMoved,
                uint32_t layerMask, uint8_t kindMask, std::vector<Candidate>& out);
