@@ -182,32 +182,44 @@ engine::GameObject* BuildTrain(const PlacementSpec& p, SegmentBuildContext& c) {
 }
 
 engine::GameObject* BuildRamp(const PlacementSpec& p, SegmentBuildContext& c) {
-    const float length = p.length.value_or(12);
-    const float height = kTrainHeight;
-    engine::GameObject* root = ObstacleRoot(p, c, "Ramp", length);
+    const RampShape shape(p.length.value_or(12));
+    const float half = shape.length * 0.5f, top = shape.top, deckStart = half - shape.deck;
+    const float angle = std::atan(shape.Gradient());
+    engine::GameObject* root = ObstacleRoot(p, c, "Ramp", shape.length);
     char key[64];
-    std::snprintf(key, sizeof key, "ramp/%s/%.1f", c.look.name.c_str(), static_cast<double>(length));
+    std::snprintf(key, sizeof key, "ramp/%s/%.1f", c.look.name.c_str(), static_cast<double>(shape.length));
     const engine::MeshRef& mesh = c.assets.Mesh(key, [&] {
         MeshKit kit;
-        kit.Wedge(0, 0, -length * 0.5f, length * 0.5f, 4.2f, height, Shade(c.look.wall, 0.95f));
-        const float angle = std::atan2(height, length) * engine::kRad2Deg;
-        for (float side : {-1.0f, 1.0f})
-            kit.Box({side * 2.0f, height * 0.5f + 0.12f, 0}, {0.18f, 0.1f, std::hypot(length, height)}, c.look.barrier,
-                    {-angle, 0, 0});
+        const Color body = Shade(c.look.wall, 0.95f);
+        kit.Wedge(0, 0, -half, deckStart, 4.2f, top, body);
+        kit.Box({0, top * 0.5f, deckStart + shape.deck * 0.5f}, {4.2f, top, shape.deck}, Shade(body, 0.92f));
+        const float slope = std::hypot(shape.SlopeLength(), top);
+        for (float side : {-1.0f, 1.0f}) {
+            kit.Box({side * 2.0f, top * 0.5f + 0.12f, (deckStart - half) * 0.5f}, {0.18f, 0.1f, slope}, c.look.barrier,
+                    {-angle * engine::kRad2Deg, 0, 0});
+            kit.Box({side * 2.0f, top + 0.06f, deckStart + shape.deck * 0.5f}, {0.18f, 0.1f, shape.deck}, c.look.barrier);
+        }
         for (float t = 0.15f; t < 1.0f; t += 0.2f)
-            kit.Box({0, height * t + 0.06f, -length * 0.5f + length * t}, {3.8f, 0.08f, 0.5f}, c.look.barrierStripe,
-                    {-angle, 0, 0});
-        kit.Box({0, height * 0.5f, length * 0.5f - 0.2f}, {4.2f, height, 0.4f}, Shade(c.look.wall, 0.75f));
+            kit.Box({0, top * t + 0.06f, -half + shape.SlopeLength() * t}, {3.8f, 0.08f, 0.5f}, c.look.barrierStripe,
+                    {-angle * engine::kRad2Deg, 0, 0});
+        // The lip: a bright edge where the runner steps down onto the roof.
+        kit.Box({0, top + 0.03f, half - 0.3f}, {4.2f, 0.08f, 0.6f}, c.look.accent);
+        kit.Box({0, top - 0.25f, half - 0.05f}, {4.3f, 0.5f, 0.12f}, Shade(c.look.wall, 0.7f));
         return kit.Build();
     });
     c.Draw(c.Object("Mesh", root), mesh, c.materials.lit, true);
-    // A slab along the slope: its top face is the running surface up to the roof.
-    const float angle = std::atan2(height, length);
-    const float thick = 0.4f;
+
+    // The slope: a deep block whose top face is the running surface, so a runner the track pushes
+    // into it between steps is always pushed back out on top. Its hidden far corner stays inside
+    // the flat top's block.
+    const float depth = std::min(4.0f, shape.deck / std::sin(angle));
     const Vec3 normal{0, std::cos(angle), -std::sin(angle)};
-    auto* info = Body(root, c, Vec3{0, height * 0.5f, 0} - normal * (thick * 0.5f), {4.2f, thick, std::hypot(length, height)},
-                      {-angle * engine::kRad2Deg, 0, 0});
-    info->typeBarrier = TypeBarrier::neverFall;
+    const Vec3 slopeMid{0, top * 0.5f, (deckStart - half) * 0.5f};
+    auto* slope = Body(root, c, slopeMid - normal * (depth * 0.5f), {4.2f, depth, std::hypot(shape.SlopeLength(), top)},
+                       {-angle * engine::kRad2Deg, 0, 0});
+    slope->typeBarrier = TypeBarrier::neverFall;
+    auto* deck = Body(root, c, {0, top * 0.5f, deckStart + shape.deck * 0.5f}, {4.2f, top, shape.deck});
+    deck->typeBarrier = TypeBarrier::neverFall;
     return root;
 }
 

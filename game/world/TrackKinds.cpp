@@ -1,6 +1,8 @@
 // The kind table.
 #include "game/world/TrackKinds.h"
 
+#include <algorithm>
+
 #include "game/world/SegmentBuilder.h"
 
 
@@ -14,7 +16,7 @@ constexpr KindInfo kKinds[] = {
     {"fence", KindClass::obstacle, Hazard::low, 1.0f, 4.4f, 1.4f, TypeItems::coin, 0, false, &BuildFence},
     {"train", KindClass::obstacle, Hazard::solid, 30, 4.4f, kTrainHeight, TypeItems::coin, 0, false, &BuildTrain},
     {"trainMoving", KindClass::obstacle, Hazard::solid, 30, 4.4f, kTrainHeight, TypeItems::coin, -0.3f, true, &BuildTrain},
-    {"ramp", KindClass::obstacle, Hazard::ramp, 12, 4.4f, kTrainHeight, TypeItems::coin, 0, false, &BuildRamp},
+    {"ramp", KindClass::obstacle, Hazard::ramp, 12, 4.4f, kTrainHeight + kRampLip, TypeItems::coin, 0, false, &BuildRamp},
     {"wall", KindClass::obstacle, Hazard::solid, 20, 4.4f, 4.0f, TypeItems::coin, 0, false, &BuildWall},
     {"tunnel", KindClass::structure, Hazard::none, 30, 2 * kRoadHalfWidth, kTunnelCeiling, TypeItems::coin, 0, false, &BuildTunnel},
     {"signal", KindClass::scenery, Hazard::none, 1, 1, 6, TypeItems::coin, 0, false, &BuildSignal},
@@ -47,5 +49,12 @@ const KindInfo* FindKind(std::string_view name) {
 }
 
 std::span<const KindInfo> AllKinds() { return kKinds; }
+
+RampShape::RampShape(float rampLength) : length(std::max(rampLength, 1.0f)), deck(std::min(kRampDeck, length * 0.4f)) {}
+
+float RampShape::SurfaceAt(float along) const {
+    if (along <= 0) return 0;
+    return std::min(along * Gradient(), top);
+}
 
 }  // namespace game

@@ -57,7 +57,26 @@ std::span<const KindInfo> AllKinds();
 /// Track geometry every kind and check agrees on.
 inline constexpr float kLaneWidth = 5.0f;      ///< x of lane n is n × this
 inline constexpr float kRoadHalfWidth = 8.0f;  ///< the side walls stand just outside this
-inline constexpr float kTrainHeight = 5.0f;    ///< roofs and ramp tops
+inline constexpr float kTrainHeight = 5.0f;    ///< train roofs
 inline constexpr float kTunnelCeiling = 11.0f; ///< underside of a tunnel roof
+/// A ramp's flat top stands this far above the roof it leads onto. The runner rises on a slope
+/// only when a physics step pushes it, so it trails the surface; the lip and the flat top let it
+/// catch up and step down onto the roof instead of meeting the roof's edge.
+inline constexpr float kRampLip = 0.3f;
+inline constexpr float kRampDeck = 2.0f;       ///< length of the flat top, at most 40% of the ramp
+
+/// A ramp's profile along its length, measured from its near end: a slope from the road up to
+/// `top`, then a flat top to its far end. The builder and the passability check share it.
+struct RampShape {
+    float length = 12;
+    float deck = kRampDeck;
+    float top = kTrainHeight + kRampLip;
+
+    explicit RampShape(float rampLength);
+    float SlopeLength() const { return length - deck; }
+    float Gradient() const { return top / SlopeLength(); }  ///< rise per unit of run on the slope
+    /// Height of the running surface `along` units from the near end (0 before it, `top` on the flat).
+    float SurfaceAt(float along) const;
+};
 
 }  // namespace game

@@ -44,6 +44,7 @@ void AddSpans(const PlacementSpec& p, bool alternate, const PassRules& rules, st
             span.moving = moving;
             span.alternate = alternate;
             span.reliable = !alternate && p.percentShow >= 100;
+            span.top = p.y + (kind->hazard == Hazard::ramp ? RampShape(length).top : kind->height);
             out.push_back(span);
         }
     }
@@ -62,15 +63,39 @@ int Rank(Hazard h) {
 
 /// For each lane and z step, the hazard there and which span it belongs to.
 struct Grid {
+    const std::vector<LaneSpan>* spans = nullptr;
+    float step = 0.5f;
     int steps = 0;
     std::vector<Hazard> hazard[3];
     std::vector<int> span[3];
     Hazard At(int lane, int i) const { return i < steps ? hazard[lane][i] : Hazard::none; }
     int SpanAt(int lane, int i) const { return i < steps ? span[lane][i] : -1; }
+    const LaneSpan* SpanOf(int lane, int i) const {
+        const int k = SpanAt(lane, i);
+        return k < 0 ? nullptr : &(*spans)[static_cast<size_t>(k)];
+    }
+    /// Height of the feet of a runner up on the roof or ramp of lane `lane` at step `i`, as it
+    /// meets something at `z`.
+    float Feet(int lane, int i, float z, const PassRules& rules) const {
+        const LaneSpan* sp = SpanOf(lane, i);
+        if (!sp) return 0;
+        return sp->hazard == Hazard::ramp ? RunnerOnRamp(*sp, z, rules) : sp->top;
+    }
+    /// Whether a runner up in lane `from` at step `i` gets onto the top of the roof of lane `to` at
+    /// step `j` (the same lane further on, or the lane beside), rather than into its face.
+    bool StepsOnto(int from, int i, int to, int j, const PassRules& rules) const {
+        const LaneSpan* next = SpanOf(to, j);
+        if (!next || next == SpanOf(from, i)) return true;
+        if (next->hazard == Hazard::ramp) return true;
+        const float z = from == to ? std::max(next->z0, static_cast<float>(i) * step) : static_cast<float>(i) * step;
+        return next->top <= Feet(from, i, z, rules) + rules.stepUp;
+    }
 };
 
 Grid MakeGrid(const SegmentSpec& s, const std::vector<LaneSpan>& spans, const PassRules& rules) {
     Grid g;
+    g.spans = &spans;
+    g.step = rules.step;
     g.steps = static_cast<int>(std::ceil(s.length / rules.step)) + 1;
     for (int l = 0; l < 3; ++l) {
         g.hazard[l].assign(g.steps, Hazard::none);
@@ -124,8 +149,13 @@ int Search(const Grid& g, int entryLane, const PassRules& rules) {
         if (i >= g.steps - 1) break;
         for (const auto& [l, roof, c, h] : reach[i]) {
             const Hazard t = g.At(l, i + 1);
-            if (roof && (t == Hazard::solid || t == Hazard::ramp)) reach[i + 1].insert({l, 1, std::max(c - 1, 0), -1});
-            else ground(l, i + 1, c, h, reach[i + 1]);
+            if (roof && (t == Hazard::solid || t == Hazard::ramp)) {
+                // Up on a roof or a ramp: on along the tops, unless the next one stands higher
+                // than the runner's feet (a face to run into).
+                if (g.StepsOnto(l, i, l, i + 1, rules)) reach[i + 1].insert({l, 1, std::max(c - 1, 0), -1});
+            } else {
+                ground(l, i + 1, c, h, reach[i + 1]);
+            }
             if (c != 0 || h != -1) continue;
             for (int to : {l - 1, l + 1}) {
                 if (to < 0 || to > 2) continue;
@@ -133,7 +163,7 @@ int Search(const Grid& g, int entryLane, const PassRules& rules) {
                 for (int k = i + 1; k <= i + side; ++k) {
                     const Hazard a = g.At(l, k), b = g.At(to, k);
                     const bool aRoof = a == Hazard::solid || a == Hazard::ramp;
-                    roofToRoof = roofToRoof && aRoof && b == Hazard::solid;
+                    roofToRoof = roofToRoof && aRoof && b == Hazard::solid && g.StepsOnto(l, i, to, k, rules);
                     toGround = toGround && b == Hazard::none && (roof ? (aRoof || a == Hazard::none) : a == Hazard::none);
                 }
                 const int end = std::min(i + side, static_cast<int>(reach.size()) - 1);
@@ -157,6 +187,17 @@ bool InsideSpan(const std::vector<LaneSpan>& spans, float x, float z, Hazard h, 
 }
 
 }  // namespace
+
+float RunnerOnRamp(const LaneSpan& ramp, float z, const PassRules& rules) {
+    const RampShape shape(ramp.z1 - ramp.z0);
+    const float base = ramp.top - shape.top;
+    const float along = z - ramp.z0;
+    // The run under the runner between two physics steps, and what the slope rises over it.
+    const float run = rules.worldSpeed * (rules.physicsStep + rules.frameSeconds);
+    const float onDeck = along - shape.SlopeLength();
+    const float behind = std::max(0.0f, run - std::max(onDeck, 0.0f));
+    return base + std::max(0.0f, shape.SurfaceAt(along) - behind * shape.Gradient());
+}
 
 PassRules PassRules::FromTuning(const TrackTuning& tuning, float maxSpeedGame) {
     PassRules r;
@@ -208,6 +249,21 @@ std::vector<std::string> CheckSegment(const SegmentSpec& s, const PassRules& rul
             if (&other != &sp && other.lane == sp.lane && other.source != sp.source && other.z1 >= sp.z0 && other.z0 <= far)
                 problems.push_back(Where(s, sp.source) + ": drives through " + other.source->kind + " at z " +
                                    std::to_string(static_cast<int>(other.source->z)));
+    }
+
+    // Ramps: the runner must arrive at the roof a ramp leads onto at its height, not under its edge.
+    for (const LaneSpan& ramp : spans) {
+        if (ramp.hazard != Hazard::ramp) continue;
+        for (const LaneSpan& roof : spans) {
+            if (roof.hazard != Hazard::solid || roof.lane != ramp.lane || roof.moving) continue;
+            if (roof.z0 < ramp.z0 || roof.z0 > ramp.z1 + rules.step) continue;
+            const float feet = RunnerOnRamp(ramp, roof.z0, rules);
+            if (roof.top <= feet + rules.stepUp) continue;
+            char text[200];
+            std::snprintf(text, sizeof text, ": runs into the face of the %s at z %.1f, %.2f under its roof",
+                          roof.source->kind.c_str(), static_cast<double>(roof.source->z), static_cast<double>(roof.top - feet));
+            problems.push_back(Where(s, ramp.source) + text);
+        }
     }
 
     // Coins and items: not buried in a train or wall, and on a roof only where there is one.
