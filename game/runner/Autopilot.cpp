@@ -24,6 +24,7 @@ constexpr float kRunnerFront = 0.5f;
 constexpr float kLowRay = 0.5f, kHighRay = 2.6f;  // above the lane's surface: under a high board, over a low barrier
 constexpr float kSameFace = 4.0f;      // a low and a high hit this close together are one solid face
 constexpr int kGestureFrames = 3;      // press, drag, release
+constexpr float kLaneChangeSeconds = 0.25f;  // a side step: one lane at the runner's lane speed
 }  // namespace
 
 /// Feeds the planned gesture into the input at the start of each frame, as a platform would.
@@ -45,8 +46,8 @@ Autopilot::Autopilot() {
     near_.reserve(32);
 }
 Autopilot::Autopilot(const Autopilot& other)
-    : Behaviour(other), jumpLead(other.jumpLead), rollLead(other.rollLead), laneLead(other.laneLead),
-      rampLead(other.rampLead), lookAhead(other.lookAhead) {
+    : Behaviour(other), jumpLead(other.jumpLead), doubleJumpLead(other.doubleJumpLead), rollLead(other.rollLead),
+      laneLead(other.laneLead), lookAhead(other.lookAhead) {
     near_.reserve(32);
 }
 Autopilot::~Autopilot() {
@@ -106,12 +107,7 @@ Autopilot::LaneView Autopilot::Look(int lane) const {
                                                   lookAhead, mask, kNoTriggers);
     if (hasLow) {
         const auto* bi = low.gameObject ? low.gameObject->GetComponent<BarrierInformation>() : nullptr;
-        if (bi && bi->typeBarrier == TypeBarrier::neverFall) {
-            v.ramp = timeTo(low);
-            // The top of the slope, where the roof it leads onto begins.
-            const float end = low.collider ? low.collider->bounds().Max().z : low.point.z;
-            v.rampEnd = closing > 0.01f ? (end - kRunnerFront) / closing : kNever;
-        }
+        if (bi && bi->typeBarrier == TypeBarrier::neverFall) v.ramp = timeTo(low);
         else if ((hasHigh && high.distance < low.distance + kSameFace) || (bi && bi->typeBarrier == TypeBarrier::alwaysFall))
             v.solid = timeTo(low);
         else v.low = timeTo(low);
@@ -155,41 +151,57 @@ void Autopilot::Decide(HeroController& hero) {
     const int lane = engine::Clamp(hero.numberLaneNew, -1, 1);
     LaneView views[3] = {Look(-1), Look(0), Look(1)};
     const LaneView& here = views[lane + 1];
+    const float now = engine::GetTime().time, frame = engine::GetTime().deltaTime;
+    // A swipe planned now moves the runner when its drag arrives, frames from now; and the plan is
+    // made once a frame, so a move is due on the frame nearest to its ideal moment.
+    const float latency = static_cast<float>(kGestureFrames - 1) * frame;
+    auto due = [&](float t, float lead) { return t - latency - lead < frame * 0.5f; };
 
     // How good a lane is to move into: the time until something there must be left. A lane whose
     // ground stands higher beside the runner (a ramp already passing, a roof) cannot be stepped into.
+    // A swipe after this one moves the runner this much later: this gesture, a frame's rest, and
+    // the next one's delay.
+    const float nextMove = latency + static_cast<float>(kGestureFrames + 1) * frame + latency;
     auto freedom = [&](const LaneView& v) {
         if (v.beside || v.surface > here.surface + 0.6f) return -1.0f;
+        // A ramp whose foot arrives while the runner is still crossing would meet it side-on.
+        if (v.ramp - latency < kLaneChangeSeconds + 0.1f) return -1.0f;
+        // Something to jump or roll there sooner than the next swipe could answer it.
+        if (v.low < nextMove + jumpLead || v.high < nextMove + rollLead) return -1.0f;
         return std::min(v.solid, kNever);
     };
-    // A jump ends a roll, once the roll has taken the runner under what it was for.
-    const float now = engine::GetTime().time;
-    const bool rollDone = !hero.isDown || now - rollStarted_ > rollLead + 0.12f;
-    const bool canJump = hero.doneJumpHero && !hero.checkFalling && rollDone;
+    // Under a high obstacle until it has passed: a side step would stand the runner up beneath it.
+    const bool underSomething = hero.isDown && now < rollUntil_;
+    const bool canJump = hero.doneJumpHero && !hero.checkFalling && !underSomething;
 
     // What comes first in this lane decides: under or over it before stepping aside.
-    if (here.high < rollLead && here.high < here.solid && !hero.isDown) {
+    if (due(here.high, rollLead) && here.high < here.solid && !hero.isDown) {
         Plan(Gesture::down);
-        rollStarted_ = now;
+        rollUntil_ = now + here.high + 0.12f;
         return;
     }
     // Two low barriers close together: take off early for the first, land early, and there is
     // time to jump the second.
     const float gap = here.nextLow - here.low;
-    const float lead = gap > 0.4f && gap < 1.1f ? 0.55f : jumpLead;
-    if (here.low < lead && here.low < here.solid && canJump) {
+    const float lead = gap > 0.4f && gap < 1.1f ? doubleJumpLead : jumpLead;
+    if (due(here.low, lead) && here.low < here.solid && canJump) {
         Plan(Gesture::up);
         return;
     }
     // Coming down onto the next low obstacle: swipe up now, and the runner's move queue jumps the
     // moment it lands.
     const bool airborne = !hero.doneJumpHero || hero.checkFalling;
-    if (airborne && here.low < jumpLead + 0.25f && here.low < here.solid && hero.addMoreMove != 3) {
+    if (airborne && due(here.low, jumpLead + 0.25f) && here.low < here.solid && hero.addMoreMove != 3) {
         Plan(Gesture::up);
         return;
     }
+    // Under or over something close: a side step now would take the runner into the next lane's
+    // side of it, unless something solid comes first.
+    const float committed = std::min(here.high, here.low) - latency;
+    const bool busy = underSomething || (committed < kLaneChangeSeconds + 0.12f && committed < here.solid);
+    if (changing || busy) return;
     // Something solid down this lane: step aside in time, to the neighbour that stays clear longest.
-    if (!changing && here.solid < std::max(laneLead, 1.4f)) {
+    if (here.solid < std::max(laneLead, 1.4f)) {
         int best = 0;
         float bestFree = freedom(here) + 0.2f;
         for (int d : {-1, 1}) {
@@ -201,18 +213,13 @@ void Autopilot::Decide(HeroController& hero) {
                 bestFree = f;
             }
         }
-        if (best != 0 && (here.solid < laneLead || bestFree > 3.0f)) {
+        if (best != 0 && (due(here.solid, laneLead) || bestFree > 3.0f)) {
             Plan(best < 0 ? Gesture::left : Gesture::right);
             return;
         }
     }
-    // Off the top of a ramp with a jump: the runner sails over the roof's edge and lands on it.
-    if (here.rampEnd < rampLead && canJump) {
-        Plan(Gesture::up);
-        return;
-    }
     // All clear: drift back to the middle, where both sides are open.
-    if (!changing && lane != 0 && here.low > 1.0f && here.high > 1.0f && here.ramp > 1.0f) {
+    if (lane != 0 && here.low > 1.0f && here.high > 1.0f && here.ramp > 1.0f) {
         const LaneView& middle = views[1];
         if (freedom(middle) > 2.5f && middle.low > 1.0f && middle.high > 1.0f && freedom(here) > 0.8f)
             Plan(lane < 0 ? Gesture::right : Gesture::left);

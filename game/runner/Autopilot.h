@@ -29,11 +29,11 @@ public:
     Autopilot(const Autopilot& other);
     ~Autopilot() override;
 
-    /// Seconds before a low obstacle at which to jump, before a high one at which to roll, and
-    /// the latest moment to leave a lane that something solid comes down.
-    float jumpLead = 0.28f, rollLead = 0.32f, laneLead = 0.75f;
-    /// Seconds before the top of a ramp at which to jump, so the runner clears the roof's edge.
-    float rampLead = 0.3f;
+    /// Seconds between the runner's move and its meeting the obstacle: the jump over a low one
+    /// (the first of two close together: the early one), the roll under a high one, and the
+    /// latest side step out of a lane that something solid comes down. The swipe is made earlier
+    /// by the input's delay, whatever the frame rate.
+    float jumpLead = 0.24f, doubleJumpLead = 0.51f, rollLead = 0.28f, laneLead = 0.71f;
     /// How far ahead it looks, world units.
     float lookAhead = 140;
     /// Swipes made so far (jumps, rolls, lane changes), for the run's summary.
@@ -46,7 +46,6 @@ public:
         float nextLow = 1e9f; ///< whatever the low ray meets next, beyond the first thing
         float high = 1e9f;    ///< roll under it
         float ramp = 1e9f;    ///< runs up onto the roofs
-        float rampEnd = 1e9f; ///< the top of that ramp
         bool beside = false;  ///< something stands in the lane right beside the runner
         float surface = 0;    ///< height of what the lane's runner would stand on
     };
@@ -75,7 +74,7 @@ private:
     int phase_ = 0;          // frames into the planned swipe
     int pressIndex_ = 0;     // where the next press starts (never twice in a row at one spot)
     int cooldownFrames_ = 0; // frames to wait before the next decision
-    float rollStarted_ = -1e9f;  // game time of the last roll asked for
+    float rollUntil_ = -1e9f;  // game time at which what the last roll went under has passed
     mutable std::vector<engine::Collider*> near_;  // filled and read within one look
 };
 

@@ -1,9 +1,10 @@
 // The whole game headless on the real track: the direct run with the autopilot playing through
-// the player's input path, two minutes on each normal scene, the same hash from the same seed,
-// and a runner left to itself meeting the track's real obstacles.
+// the player's input path, two minutes on each normal scene at the start speed and at top speed,
+// the same hash from the same seed, and a runner left to itself meeting the track's real obstacles.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -22,7 +23,7 @@ using game::Modules;
 /// The game booted into the direct run.
 class RunDirectGame {
 public:
-    explicit RunDirectGame(uint64_t seed, game::RunDirectOptions options) : game_(Options(seed)) {
+    explicit RunDirectGame(uint64_t seed, game::RunDirectOptions options, float fps = 60) : game_(Options(seed, fps)) {
         game_.AddScene("Blank", [](engine::Scene&) {});
         game_.Boot("Blank");
         game::RegisterRunDirect(game_.engine(), options);
@@ -32,9 +33,11 @@ public:
     void Start() {
         game_.RunUntil([&] { return recorder() != nullptr && Modules.statusGame == game::StatusGame::play; }, 60);
     }
-    /// Runs until the run has been going for `seconds`, or has ended.
-    void Play(float seconds) {
+    /// Runs until the run has been going for `seconds`, or has ended; at top speed all along if
+    /// `top`.
+    void Play(float seconds, bool top = false) {
         Start();
+        if (top) Modules.speedGame = Modules.maxSpeedGame;
         game::RunRecorder* r = recorder();
         ASSERT_NE(r, nullptr);
         game_.RunUntil([&] { return r->secondsPlayed >= seconds || Modules.statusGame == game::StatusGame::over; },
@@ -52,34 +55,51 @@ public:
     game_testing::GameHarness& harness() { return game_; }
 
 private:
-    static game_testing::HarnessOptions Options(uint64_t seed) {
+    static game_testing::HarnessOptions Options(uint64_t seed, float fps) {
         game_testing::HarnessOptions o;
         o.seed = seed;
+        o.frameSeconds = 1.0f / fps;
         return o;
     }
     game_testing::GameHarness game_;
     engine::Ref<game::RunRecorder> recorder_;
 };
 
-// Scene and seed. Scene 2 with seed 4 lays a segment far ahead just as the runner changes lane: the
-// segment appears there, and must not sweep the runner along on its way.
-class AutopilotOnScene : public ::testing::TestWithParam<std::pair<int, uint64_t>> {};
+struct Survival {
+    int scene;
+    uint64_t seed;
+    bool top;   ///< the game speed held at its maximum
+    float fps;
+};
+void PrintTo(const Survival& s, std::ostream* os) {
+    *os << "scene " << s.scene << " seed " << s.seed << (s.top ? " at top speed" : " at the start speed") << " at " << s.fps
+        << " fps";
+}
 
-TEST_P(AutopilotOnScene, PlaysTwoMinutesAtTheStartSpeed) {
-    RunDirectGame game(GetParam().second, {true, GetParam().first});
-    game.Play(125);
+// Two minutes on each normal scene at the start speed and at top speed. Scene 2 with seed 4 lays a
+// segment far ahead just as the runner changes lane: the segment appears there, and must not sweep
+// the runner along on its way. Scene 1 with seed 1 leaves the canyon's ramp for a roll under the
+// next segment's boards with a lane change in view; scene 0 with seed 13 at 30 frames a second
+// meets a side step into a lane with a hurdle close ahead (the swipe lands a frame later there).
+class AutopilotOnScene : public ::testing::TestWithParam<Survival> {};
+
+TEST_P(AutopilotOnScene, SurvivesTwoMinutes) {
+    const Survival& p = GetParam();
+    RunDirectGame game(p.seed, {true, p.scene}, p.fps);
+    game.Play(125, p.top);
     ASSERT_NE(game.recorder(), nullptr);
     SCOPED_TRACE(game.recorder()->Describe());
     EXPECT_EQ(Modules.statusGame, game::StatusGame::play);
     ASSERT_NE(game.hero(), nullptr);
     EXPECT_EQ(game.hero()->runCrashes, 0);
-    EXPECT_GT(game.recorder()->distance, 2500);
+    EXPECT_GT(game.recorder()->distance, p.top ? 5000 : 2500);
     EXPECT_GT(game.harness().FindComponent<game::Autopilot>()->swipes, 25) << "it had to play to get there";
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalScenes, AutopilotOnScene,
-                         ::testing::Values(std::pair<int, uint64_t>{0, 1}, std::pair<int, uint64_t>{1, 1},
-                                           std::pair<int, uint64_t>{2, 4}));
+                         ::testing::Values(Survival{0, 1, false, 60}, Survival{1, 1, false, 60}, Survival{2, 4, false, 60},
+                                           Survival{0, 2, true, 60}, Survival{1, 3, true, 60}, Survival{2, 7, true, 60},
+                                           Survival{0, 13, true, 30}));
 
 TEST(Autopilot, SameSeedSameRun) {
     std::string first, second;
