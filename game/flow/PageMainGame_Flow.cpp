@@ -244,6 +244,11 @@ void PageMainGame::Update() {
         if (!CheckNoMessageShow()) return;
         if (Modules.statusGame == StatusGame::play) ButtonPauseGameClick();
     }
+    // At a keyboard, Enter or Space is the tap on the menu.
+    const engine::Input& input = engine::GetInput();
+    if (Modules.statusGame == StatusGame::menu && CheckNoMessageShow() &&
+        (input.GetKeyDown(engine::Key::enter) || input.GetKeyDown(engine::Key::space)))
+        ClickPlayGame(true);
     IntroWalkStep();
     if (engine::Text* coins = textTotalCoins.Get()) {
         char line[16];

@@ -67,7 +67,11 @@ void RunResultPanel::ButtonContinueClick() {
 }
 
 void RunResultPanel::Update() {
-    if (engine::GetInput().GetKeyDown(engine::Key::escape)) ButtonContinueClick();
+    // The back key goes home as the tap does; at a keyboard, Enter or Space is the tap.
+    const engine::Input& input = engine::GetInput();
+    if (input.GetKeyDown(engine::Key::escape) || input.GetKeyDown(engine::Key::enter) ||
+        input.GetKeyDown(engine::Key::space))
+        ButtonContinueClick();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The result of a run, shown over the crashed runner: the score (with "New high score" when it
-// beat the best), the coins the run earned, and the best score; a tap, or the back key, returns to
-// the menu through the menu reset. It stands in for the new-high-score, mystery-box and
-// leaderboard pages, which the run hands over to once they exist.
+// beat the best), the coins the run earned, and the best score; a tap (Enter or Space at a
+// keyboard), or the back key, returns to the menu through the menu reset. It stands in for the
+// new-high-score, mystery-box and leaderboard pages, which the run hands over to once they exist.
 #pragma once
 
 #include "engine/core/Component.h"

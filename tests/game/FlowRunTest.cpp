@@ -257,15 +257,22 @@ TEST_F(FlowRunTest, TheResultTapReturnsToAFreshMenuWhereTheRunEnded) {
     EXPECT_TRUE(Shown(page()->containUIPlay));
 }
 
-TEST_F(FlowRunTest, TheBackKeyOnTheResultGoesHome) {
+// At a keyboard: Enter or Space plays from the menu; on the result they, and the back key, go home.
+TEST_F(FlowRunTest, KeysPlayFromTheMenuAndLeaveTheResult) {
     SkipGuide();
     ToMenu();
-    TapToPlay();
-    CrashToResult();
-    game.PressBack();
-    game.StepFrames(2);
-    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
-    EXPECT_TRUE(Shown(page()->containUIMenu));
+    for (const engine::Key leave : {engine::Key::escape, engine::Key::space, engine::Key::enter}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        game.PressKey(leave == engine::Key::enter ? engine::Key::space : engine::Key::enter);
+        ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
+        CrashToResult();
+        game.PressKey(leave);
+        game.StepFrames(2);
+        EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+        EXPECT_TRUE(Shown(page()->containUIMenu));
+        EXPECT_FALSE(Shown(page()->panelResult));
+        game.RunSeconds(0.5f);
+    }
 }
 
 TEST_F(FlowRunTest, TheFlagOpensTheLanguageListAndAChoiceKeepsTheFixedLabels) {

@@ -1,0 +1,148 @@
+// The run loop at work: the shipped game from start-up in its attract mode. Time from start to the
+// first menu frame, CPU time and heap allocations per steady frame on the menu and in the run
+// (the main page, its interface, the track, the runner and the autopilot all in it), and what one
+// whole loop (tap, intro, run, crash, result, menu reset) costs in objects and allocations.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HeadlessDriver.h"
+#include "engine/platform/Platform.h"
+#include "engine/systems/StandardSystems.h"
+#include "game/flow/FlowAutoplay.h"
+#include "game/flow/PageMainGame.h"
+#include "game/runner/RunRecorder.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/MainGameScene.h"
+#include "game/state/Modules.h"
+
+// Every heap allocation of the process is counted, so a steady frame's are seen.
+static size_t g_allocations = 0;
+void* operator new(size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using game::Modules;
+using game::StatusGame;
+
+double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+
+struct Figures {
+    double medianMicros = 0, worstMicros = 0;
+    double allocations = 0;  ///< per frame
+    int frames = 0;
+};
+
+/// Steps `frames` frames and keeps those that began and ended in `status`.
+Figures Measure(engine::HeadlessDriver& driver, int frames, StatusGame status) {
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
+    size_t made = 0;
+    for (int i = 0; i < frames; ++i) {
+        const bool before = Modules.statusGame == status;
+        const size_t allocations = g_allocations;
+        const auto a = Clock::now();
+        driver.Step();
+        const auto b = Clock::now();
+        if (!before || Modules.statusGame != status) continue;
+        made += g_allocations - allocations;
+        times.push_back(Micros(a, b));
+    }
+    Figures f;
+    if (times.empty()) return f;
+    std::sort(times.begin(), times.end());
+    f.medianMicros = times[times.size() / 2];
+    f.worstMicros = times.back();
+    f.frames = static_cast<int>(times.size());
+    f.allocations = static_cast<double>(made) / static_cast<double>(times.size());
+    return f;
+}
+
+bool MenuShown() {
+    const game::PageMainGame* page = game::PageMainGame::Find();
+    const engine::GameObject* menu = page ? page->containUIMenu.Get() : nullptr;
+    return Modules.statusGame == StatusGame::menu && Modules.mainCharacter && menu && menu->activeInHierarchy();
+}
+
+}  // namespace
+
+int main() {
+    engine::SetLogLevel(engine::LogLevel::warning);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "lanedash-flow-bench";
+    std::filesystem::remove_all(data);
+    const auto processStart = Clock::now();
+    engine::Platform platform(engine::PlatformConfig{data});
+    engine::Engine engine(engine::EngineConfig{0.02f, 1});
+    auto systems = std::make_unique<engine::StandardSystems>(engine);
+    game::RegisterScenes(engine);
+    game::RegisterMainGame(engine, game::MainGameOptions{true, 0});
+    engine::HeadlessDriver driver(engine, 1.0f / 60.0f);
+    // The headless sound device keeps a record of every sound played (for tests); room for it now,
+    // so its growth is not counted against the game's frames.
+    engine::HeadlessAudioDevice::Instance().played.reserve(1 << 16);
+    engine.LoadSceneImmediate(game::kFirstScene);
+    if (!driver.RunUntil(MenuShown, 60)) {
+        std::fprintf(stderr, "flow_bench: the menu never showed\n");
+        return 1;
+    }
+    const double toMenuMs = Micros(processStart, Clock::now()) / 1000.0;
+    const double toMenuGameSeconds = engine.time().time;
+
+    // The menu, with the attract mode's hand off the screen.
+    auto* player = engine.FindObjectOfType<game::FlowAutoplay>();
+    player->SetEnabled(false);
+    driver.RunSeconds(3);  // past the counters' first "+n"
+    const Figures menu = Measure(driver, 1800, StatusGame::menu);
+    player->SetEnabled(true);
+
+    // The run, once the guided first run is behind it and the autopilot plays.
+    if (!driver.RunUntil([] { return Modules.statusGame == StatusGame::play && Modules.gameGuide == "NO"; }, 60)) {
+        std::fprintf(stderr, "flow_bench: the run never began\n");
+        return 1;
+    }
+    driver.RunSeconds(3);
+    const Figures run = Measure(driver, 3600, StatusGame::play);
+
+    // Whole loops: the autopilot lets go after two seconds, the run ends, the result is tapped
+    // away and the next run begins.
+    player->letGoSeconds = 2;
+    auto* recorder = engine.FindObjectOfType<game::RunRecorder>();
+    const int runsBefore = recorder->runs;
+    const uint64_t objectsBefore = engine.createdObjectCount();
+    const size_t allocationsBefore = g_allocations;
+    const auto loopStart = Clock::now();
+    constexpr int kLoops = 5;
+    driver.RunUntil([&] { return recorder->runs >= runsBefore + kLoops; }, 600);
+    const int loops = recorder->runs - runsBefore;
+    const double loopMs = Micros(loopStart, Clock::now()) / 1000.0;
+
+    std::printf("flow_bench (60 fps virtual clock; CPU times are wall time of the headless frame):\n");
+    std::printf("  start to the first menu frame: %.0f ms of CPU (%.2f s on the game clock: loading and the pool)\n",
+                toMenuMs, toMenuGameSeconds);
+    for (const auto& [name, f] : {std::pair{"menu", menu}, std::pair{"run", run}})
+        std::printf("  %-4s: %d steady frames, median %.1f us, worst %.1f us, allocations/frame %.3f\n", name, f.frames,
+                    f.medianMicros, f.worstMicros, f.allocations);
+    if (loops > 0)
+        std::printf("  one whole loop (menu, tap, intro, run to its end, result, reset), over %d loops: %.0f objects and "
+                    "components made, %.0f allocations, %.0f ms of CPU\n",
+                    loops, static_cast<double>(engine.createdObjectCount() - objectsBefore) / loops,
+                    static_cast<double>(g_allocations - allocationsBefore) / loops, loopMs / loops);
+    std::printf("  runs: %s\n", recorder->Describe().c_str());
+    systems.reset();
+    return 0;
+}
