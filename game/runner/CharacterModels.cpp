@@ -28,7 +28,7 @@ std::string RunnerTemplateNames::Board(std::string_view id) { return "Skis" + st
 
 namespace props {
 // CharacterProps.cpp
-engine::GameObject* BuildBoard(ModelKit& kit, const BoardSpec& spec, const CharacterCatalogue& catalogue);
+engine::GameObject* BuildBoard(ModelKit& kit, const BoardSpec& entry, const CharacterCatalogue& catalogue);
 void BuildWornModels(ModelKit& kit, const CharacterCatalogue& catalogue, RunnerTemplates& out);
 engine::GameObject* BuildPoliceCar(ModelKit& kit, const CharacterCatalogue& catalogue);
 engine::GameObject* BuildFakeShadow(ModelKit& kit);
@@ -137,12 +137,12 @@ void AddClips(engine::Animation* anim, const ClipSet& set, const char* autoClip)
 // [SECTION] Runner
 //-----------------------------------------------------------------------------
 
-GameObject* BuildCharacter(ModelKit& kit, const CharacterSpec& spec, const CharacterCatalogue& catalogue,
+GameObject* BuildCharacter(ModelKit& kit, const CharacterSpec& entry, const CharacterCatalogue& catalogue,
                            GameObject* shadow) {
-    GameObject* root = kit.Node(RunnerTemplateNames::Character(spec.id), nullptr);
-    const BodySpec fallback{spec.codeBody};
-    const BodySpec* body = catalogue.FindBody(spec.codeBody);
-    BuildBody(kit, root, body ? *body : fallback, spec.colors, spec.parts);
+    GameObject* root = kit.Node(RunnerTemplateNames::Character(entry.id), nullptr);
+    const BodySpec fallback{entry.codeBody};
+    const BodySpec* body = catalogue.FindBody(entry.codeBody);
+    BuildBody(kit, root, body ? *body : fallback, entry.colors, entry.parts);
     kit.Node(Bones::kBoneSkis, root, {0, 0.1f, 0});
     kit.Node(Bones::kBoneBike, root, {0, 0.45f, 0});
 
@@ -160,15 +160,15 @@ GameObject* BuildCharacter(ModelKit& kit, const CharacterSpec& spec, const Chara
     auto* anim = root->AddComponent<engine::Animation>();
 
     auto* hero = root->AddComponent<HeroController>();
-    hero->idHero = spec.id;
-    hero->codeBody = spec.codeBody;
-    hero->costHero = spec.cost;
-    hero->noteHero = spec.note;
+    hero->idHero = entry.id;
+    hero->codeBody = entry.codeBody;
+    hero->costHero = entry.cost;
+    hero->noteHero = entry.note;
     hero->aniHero = anim;
     hero->myCollider = col;
     hero->pointCheckRay = probe;
     ApplyRunnerTuning(*hero, tuning, nullptr);
-    if (auto it = catalogue.clipSets.find(spec.clips); it != catalogue.clipSets.end()) {
+    if (auto it = catalogue.clipSets.find(entry.clips); it != catalogue.clipSets.end()) {
         ApplyClipSet(*hero, it->second, nullptr);
         AddClips(anim, it->second, "idleMenu");
     }
@@ -186,9 +186,9 @@ GameObject* BuildCharacter(ModelKit& kit, const CharacterSpec& spec, const Chara
 //-----------------------------------------------------------------------------
 
 GameObject* BuildChaser(ModelKit& kit, const CharacterCatalogue& catalogue) {
-    const ChaserSpec& spec = catalogue.chaser;
+    const ChaserSpec& entry = catalogue.chaser;
     GameObject* root = kit.Node(RunnerTemplateNames::kChaser, nullptr);
-    BuildBody(kit, root, spec.body, spec.colors, spec.parts);
+    BuildBody(kit, root, entry.body, entry.colors, entry.parts);
     auto* anim = root->AddComponent<engine::Animation>();
     ClipSet set{{"run", {"guardRun"}}, {"jump", {"guardJump"}}, {"fall", {"guardFall"}},
                 {"stun", {"guardStun"}}, {"attack", {"guardAttack"}}, {"idle", {"guardIdle"}}};
@@ -202,12 +202,12 @@ GameObject* BuildChaser(ModelKit& kit, const CharacterCatalogue& catalogue) {
     enemy->aniStan = library.Find("guardStun");
     enemy->aniAttack = library.Find("guardAttack");
     enemy->aniIdleStart = library.Find("guardIdle");
-    enemy->pointZNear = spec.pointZNear;
-    enemy->pointZFar = spec.pointZFar;
-    enemy->pointX = spec.pointX;
-    enemy->timeDelayFollow = spec.timeDelayFollow;
-    enemy->speedMoveNearFar = spec.speedMoveNearFar;
-    enemy->numEditSpeed = spec.numEditSpeed;
+    enemy->pointZNear = entry.pointZNear;
+    enemy->pointZFar = entry.pointZFar;
+    enemy->pointX = entry.pointX;
+    enemy->timeDelayFollow = entry.timeDelayFollow;
+    enemy->speedMoveNearFar = entry.speedMoveNearFar;
+    enemy->numEditSpeed = entry.numEditSpeed;
     return root;
 }
 

@@ -37,29 +37,29 @@ void AddSeats(GameObject* model, const CharacterCatalogue& catalogue, std::strin
 // [SECTION] Boards
 //-----------------------------------------------------------------------------
 
-GameObject* BuildBoard(ModelKit& kit, const BoardSpec& spec, const CharacterCatalogue& catalogue) {
-    GameObject* root = kit.Node(RunnerTemplateNames::Board(spec.id), nullptr);
+GameObject* BuildBoard(ModelKit& kit, const BoardSpec& entry, const CharacterCatalogue& catalogue) {
+    GameObject* root = kit.Node(RunnerTemplateNames::Board(entry.id), nullptr);
     auto* skis = root->AddComponent<SkisController>();
-    skis->idSkis = spec.id;
-    skis->costSkis = spec.cost;
-    skis->noteSkis = spec.note;
+    skis->idSkis = entry.id;
+    skis->costSkis = entry.cost;
+    skis->noteSkis = entry.note;
     AddSeats(root, catalogue, "Skis");
 
-    const Color deck = ModelKit::Resolve(spec.colors, "deck");
-    const Color trim = ModelKit::Resolve(spec.colors, "trim");
-    const Color glow = ModelKit::Resolve(spec.colors, "glow");
+    const Color deck = ModelKit::Resolve(entry.colors, "deck");
+    const Color trim = ModelKit::Resolve(entry.colors, "trim");
+    const Color glow = ModelKit::Resolve(entry.colors, "glow");
     // Deck outlines by shape: width, length, and how the ends are finished.
     float width = 0.8f, length = 1.9f;
-    if (spec.shape == "surf") width = 0.68f, length = 2.2f;
-    else if (spec.shape == "round") width = 0.92f, length = 1.7f;
-    else if (spec.shape == "pointed") width = 0.76f, length = 1.8f;
+    if (entry.shape == "surf") width = 0.68f, length = 2.2f;
+    else if (entry.shape == "round") width = 0.92f, length = 1.7f;
+    else if (entry.shape == "pointed") width = 0.76f, length = 1.8f;
     PartMeshes m;
     const float core = length - width;
     ModelKit::Append(m.lit, "box", {width, 0.1f, core}, {0, 0.05f, 0}, {}, deck);
     ModelKit::Append(m.lit, "cylinder", {width, 0.1f, width}, {0, 0.05f, -core * 0.5f}, {}, deck);
-    if (spec.shape == "pointed") {
+    if (entry.shape == "pointed") {
         ModelKit::Append(m.lit, "cone", {width, 0.7f, width}, {0, 0.05f, core * 0.5f + 0.3f}, {90, 0, 0}, deck);
-    } else if (spec.shape == "surf") {
+    } else if (entry.shape == "surf") {
         ModelKit::Append(m.lit, "cylinder", {width * 0.7f, 0.1f, width * 0.7f}, {0, 0.05f, core * 0.5f + 0.1f}, {}, deck);
         ModelKit::Append(m.lit, "box", {0.04f, 0.22f, 0.3f}, {0, -0.08f, -core * 0.5f}, {}, trim);
     } else {
@@ -68,7 +68,7 @@ GameObject* BuildBoard(ModelKit& kit, const BoardSpec& spec, const CharacterCata
     // A rim round the deck, and the glowing hover pads underneath.
     ModelKit::Append(m.lit, "box", {width + 0.04f, 0.03f, core}, {0, 0.0f, 0}, {}, trim);
     for (float z : {-0.55f, 0.55f}) ModelKit::Append(m.glow, "cylinder", {0.34f, 0.06f, 0.34f}, {0, -0.04f, z * length / 1.9f}, {}, glow);
-    for (const PartSpec& p : spec.parts) m.Add(p, spec.colors);
+    for (const PartSpec& p : entry.parts) m.Add(p, entry.colors);
     kit.Finish(root, m.lit, m.glow);
     return root;
 }

@@ -122,8 +122,8 @@ MainWorld BuildWorld(engine::Transform* cameraParent = nullptr, const char* came
     look->sky = sky;
     look->heightFog = fog;
     for (size_t i = 0; i < content.scenes.size(); ++i) {
-        const LookSpec* spec = content.FindLook(content.scenes[i].look);
-        look->looks.push_back(spec ? *spec : LookSpec{});
+        const LookSpec* entry = content.FindLook(content.scenes[i].look);
+        look->looks.push_back(entry ? *entry : LookSpec{});
     }
     look->Apply(0);
     return {track, camera};

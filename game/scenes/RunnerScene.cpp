@@ -64,14 +64,14 @@ void BuildLoadingRunner(engine::Scene&) {
 }
 
 void AttachRunnerToCamera(engine::GameObject& camera) {
-    const CameraSpec& spec = LoadCharacterCatalogue().camera;
+    const CameraSpec& entry = LoadCharacterCatalogue().camera;
     auto* animator = camera.AddComponent<engine::Animator>();
     animator->controller =
-        ClipLibrary::Get().CameraRig(spec.menuPoint, spec.menuAngle, spec.point, spec.angle, spec.menuToRunSeconds);
+        ClipLibrary::Get().CameraRig(entry.menuPoint, entry.menuAngle, entry.point, entry.angle, entry.menuToRunSeconds);
     auto* follow = camera.AddComponent<CameraController>();
-    follow->originPoint = spec.point;
-    follow->originAngle = spec.angle;
-    follow->timeFollow = follow->originTimeFollow = spec.timeFollow;
+    follow->originPoint = entry.point;
+    follow->originAngle = entry.angle;
+    follow->timeFollow = follow->originTimeFollow = entry.timeFollow;
     follow->animator = animator;
     camera.AddComponent<PageMainGame>();
 }

@@ -113,15 +113,15 @@ protected:
         ASSERT_NE(MakeRunner(), nullptr);
         Ground(-100, 2000);
         Settle();
-        const game::CameraSpec& spec = game::LoadCharacterCatalogue().camera;
+        const game::CameraSpec& entry = game::LoadCharacterCatalogue().camera;
         engine::GameObject* cam = engine().CreateObject("MainCamera");
         auto* animator = cam->AddComponent<engine::Animator>();
-        animator->controller = game::ClipLibrary::Get().CameraRig(spec.menuPoint, spec.menuAngle, spec.point, spec.angle,
-                                                                  spec.menuToRunSeconds);
+        animator->controller = game::ClipLibrary::Get().CameraRig(entry.menuPoint, entry.menuAngle, entry.point, entry.angle,
+                                                                  entry.menuToRunSeconds);
         camera = cam->AddComponent<game::CameraController>();
-        camera->originPoint = spec.point;
-        camera->originAngle = spec.angle;
-        camera->timeFollow = camera->originTimeFollow = spec.timeFollow;
+        camera->originPoint = entry.point;
+        camera->originAngle = entry.angle;
+        camera->timeFollow = camera->originTimeFollow = entry.timeFollow;
     }
     /// Starts following the runner as the run does: the menu-to-run animation, then the follow.
     void StartFollowing() {

@@ -129,17 +129,17 @@ TEST_F(TrackTemplatesTest, EverySegmentBuildsACompleteTemplate) {
     ASSERT_GE(barrier, 0);
 
     for (size_t i = 0; i < templates.size(); ++i) {
-        const game::SegmentSpec& spec = catalogue.segments[i];
-        SCOPED_TRACE(spec.code);
+        const game::SegmentSpec& entry = catalogue.segments[i];
+        SCOPED_TRACE(entry.code);
         engine::GameObject* t = templates[i].Get();
         ASSERT_TRUE(t);
         auto* info = t->GetComponent<game::TerrainInformation>();
         ASSERT_TRUE(info);
-        EXPECT_EQ(info->codeTerrain, spec.code);
-        EXPECT_EQ(info->lengthTerrain, spec.length);
-        EXPECT_EQ(info->supportMenu, spec.supportMenu);
+        EXPECT_EQ(info->codeTerrain, entry.code);
+        EXPECT_EQ(info->lengthTerrain, entry.length);
+        EXPECT_EQ(info->supportMenu, entry.supportMenu);
         ASSERT_TRUE(info->coinDisplays && info->coinInsteads);
-        EXPECT_EQ(info->coinDisplays->transform().childCount(), static_cast<int>(spec.coins.size()));
+        EXPECT_EQ(info->coinDisplays->transform().childCount(), static_cast<int>(entry.coins.size()));
 
         std::vector<game::BarrierController*> obstacles;
         t->GetComponentsInChildren(obstacles, true);
@@ -165,8 +165,8 @@ TEST_F(TrackTemplatesTest, EverySegmentBuildsACompleteTemplate) {
             if (item->typeItem == game::TypeItems::coin) ++coins;
         }
         int expectCoins = 0;
-        for (const auto& c : spec.coins) expectCoins += c.count;
-        for (const auto& p : spec.objects)
+        for (const auto& c : entry.coins) expectCoins += c.count;
+        for (const auto& p : entry.objects)
             if (p.otherCoins) expectCoins += p.otherCoins->count;
         EXPECT_EQ(coins, expectCoins);
 
@@ -176,7 +176,7 @@ TEST_F(TrackTemplatesTest, EverySegmentBuildsACompleteTemplate) {
         float groundLength = 0;
         for (auto* box : boxes)
             if (box->gameObject()->layer() == terrain && !box->isTrigger) groundLength += box->size.z * (box->size.x >= 15 ? 3 : 1);
-        EXPECT_GE(groundLength, 3 * spec.length - 0.5f);
+        EXPECT_GE(groundLength, 3 * entry.length - 0.5f);
     }
 }
 
