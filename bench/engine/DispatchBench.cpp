@@ -10,41 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return Allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return Allocate(size); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "HeapCount.h"
 
 namespace {
 
@@ -94,12 +60,12 @@ Result Measure(float frameSeconds, Add add) {
     for (int i = 0; i < kWarmupFrames; ++i) engine.Frame(frameSeconds);
 
     const uint64_t work0 = g_work;
-    const uint64_t alloc0 = g_allocations.load();
+    const uint64_t alloc0 = HeapAllocations();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kMeasuredFrames; ++i) engine.Frame(frameSeconds);
     const auto t1 = std::chrono::steady_clock::now();
     Result r;
-    r.allocationsPerFrame = static_cast<double>(g_allocations.load() - alloc0) / kMeasuredFrames;
+    r.allocationsPerFrame = static_cast<double>(HeapAllocations() - alloc0) / kMeasuredFrames;
     r.nsPerFrame = std::chrono::duration<double, std::nano>(t1 - t0).count() / kMeasuredFrames;
     r.callbacks = g_work - work0;
     return r;

@@ -23,16 +23,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/state/Modules.h"
-
-// Every heap allocation of the process is counted, so a steady frame's are seen.
-static size_t g_allocations = 0;
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "HeapCount.h"
 
 namespace {
 
@@ -55,12 +46,12 @@ Figures Measure(engine::HeadlessDriver& driver, int frames, StatusGame status) {
     size_t made = 0;
     for (int i = 0; i < frames; ++i) {
         const bool before = Modules.statusGame == status;
-        const size_t allocations = g_allocations;
+        const size_t allocations = HeapAllocations();
         const auto a = Clock::now();
         driver.Step();
         const auto b = Clock::now();
         if (!before || Modules.statusGame != status) continue;
-        made += g_allocations - allocations;
+        made += HeapAllocations() - allocations;
         times.push_back(Micros(a, b));
     }
     Figures f;
@@ -124,7 +115,7 @@ int main() {
     auto* recorder = engine.FindObjectOfType<game::RunRecorder>();
     const int runsBefore = recorder->runs;
     const uint64_t objectsBefore = engine.createdObjectCount();
-    const size_t allocationsBefore = g_allocations;
+    const size_t allocationsBefore = HeapAllocations();
     const auto loopStart = Clock::now();
     constexpr int kLoops = 5;
     driver.RunUntil([&] { return recorder->runs >= runsBefore + kLoops; }, 600);
@@ -141,7 +132,7 @@ int main() {
         std::printf("  one whole loop (menu, tap, intro, run to its end, result, reset), over %d loops: %.0f objects and "
                     "components made, %.0f allocations, %.0f ms of CPU\n",
                     loops, static_cast<double>(engine.createdObjectCount() - objectsBefore) / loops,
-                    static_cast<double>(g_allocations - allocationsBefore) / loops, loopMs / loops);
+                    static_cast<double>(HeapAllocations() - allocationsBefore) / loops, loopMs / loops);
     std::printf("  runs: %s\n", recorder->Describe().c_str());
     systems.reset();
     return 0;

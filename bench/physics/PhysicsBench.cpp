@@ -22,18 +22,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "HeapCount.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -102,16 +91,15 @@ void BenchAnimation(Engine& engine) {
     };
     for (int f = 0; f < 400; ++f) drive(f);
     const int frames = 6000;
-    long a0 = g_allocations.load();
+    long a0 = static_cast<long>(HeapAllocations());
     auto t0 = Clock::now();
     for (int f = 0; f < frames; ++f) drive(f);
     double us = Micros(Clock::now() - t0) / frames;
     std::printf("animation phase, 10 characters x 20 bones and 10 dialog animators: %.2f us per frame "
-                "(%ld allocations in %d frames)\n", us, g_allocations.load() - a0, frames);
+                "(%ld allocations in %d frames)\n", us, static_cast<long>(HeapAllocations()) - a0, frames);
 }
 
 }  // namespace
-
 
 int main(int argc, char** argv) {
     // --steps N: only time N steps (for a profiler).
@@ -196,11 +184,11 @@ int main(int argc, char** argv) {
         long shapeTests = 0, nodes = 0, touching = 0;
         for (int i = 0; i < steps; ++i) {
             advance(i);
-            long a0 = g_allocations.load();
+            long a0 = static_cast<long>(HeapAllocations());
             auto t0 = Clock::now();
             physics.FixedStep(dt);
             auto t1 = Clock::now();
-            stepAllocations += g_allocations.load() - a0;
+            stepAllocations += static_cast<long>(HeapAllocations()) - a0;
             double us = Micros(t1 - t0);
             total += us;
             worst = std::max(worst, us);
@@ -299,7 +287,7 @@ int main(int argc, char** argv) {
     // Queries: the best of five batches, so a busy machine disturbs the figure less.
     for (const Ray& r : rays) {
         const int n = 40000;
-        long a0 = g_allocations.load();
+        long a0 = static_cast<long>(HeapAllocations());
         int hits = 0;
         double best = 1e30;
         for (int batch = 0; batch < 5; ++batch) {
@@ -311,13 +299,13 @@ int main(int argc, char** argv) {
             best = std::min(best, Micros(Clock::now() - t0) / n);
         }
         std::printf("ray cast, %-38s %.3f us  (hit %s, %ld allocations)\n", r.name, best, hits ? "yes" : "no",
-                    g_allocations.load() - a0);
+                    static_cast<long>(HeapAllocations()) - a0);
     }
     {
         std::vector<Collider*> out;
         out.reserve(256);
         const int n = 20000;
-        long a0 = g_allocations.load();
+        long a0 = static_cast<long>(HeapAllocations());
         size_t found = 0;
         double best = 1e30;
         for (int batch = 0; batch < 5; ++batch) {
@@ -326,7 +314,7 @@ int main(int argc, char** argv) {
             best = std::min(best, Micros(Clock::now() - t0) / n);
         }
         std::printf("overlap sphere, radius 15 around the runner: %.3f us  (%zu colliders, %ld allocations)\n", best,
-                    found, g_allocations.load() - a0);
+                    found, static_cast<long>(HeapAllocations()) - a0);
     }
     BenchAnimation(engine);
     return 0;

@@ -24,16 +24,7 @@
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/RunnerScene.h"
 #include "game/state/Modules.h"
-
-// Every heap allocation of the process is counted, so a steady frame's are seen.
-static size_t g_allocations = 0;
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "HeapCount.h"
 
 namespace {
 
@@ -60,7 +51,7 @@ Figures Measure(engine::Engine& engine, engine::HeadlessDriver& driver, int fram
     frame.reserve(static_cast<size_t>(frames));
     size_t made = 0;
     for (int i = 0; i < frames; ++i) {
-        const size_t before = g_allocations;
+        const size_t before = HeapAllocations();
         const auto a = Clock::now();
         driver.Step();
         const auto b = Clock::now();
@@ -70,7 +61,7 @@ Figures Measure(engine::Engine& engine, engine::HeadlessDriver& driver, int fram
             ++revives;
             continue;
         }
-        made += g_allocations - before;
+        made += HeapAllocations() - before;
         frame.push_back(Micros(a, b));
     }
     std::sort(frame.begin(), frame.end());

@@ -18,16 +18,7 @@
 #include "game/scenes/MainGameScene.h"
 #include "game/state/Modules.h"
 #include "game/world/TerrainController.h"
-
-// Every heap allocation of the process is counted, so a steady frame's are seen.
-static size_t g_allocations = 0;
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "HeapCount.h"
 
 namespace {
 
@@ -41,13 +32,13 @@ struct Measure {
 
 /// `frames` frames; with `render`, each frame's draw lists are built too (as a window would).
 Measure Run(engine::HeadlessDriver& driver, int frames, engine::RenderWorld* render) {
-    const size_t allocations = g_allocations;
+    const size_t allocations = HeapAllocations();
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) {
         driver.Step();
         if (render) render->BuildFrame();
     }
-    return {Seconds(start) * 1e6 / frames, static_cast<double>(g_allocations - allocations) / frames};
+    return {Seconds(start) * 1e6 / frames, static_cast<double>(HeapAllocations() - allocations) / frames};
 }
 
 }  // namespace
