@@ -44,7 +44,7 @@ std::string DescribeState(engine::Engine& engine) {
     engine::Platform* platform = engine::Platform::TryCurrent();
     char line[320];
     std::snprintf(line, sizeof line,
-                  "scene=%s starts=%d coins=%d keys=%d hoverboards=%d headstarts=%d boosters=%d best=%.0f "
+                  "scene=%s starts=%d total_coins=%d keys=%d hoverboards=%d headstarts=%d boosters=%d best=%.0f "
                   "language=%d new_day=%s saved_entries=%zu",
                   engine.activeScene().name().c_str(), Modules.totalUseGame, Modules.totalCoin, Modules.totalKey,
                   Modules.totalSkis, Modules.totalHeadStart, Modules.totalScoreBooster,
