@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <optional>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
+#include "game/state/JsonFields.h"
 
 namespace game {
 
@@ -17,69 +17,7 @@ namespace {
 using Json = nlohmann::json;
 constexpr int kVersion = 1;
 
-/// The keys of one object, read one by one with their defaults; `Finish` names the unread ones.
-class Fields {
-public:
-    Fields(const Json& object, std::string where, std::vector<std::string>& problems)
-        : object_(object), where_(std::move(where)), problems_(problems) {
-        if (!object_.is_object()) Bad("", "an object");
-    }
-    const Json* Raw(const char* key) {
-        used_.insert(key);
-        if (!object_.is_object()) return nullptr;
-        auto it = object_.find(key);
-        return it == object_.end() ? nullptr : &*it;
-    }
-    float Float(const char* key, float fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) return Bad(key, "a number"), fallback;
-        return v->get<float>();
-    }
-    int Int(const char* key, int fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        if (!v->is_number_integer()) return Bad(key, "a whole number"), fallback;
-        return v->get<int>();
-    }
-    std::string String(const char* key, std::string fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        if (!v->is_string()) return Bad(key, "a text"), fallback;
-        return v->get<std::string>();
-    }
-    engine::Vec3 Vec(const char* key, engine::Vec3 fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        if (!v->is_array() || v->size() < 2 || v->size() > 3) return Bad(key, "a list of 2 or 3 numbers"), fallback;
-        float out[3] = {fallback.x, fallback.y, fallback.z};
-        for (size_t i = 0; i < v->size(); ++i) {
-            if (!(*v)[i].is_number()) return Bad(key, "a list of numbers"), fallback;
-            out[i] = (*v)[i].get<float>();
-        }
-        // A round shape gives only its diameter and length.
-        if (v->size() == 2) out[2] = out[0];
-        return {out[0], out[1], out[2]};
-    }
-    void Bad(const char* key, const char* expected) {
-        problems_.push_back(where_ + (*key ? std::string(".") + key : "") + ": expected " + expected);
-    }
-    void Finish() {
-        if (!object_.is_object()) return;
-        for (auto it = object_.begin(); it != object_.end(); ++it)
-            if (!used_.count(it.key())) problems_.push_back(where_ + ": unknown key \"" + it.key() + "\"");
-    }
-    const std::string& where() const { return where_; }
-    std::vector<std::string>& problems() { return problems_; }
-
-private:
-    const Json& object_;
-    std::string where_;
-    std::vector<std::string>& problems_;
-    std::set<std::string, std::less<>> used_;
-};
-
-std::map<std::string, engine::Color, std::less<>> ReadColors(Fields& f) {
+std::map<std::string, engine::Color, std::less<>> ReadColors(JsonFields& f) {
     std::map<std::string, engine::Color, std::less<>> out;
     const Json* v = f.Raw("colors");
     if (!v) return out;
@@ -97,13 +35,13 @@ bool KnownShape(const std::string& s) {
     return s == "box" || s == "roundedBox" || s == "capsule" || s == "cylinder" || s == "sphere" || s == "cone";
 }
 
-std::vector<PartSpec> ReadParts(Fields& f, const std::map<std::string, engine::Color, std::less<>>& colors) {
+std::vector<PartSpec> ReadParts(JsonFields& f, const std::map<std::string, engine::Color, std::less<>>& colors) {
     std::vector<PartSpec> out;
     const Json* v = f.Raw("parts");
     if (!v) return out;
     if (!v->is_array()) return f.Bad("parts", "a list"), out;
     for (size_t i = 0; i < v->size(); ++i) {
-        Fields p((*v)[i], f.where() + ".parts[" + std::to_string(i) + "]", f.problems());
+        JsonFields p((*v)[i], f.where() + ".parts[" + std::to_string(i) + "]", f.problems());
         PartSpec part;
         part.bone = p.String("bone", "");
         part.shape = p.String("shape", part.shape);
@@ -120,7 +58,7 @@ std::vector<PartSpec> ReadParts(Fields& f, const std::map<std::string, engine::C
     return out;
 }
 
-void ReadBody(Fields& f, BodySpec& b) {
+void ReadBody(JsonFields& f, BodySpec& b) {
     b.codeBody = f.String("codeBody", b.codeBody);
     b.style = f.String("style", b.style);
     b.height = f.Float("height", b.height);
@@ -133,7 +71,7 @@ void ReadBody(Fields& f, BodySpec& b) {
 }
 
 void ReadRunner(const Json& j, CharacterCatalogue& out) {
-    Fields f(j, "runner", out.problems);
+    JsonFields f(j, "runner", out.problems);
     static const char* kFields[] = {
         "numSpeedAni", "numSpeedAct", "moveLeftRight", "speedMoveLeftRight", "speedMoveBack", "jumpNormalHeight",
         "speedJumpNormal", "jumpPowerHeight", "speedJumpPower", "jumpRocketHeight", "speedJumpRocket",
@@ -143,7 +81,7 @@ void ReadRunner(const Json& j, CharacterCatalogue& out) {
     for (const char* name : kFields)
         if (f.Raw(name)) out.runner.fields[name] = f.Float(name, 0);
     if (const Json* c = f.Raw("collider")) {
-        Fields cf(*c, "runner.collider", out.problems);
+        JsonFields cf(*c, "runner.collider", out.problems);
         out.runner.colliderRadius = cf.Float("radius", out.runner.colliderRadius);
         out.runner.colliderHeight = cf.Float("height", out.runner.colliderHeight);
         out.runner.colliderPointY = cf.Float("pointY", out.runner.colliderPointY);
@@ -157,7 +95,7 @@ void ReadRunner(const Json& j, CharacterCatalogue& out) {
 void ReadAttachments(const Json& j, CharacterCatalogue& out) {
     if (!j.is_array()) return out.problems.push_back("attachments: expected a list");
     for (size_t i = 0; i < j.size(); ++i) {
-        Fields f(j[i], "attachments[" + std::to_string(i) + "]", out.problems);
+        JsonFields f(j[i], "attachments[" + std::to_string(i) + "]", out.problems);
         const std::string body = f.String("codeBody", "");
         for (const char* item : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Cable"}) {
             const Json* rec = f.Raw(item);
@@ -165,7 +103,7 @@ void ReadAttachments(const Json& j, CharacterCatalogue& out) {
                 out.problems.push_back(f.where() + ": no record for " + item);
                 continue;
             }
-            Fields r(*rec, f.where() + "." + item, out.problems);
+            JsonFields r(*rec, f.where() + "." + item, out.problems);
             AttachSpec a;
             a.item = item;
             a.bone = r.String("bone", "");
@@ -231,13 +169,13 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
         out.problems.push_back("characters.json: not a JSON object");
         return out;
     }
-    Fields f(root, "characters.json", out.problems);
+    JsonFields f(root, "characters.json", out.problems);
     out.version = f.Int("version", 0);
     if (out.version != kVersion) out.problems.push_back("characters.json: version " + std::to_string(out.version) + " is not 1");
     f.String("about", "");
     if (const Json* r = f.Raw("runner")) ReadRunner(*r, out);
     if (const Json* c = f.Raw("camera")) {
-        Fields cf(*c, "camera", out.problems);
+        JsonFields cf(*c, "camera", out.problems);
         out.camera.point = cf.Vec("point", out.camera.point);
         out.camera.angle = cf.Vec("angle", out.camera.angle);
         out.camera.menuPoint = cf.Vec("menuPoint", out.camera.menuPoint);
@@ -248,7 +186,7 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
     }
     if (const Json* b = f.Raw("bodies"); b && b->is_array()) {
         for (size_t i = 0; i < b->size(); ++i) {
-            Fields bf((*b)[i], "bodies[" + std::to_string(i) + "]", out.problems);
+            JsonFields bf((*b)[i], "bodies[" + std::to_string(i) + "]", out.problems);
             BodySpec body;
             ReadBody(bf, body);
             bf.Finish();
@@ -258,7 +196,7 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
     if (const Json* a = f.Raw("attachments")) ReadAttachments(*a, out);
     if (const Json* c = f.Raw("characters"); c && c->is_array()) {
         for (size_t i = 0; i < c->size(); ++i) {
-            Fields cf((*c)[i], "characters[" + std::to_string(i) + "]", out.problems);
+            JsonFields cf((*c)[i], "characters[" + std::to_string(i) + "]", out.problems);
             CharacterSpec ch;
             ch.id = cf.String("id", "");
             ch.name = cf.String("name", "");
@@ -275,7 +213,7 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
     if (const Json* s = f.Raw("clipSets")) ReadClipSets(*s, out);
     if (const Json* b = f.Raw("boards"); b && b->is_array()) {
         for (size_t i = 0; i < b->size(); ++i) {
-            Fields bf((*b)[i], "boards[" + std::to_string(i) + "]", out.problems);
+            JsonFields bf((*b)[i], "boards[" + std::to_string(i) + "]", out.problems);
             BoardSpec board;
             board.id = bf.String("id", "");
             board.name = bf.String("name", "");
@@ -289,7 +227,7 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
         }
     }
     if (const Json* c = f.Raw("chaser")) {
-        Fields cf(*c, "chaser", out.problems);
+        JsonFields cf(*c, "chaser", out.problems);
         ReadBody(cf, out.chaser.body);
         out.chaser.colors = ReadColors(cf);
         out.chaser.parts = ReadParts(cf, out.chaser.colors);
@@ -302,7 +240,7 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
         cf.Finish();
     }
     if (const Json* p = f.Raw("policeCar")) {
-        Fields pf(*p, "policeCar", out.problems);
+        JsonFields pf(*p, "policeCar", out.problems);
         out.policeColors = ReadColors(pf);
         pf.Finish();
     }

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
+#include "game/state/JsonFields.h"
 
 namespace game {
 
@@ -17,115 +17,11 @@ namespace {
 using Json = nlohmann::json;
 constexpr int kVersion = 1;
 
-/// The keys of one JSON object, read one by one; `Finish` reports the ones never read.
-class Fields {
-public:
-    Fields(const Json& object, std::string where, std::vector<std::string>& problems)
-        : object_(object), where_(std::move(where)), problems_(problems) {}
-
-    bool Has(const char* key) const { return object_.contains(key); }
-    const Json* Raw(const char* key) {
-        used_.insert(key);
-        auto it = object_.find(key);
-        return it == object_.end() ? nullptr : &*it;
-    }
-    float Float(const char* key, float fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) return Bad(key, "a number"), fallback;
-        return v->get<float>();
-    }
-    std::optional<float> OptFloat(const char* key) {
-        if (!Has(key)) return Raw(key), std::nullopt;
-        return Float(key, 0);
-    }
-    int Int(const char* key, int fallback, int lo, int hi) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi)
-            return Bad(key, "a whole number in range"), fallback;
-        return v->get<int>();
-    }
-    bool Bool(const char* key, bool fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        if (!v->is_boolean()) return Bad(key, "true or false"), fallback;
-        return v->get<bool>();
-    }
-    std::optional<bool> OptBool(const char* key) {
-        if (!Has(key)) return Raw(key), std::nullopt;
-        return Bool(key, false);
-    }
-    std::string String(const char* key, std::string fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        if (!v->is_string()) return Bad(key, "a text"), fallback;
-        return v->get<std::string>();
-    }
-    std::vector<std::string> Strings(const char* key) {
-        std::vector<std::string> out;
-        const Json* v = Raw(key);
-        if (!v) return out;
-        if (!v->is_array()) return Bad(key, "a list of texts"), out;
-        for (const Json& e : *v) {
-            if (e.is_string()) out.push_back(e.get<std::string>());
-            else Bad(key, "a list of texts");
-        }
-        return out;
-    }
-    std::vector<int> Ints(const char* key) {
-        std::vector<int> out;
-        const Json* v = Raw(key);
-        if (!v) return out;
-        if (!v->is_array()) return Bad(key, "a list of whole numbers"), out;
-        for (const Json& e : *v) {
-            if (e.is_number_integer() && e.get<long long>() >= 0 && e.get<long long>() < 1000) out.push_back(e.get<int>());
-            else Bad(key, "a list of whole numbers");
-        }
-        return out;
-    }
-    engine::Color Color(const char* key, engine::Color fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        engine::Color c = fallback;
-        if (!v->is_string() || !engine::Color::TryParseHex(v->get<std::string>(), c)) Bad(key, "a colour \"#RRGGBB\"");
-        return c;
-    }
-    std::vector<engine::Color> Colors(const char* key, std::vector<engine::Color> fallback) {
-        const Json* v = Raw(key);
-        if (!v) return fallback;
-        std::vector<engine::Color> out;
-        if (v->is_array())
-            for (const Json& e : *v) {
-                engine::Color c;
-                if (e.is_string() && engine::Color::TryParseHex(e.get<std::string>(), c)) out.push_back(c);
-                else Bad(key, "a list of colours");
-            }
-        if (out.empty()) return Bad(key, "a non-empty list of colours"), fallback;
-        return out;
-    }
-    void Finish() {
-        for (auto it = object_.begin(); it != object_.end(); ++it)
-            if (!used_.count(it.key())) problems_.push_back(where_ + ": unknown key \"" + it.key() + "\"");
-    }
-    void Problem(const std::string& what) { problems_.push_back(where_ + ": " + what); }
-    const std::string& where() const { return where_; }
-
-private:
-    void Bad(const char* key, const char* expected) {
-        problems_.push_back(where_ + ": \"" + key + "\" must be " + expected);
-    }
-    const Json& object_;
-    std::string where_;
-    std::vector<std::string>& problems_;
-    std::set<std::string, std::less<>> used_;
-};
-
 void ReadCoins(const Json& j, const std::string& where, std::vector<std::string>& problems, CoinSpec& c);
 
 void ReadPlacement(const Json& j, const std::string& where, std::vector<std::string>& problems, PlacementSpec& p) {
     if (!j.is_object()) return problems.push_back(where + ": an object must be a JSON object");
-    Fields f(j, where, problems);
+    JsonFields f(j, where, problems);
     p.kind = f.String("kind", "");
     if (p.kind.empty()) f.Problem("an object needs a \"kind\"");
     p.lane = f.Float("lane", 0);
@@ -157,7 +53,7 @@ void ReadPlacement(const Json& j, const std::string& where, std::vector<std::str
 
 void ReadCoins(const Json& j, const std::string& where, std::vector<std::string>& problems, CoinSpec& c) {
     if (!j.is_object()) return problems.push_back(where + ": a coin group must be a JSON object");
-    Fields f(j, where, problems);
+    JsonFields f(j, where, problems);
     c.shape = f.String("shape", "row");
     if (c.shape != "row" && c.shape != "arc") f.Problem("unknown coin shape \"" + c.shape + "\"");
     c.lane = f.Float("lane", 0);
@@ -171,7 +67,7 @@ void ReadCoins(const Json& j, const std::string& where, std::vector<std::string>
 }
 
 void ReadLook(const Json& j, const std::string& where, std::vector<std::string>& problems, LookSpec& l) {
-    Fields f(j, where, problems);
+    JsonFields f(j, where, problems);
     l.decoration = f.String("decoration", l.decoration);
     l.sky = f.Color("sky", l.sky);
     l.fog = f.Color("fog", l.fog);
@@ -236,7 +132,7 @@ const LookSpec* TrackCatalogue::FindLook(std::string_view name) const {
 void ParseSegmentsFile(std::string_view text, std::string_view fileName, TrackCatalogue& out) {
     Json doc;
     if (!ParseDocument(text, fileName, out.problems, doc)) return;
-    Fields top(doc, std::string(fileName), out.problems);
+    JsonFields top(doc, std::string(fileName), out.problems);
     top.Raw("version");
     const Json* list = top.Raw("segments");
     if (!list || !list->is_array()) {
@@ -251,7 +147,7 @@ void ParseSegmentsFile(std::string_view text, std::string_view fileName, TrackCa
         SegmentSpec s;
         s.file = std::string(fileName);
         const std::string code = j.contains("code") && j["code"].is_string() ? j["code"].get<std::string>() : "?";
-        Fields f(j, std::string(fileName) + " " + code, out.problems);
+        JsonFields f(j, std::string(fileName) + " " + code, out.problems);
         s.code = f.String("code", "");
         if (s.code.empty()) f.Problem("a segment needs a \"code\"");
         s.length = f.Float("length", 60);
@@ -286,7 +182,7 @@ void ParseSegmentsFile(std::string_view text, std::string_view fileName, TrackCa
 void ParseScenesFile(std::string_view text, std::string_view fileName, TrackCatalogue& out) {
     Json doc;
     if (!ParseDocument(text, fileName, out.problems, doc)) return;
-    Fields top(doc, std::string(fileName), out.problems);
+    JsonFields top(doc, std::string(fileName), out.problems);
     top.Raw("version");
     if (const Json* looks = top.Raw("looks"); looks && looks->is_object()) {
         for (auto it = looks->begin(); it != looks->end(); ++it) {
@@ -306,7 +202,7 @@ void ParseScenesFile(std::string_view text, std::string_view fileName, TrackCata
                 continue;
             }
             SceneSpec scene;
-            Fields f(j, std::string(fileName) + " scene " + std::to_string(out.scenes.size()), out.problems);
+            JsonFields f(j, std::string(fileName) + " scene " + std::to_string(out.scenes.size()), out.problems);
             scene.name = f.String("name", "");
             scene.look = f.String("look", "");
             scene.sequence = f.Strings("sequence");
@@ -319,7 +215,7 @@ void ParseScenesFile(std::string_view text, std::string_view fileName, TrackCata
     out.normal = top.Ints("normal");
     out.bonus = top.Ints("bonus");
     if (const Json* tuning = top.Raw("tuning"); tuning && tuning->is_object()) {
-        Fields f(*tuning, std::string(fileName) + " tuning", out.problems);
+        JsonFields f(*tuning, std::string(fileName) + " tuning", out.problems);
         const float speed = f.Float("numEditSpeed", out.tuning.numEditSpeed);
         if (speed > 0 && speed <= 1000) out.tuning.numEditSpeed = speed;
         else f.Problem("\"numEditSpeed\" must be above 0 and at most 1000");
@@ -338,7 +234,7 @@ TrackCatalogue LoadTrackCatalogue() {
     if (auto text = engine::ReadAssetText(index)) {
         Json doc;
         if (ParseDocument(*text, index, out.problems, doc)) {
-            Fields f(doc, index, out.problems);
+            JsonFields f(doc, index, out.problems);
             f.Raw("version");
             for (const std::string& file : f.Strings("files")) {
                 const std::string path = "segments/" + file;
