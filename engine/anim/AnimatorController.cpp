@@ -51,15 +51,18 @@ int AnimatorController::StateOrAny(std::string_view name) const {
     return FindState(name);
 }
 
-AnimatorController& AnimatorController::OnTrigger(std::string_view from, std::string_view to, std::string_view trigger) {
-    Transition t;
+bool AnimatorController::Between(std::string_view from, std::string_view to, Transition& t) const {
     t.from = StateOrAny(from);
     t.to = FindState(to);
-    if (t.to < 0 || (t.from < 0 && !from.empty() && from != "*")) {
-        LOG_WARN("animator transition %.*s -> %.*s names a missing state", static_cast<int>(from.size()), from.data(),
-                 static_cast<int>(to.size()), to.data());
-        return *this;
-    }
+    if (t.to >= 0 && (t.from >= 0 || from.empty() || from == "*")) return true;
+    LOG_WARN("animator transition %.*s -> %.*s names a missing state", static_cast<int>(from.size()), from.data(),
+             static_cast<int>(to.size()), to.data());
+    return false;
+}
+
+AnimatorController& AnimatorController::OnTrigger(std::string_view from, std::string_view to, std::string_view trigger) {
+    Transition t;
+    if (!Between(from, to, t)) return *this;
     t.conditions.push_back({AddTrigger(trigger), true});
     transitions_.push_back(std::move(t));
     return *this;
@@ -67,13 +70,7 @@ AnimatorController& AnimatorController::OnTrigger(std::string_view from, std::st
 
 AnimatorController& AnimatorController::OnEnd(std::string_view from, std::string_view to, float exitTime) {
     Transition t;
-    t.from = StateOrAny(from);
-    t.to = FindState(to);
-    if (t.to < 0 || (t.from < 0 && !from.empty() && from != "*")) {
-        LOG_WARN("animator transition %.*s -> %.*s names a missing state", static_cast<int>(from.size()), from.data(),
-                 static_cast<int>(to.size()), to.data());
-        return *this;
-    }
+    if (!Between(from, to, t)) return *this;
     t.hasExitTime = true;
     t.exitTime = exitTime >= 0 ? exitTime : 0.0f;
     transitions_.push_back(std::move(t));
@@ -82,13 +79,7 @@ AnimatorController& AnimatorController::OnEnd(std::string_view from, std::string
 
 AnimatorController& AnimatorController::OnFlag(std::string_view from, std::string_view to, std::string_view flag, bool value) {
     Transition t;
-    t.from = StateOrAny(from);
-    t.to = FindState(to);
-    if (t.to < 0 || (t.from < 0 && !from.empty() && from != "*")) {
-        LOG_WARN("animator transition %.*s -> %.*s names a missing state", static_cast<int>(from.size()), from.data(),
-                 static_cast<int>(to.size()), to.data());
-        return *this;
-    }
+    if (!Between(from, to, t)) return *this;
     int p = FindParameter(flag);
     if (p < 0) p = AddFlag(flag);
     t.conditions.push_back({p, value});

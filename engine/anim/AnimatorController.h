@@ -68,6 +68,8 @@ public:
 
 private:
     int StateOrAny(std::string_view name) const;
+    /// Fills the ends of `t` from state names; false (with a warning) when one names no state.
+    bool Between(std::string_view from, std::string_view to, Transition& t) const;
     int ParameterOf(std::string_view name, ParameterKind kind);
 
     std::vector<State> states_;
