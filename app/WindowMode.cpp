@@ -10,7 +10,7 @@
 #include "engine/systems/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/web/WebClient.h"
+#include "engine/platform/http/WebClient.h"
 #include "engine/platform/sdl/FrameLoop.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderWorld.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/web/WebClient.h"
+#include "engine/platform/http/WebClient.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/scenes/RunnerScene.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/web/WebClient.h"
+#include "engine/platform/http/WebClient.h"
 #include "game/online/GeocodeSettings.h"
 #include "game/state/SaveLoadData.h"
 

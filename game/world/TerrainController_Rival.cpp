@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/web/WebClient.h"
+#include "engine/platform/http/WebClient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/locale/AllLanguages.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "EngineFixture.h"
-#include "engine/platform/web/WebClient.h"
+#include "engine/platform/http/WebClient.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

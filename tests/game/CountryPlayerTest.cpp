@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "GameScenarioTest.h"
-#include "engine/platform/web/WebClient.h"
+#include "engine/platform/http/WebClient.h"
 #include "game/online/GeocodeSettings.h"
 #include "game/online/GetCountryPlayer.h"
 #include "game/state/LoadDataGame.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/web/WebClient.h"
+#include "engine/platform/http/WebClient.h"
 #include "engine/systems/StandardSystems.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/Modules.h"

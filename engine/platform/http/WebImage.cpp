@@ -1,6 +1,6 @@
 // Image replies through stb_image, limited to the two formats avatars come in. The decoder is
 // compiled here, file-local, so it cannot clash with another copy elsewhere in the program.
-#include "engine/platform/web/WebImage.h"
+#include "engine/platform/http/WebImage.h"
 
 #include <climits>
 #include <cstring>
@@ -12,7 +12,7 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-namespace engine::web {
+namespace engine::http {
 
 bool DecodeImage(std::string_view bytes, int maxSide, DecodedImage& out, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
@@ -47,4 +47,4 @@ bool DecodeImage(std::string_view bytes, int maxSide, DecodedImage& out, std::st
     return true;
 }
 
-}  // namespace engine::web
+}  // namespace engine::http

@@ -3,7 +3,7 @@
 // before it publishes `done`, so a reader who saw `done` sees them whole.
 //
 // [SECTION] Request handle   [SECTION] Worker   [SECTION] Client
-#include "engine/platform/web/WebClient.h"
+#include "engine/platform/http/WebClient.h"
 
 #include <curl/curl.h>
 
@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/platform/web/WebImage.h"
+#include "engine/platform/http/WebImage.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ struct WebRequest::State {
     std::string error;
     std::string body;
     int status = 0;
-    web::DecodedImage image;
+    http::DecodedImage image;
 };
 
 namespace {
@@ -49,7 +49,7 @@ void WebRequest::Cancel() { state_->cancelled.store(true); }
 
 TextureRef WebRequest::texture() const {
     if (texture_ || kind_ != WebReplyKind::image || !isDone() || !state_->error.empty()) return texture_;
-    web::DecodedImage& image = state_->image;
+    http::DecodedImage& image = state_->image;
     if (image.width <= 0) return texture_;
     texture_ = std::make_shared<Texture>(image.width, image.height);
     texture_->pixels() = std::move(image.rgba);
@@ -104,7 +104,7 @@ struct WebClient::Worker {
     void Finish(Job& job, std::string error, int status) {
         WebRequest::State& s = *job.state;
         s.status = status;
-        if (error.empty() && job.kind == WebReplyKind::image && !web::DecodeImage(s.body, config.maxImageSide, s.image, error))
+        if (error.empty() && job.kind == WebReplyKind::image && !http::DecodeImage(s.body, config.maxImageSide, s.image, error))
             s.image = {};
         s.error = std::move(error);
         if (!s.error.empty()) std::string().swap(s.body);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::web {
+namespace engine::http {
 
 struct DecodedImage {
     int width = 0, height = 0;
@@ -17,4 +17,4 @@ struct DecodedImage {
 /// most `maxSide` pixels a side.
 bool DecodeImage(std::string_view bytes, int maxSide, DecodedImage& out, std::string& error);
 
-}  // namespace engine::web
+}  // namespace engine::http
