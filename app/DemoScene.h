@@ -10,7 +10,7 @@ namespace engine {
 class Engine;
 class Scene;
 class Camera;
-}  // namespace engine
+} // namespace engine
 
 inline constexpr const char* kDemoScene = "Demo";
 

@@ -72,16 +72,16 @@ struct Builder {
         rt->Place(anchor, size, position);
         return rt;
     }
-    Image* Picture(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 position, const char* sprite,
-                   Color color = Color::White()) {
+    Image* Picture(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                   const char* sprite, Color color = Color::White()) {
         auto* image = Element(name, parent, anchor, size, position)->gameObject()->AddComponent<Image>();
         image->sprite = sprites.Get(sprite);
         image->color = color;
         if (image->sprite && image->sprite->border.x > 0) image->type = ImageType::sliced;
         return image;
     }
-    Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 position, std::string_view text,
-                const FontRef& font, int fontSize, Color color, TextAnchor alignment) {
+    Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                std::string_view text, const FontRef& font, int fontSize, Color color, TextAnchor alignment) {
         auto* label = Element(name, parent, anchor, size, position)->gameObject()->AddComponent<Text>();
         label->font = font;
         label->fontSize = fontSize;
@@ -92,7 +92,7 @@ struct Builder {
     }
 };
 
-}  // namespace
+} // namespace
 
 void BuildDemoUi(Scene&) {
     Engine& engine = Engine::Current();
@@ -105,10 +105,12 @@ void BuildDemoUi(Scene&) {
     auto* animator = canvasObject->AddComponent<DemoUiAnimator>();
 
     // The panel: 640 x 720 at the bottom of the screen, its lower left corner at (40, 40).
-    Image* panel = b.Picture("Panel", &canvasObject->transform(), {0.5f, 0}, {640, 720}, {0, 400}, "panel", kPanel);
+    Image* panel =
+        b.Picture("Panel", &canvasObject->transform(), {0.5f, 0}, {640, 720}, {0, 400}, "panel", kPanel);
     Transform* p = &panel->transform();
     b.Picture("Title Bar", p, {0.5f, 1}, {640, 64}, {0, -32}, "panel", kBlue);
-    b.Label("Title", p, {0.5f, 1}, {400, 64}, {-90, -32}, "Lane Dash", title, 34, Color::White(), TextAnchor::middleLeft);
+    b.Label("Title", p, {0.5f, 1}, {400, 64}, {-90, -32}, "Lane Dash", title, 34, Color::White(),
+            TextAnchor::middleLeft);
     b.Picture("Coin", p, {1, 1}, {44, 44}, {-170, -32}, "coin");
     animator->coins = b.Label("Coins", p, {1, 1}, {130, 64}, {-76, -32}, "0", title, 30, Color::Hex(0xffe27a),
                               TextAnchor::middleLeft);
@@ -119,9 +121,10 @@ void BuildDemoUi(Scene&) {
     button->pressedScale = 0.95f;
     button->onClick.AddOp(animator, "Tapped");
     b.Picture("Play Icon", &face->transform(), {0, 0.5f}, {44, 44}, {44, 4}, "play");
-    b.Label("Play Label", &face->transform(), {0.5f, 0.5f}, {150, 60}, {30, 4}, "PLAY", title, 34, Color::White(),
-            TextAnchor::middleCenter);
-    animator->taps = b.Label("Taps", p, {0, 1}, {220, 40}, {150, -196}, "Taps: 0", body, 24, kInk, TextAnchor::middleCenter);
+    b.Label("Play Label", &face->transform(), {0.5f, 0.5f}, {150, 60}, {30, 4}, "PLAY", title, 34,
+            Color::White(), TextAnchor::middleCenter);
+    animator->taps = b.Label("Taps", p, {0, 1}, {220, 40}, {150, -196}, "Taps: 0", body, 24, kInk,
+                             TextAnchor::middleCenter);
 
     // A slider that sets the fill bar, beside a countdown ring.
     RectTransform* track = b.Element("Slider", p, {0, 1}, {220, 40}, {420, -110});
@@ -139,7 +142,8 @@ void BuildDemoUi(Scene&) {
 
     // The fill bar: a rounded bar whose right end follows the slider.
     Image* barBack = b.Picture("Bar", p, {0, 1}, {220, 24}, {420, -176}, "pill", Color::Hex(0xd9dde8));
-    Image* bar = b.Picture("Bar Fill", &barBack->transform(), {0.5f, 0.5f}, {}, {}, "pill", Color::Hex(0x4cc764));
+    Image* bar =
+        b.Picture("Bar Fill", &barBack->transform(), {0.5f, 0.5f}, {}, {}, "pill", Color::Hex(0x4cc764));
     RectTransform* barRect = bar->gameObject()->GetComponent<RectTransform>();
     barRect->Stretch();
     barRect->anchorMax.x = slider->value();
@@ -153,7 +157,8 @@ void BuildDemoUi(Scene&) {
     animator->ring = ring;
 
     // The scroll list: one row per language, its flag and a sample line in its own title font.
-    Image* view = b.Picture("Languages", p, {0.5f, 0}, {592, 440}, {0, 244}, "panelSmall", Color::Hex(0xe9edf5));
+    Image* view =
+        b.Picture("Languages", p, {0.5f, 0}, {592, 440}, {0, 244}, "panelSmall", Color::Hex(0xe9edf5));
     view->gameObject()->AddComponent<Mask>();
     auto* scroll = view->gameObject()->AddComponent<ScrollView>();
     RectTransform* content = b.Element("Content", &view->transform(), {0.5f, 1}, {0, 0}, {});
@@ -175,9 +180,11 @@ void BuildDemoUi(Scene&) {
         const int language = b.fonts.FindLanguage(line.substr(0, line.find('\t')));
         Image* back = b.Picture("Row", &content->transform(), {0.5f, 0.5f}, {576, 52}, {}, "panelSmall",
                                 row % 2 ? Color::White() : Color::Hex(0xf6f8fc));
-        b.Picture("Flag", &back->transform(), {0, 0.5f}, {48, 32}, {34, 0}, ("flag" + std::to_string(language)).c_str());
-        Text* text = b.Label("Line", &back->transform(), {0.5f, 0.5f}, {490, 52}, {30, 0}, line.substr(line.find('\t') + 1),
-                             b.fonts.TitleFont(language), 22, kInk, language == 6 ? TextAnchor::middleRight : TextAnchor::middleLeft);
+        b.Picture("Flag", &back->transform(), {0, 0.5f}, {48, 32}, {34, 0},
+                  ("flag" + std::to_string(language)).c_str());
+        Text* text = b.Label("Line", &back->transform(), {0.5f, 0.5f}, {490, 52}, {30, 0},
+                             line.substr(line.find('\t') + 1), b.fonts.TitleFont(language), 22, kInk,
+                             language == 6 ? TextAnchor::middleRight : TextAnchor::middleLeft);
         text->resizeTextForBestFit = true;
         text->resizeTextMinSize = 14;
         text->resizeTextMaxSize = 22;
@@ -186,4 +193,6 @@ void BuildDemoUi(Scene&) {
     }
 }
 
-DemoUiProbe DemoPanelProbe() { return {{60, 250}, kPanel}; }
+DemoUiProbe DemoPanelProbe() {
+    return {{60, 250}, kPanel};
+}

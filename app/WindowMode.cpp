@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "DemoScene.h"
-#include "engine/systems/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/http/WebClient.h"
@@ -15,6 +14,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/systems/StandardSystems.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/scenes/RunnerScene.h"
@@ -47,7 +47,7 @@ int RunWindow(const WindowOptions& o) {
     }
 
     engine::Platform platform(engine::PlatformConfig{o.dataDir});
-    engine::WebClient web;  // the game server, avatars and geocoding
+    engine::WebClient web; // the game server, avatars and geocoding
     platform.SetWebClient(&web);
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
     engine::StandardSystems systems(engine);
@@ -69,13 +69,17 @@ int RunWindow(const WindowOptions& o) {
         engine.LoadSceneImmediate(kDemoScene);
     } else {
         game::RegisterScenes(engine);
-        if (o.run) game::RegisterRunDirect(engine, game::RunDirectOptions{o.autopilot});
-        else if (o.autopilot) game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo});
+        if (o.run)
+            game::RegisterRunDirect(engine, game::RunDirectOptions{o.autopilot});
+        else if (o.autopilot)
+            game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo});
         if (!o.scene.empty() && !engine.HasScene(o.scene)) {
             std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
             return 2;
         }
-        engine.LoadSceneImmediate(o.run ? game::kRunDirectScene : !o.scene.empty() ? o.scene.c_str() : game::kFirstScene);
+        engine.LoadSceneImmediate(o.run              ? game::kRunDirectScene
+                                  : !o.scene.empty() ? o.scene.c_str()
+                                                     : game::kFirstScene);
     }
 
     engine::FrameLoopOptions loop;
@@ -99,8 +103,9 @@ int RunWindow(const WindowOptions& o) {
             return 1;
         }
     }
-    std::printf("lanedash window: frames=%d wall=%.3fs fps=%.1f draw_calls=%d size=%dx%d renderer=\"%s\"%s%s\n", frames,
-                wall, wall > 0 ? frames / wall : 0.0, drawCalls, engine.screen().width, engine.screen().height,
-                gl->Describe().c_str(), shot ? " screenshot=" : "", o.screenshot.c_str());
+    std::printf(
+        "lanedash window: frames=%d wall=%.3fs fps=%.1f draw_calls=%d size=%dx%d renderer=\"%s\"%s%s\n",
+        frames, wall, wall > 0 ? frames / wall : 0.0, drawCalls, engine.screen().width,
+        engine.screen().height, gl->Describe().c_str(), shot ? " screenshot=" : "", o.screenshot.c_str());
     return 0;
 }

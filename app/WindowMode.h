@@ -6,19 +6,19 @@
 #include <string>
 
 struct WindowOptions {
-    int width = 720, height = 1280;  ///< pixels (the window shrinks to fit the desktop)
-    bool demo = false;               ///< the demonstration scene instead of the game
-    int demoProps = 0;               ///< extra demo props (the render benchmark)
-    std::string screenshot;          ///< PNG to write after `frames` frames; empty: play
-    int frames = -1;                 ///< frames to run; negative: until the window closes
-    int fps = 60;                    ///< virtual frames per second of a screenshot run
-    int samples = 4;                 ///< multisampling
+    int width = 720, height = 1280; ///< pixels (the window shrinks to fit the desktop)
+    bool demo = false;              ///< the demonstration scene instead of the game
+    int demoProps = 0;              ///< extra demo props (the render benchmark)
+    std::string screenshot;         ///< PNG to write after `frames` frames; empty: play
+    int frames = -1;                ///< frames to run; negative: until the window closes
+    int fps = 60;                   ///< virtual frames per second of a screenshot run
+    int samples = 4;                ///< multisampling
     std::string dataDir;
     uint64_t seed = 1;
-    bool run = false;        ///< start a run at once, without the menu
-    bool autopilot = false;  ///< the autopilot plays: the attract mode, or with `run` the direct run
-    float letGo = 45;        ///< attract mode: seconds of each run before the autopilot lets go
-    std::string scene;       ///< opened instead of the loading scene when set
+    bool run = false;       ///< start a run at once, without the menu
+    bool autopilot = false; ///< the autopilot plays: the attract mode, or with `run` the direct run
+    float letGo = 45;       ///< attract mode: seconds of each run before the autopilot lets go
+    std::string scene;      ///< opened instead of the loading scene when set
 };
 
 /// Runs the window mode; returns the process exit code (non-zero with a message on failure).

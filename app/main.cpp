@@ -10,15 +10,15 @@
 #include <memory>
 
 #include "DemoScene.h"
-#include "engine/systems/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/http/WebClient.h"
+#include "engine/systems/StandardSystems.h"
+#include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/scenes/RunnerScene.h"
-#include "game/runner/RunRecorder.h"
 #ifdef LANEDASH_HAVE_WINDOW
 #include "WindowMode.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -46,25 +46,29 @@ struct Options {
 
 int RunHeadless(const Options& o) {
     engine::Platform platform(engine::PlatformConfig{o.dataDir});
-    engine::WebClient web;  // the game server, avatars and geocoding
+    engine::WebClient web; // the game server, avatars and geocoding
     platform.SetWebClient(&web);
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
     engine::StandardSystems systems(engine);
-    if (o.demo) RegisterDemoScene(engine, DemoOptions{o.demoProps});
-    else game::RegisterScenes(engine);
+    if (o.demo)
+        RegisterDemoScene(engine, DemoOptions{o.demoProps});
+    else
+        game::RegisterScenes(engine);
     // Nobody is at the controls: the direct run is played by the autopilot, and the real game by
     // the attract mode (tap to play, run, result, again).
-    if (o.run) game::RegisterRunDirect(engine, game::RunDirectOptions{true});
-    else if (!o.demo) game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo});
+    if (o.run)
+        game::RegisterRunDirect(engine, game::RunDirectOptions{true});
+    else if (!o.demo)
+        game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo});
     if (!o.scene.empty() && !engine.HasScene(o.scene)) {
         std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
         return 2;
     }
     auto wallStart = std::chrono::steady_clock::now();
-    engine.LoadSceneImmediate(o.demo                ? kDemoScene
-                              : o.run               ? game::kRunDirectScene
-                              : !o.scene.empty()    ? o.scene.c_str()
-                                                    : game::kFirstScene);
+    engine.LoadSceneImmediate(o.demo             ? kDemoScene
+                              : o.run            ? game::kRunDirectScene
+                              : !o.scene.empty() ? o.scene.c_str()
+                                                 : game::kFirstScene);
     engine::HeadlessDriver driver(engine, 1.0f / static_cast<float>(o.fps));
     int frames = o.frames >= 0 ? o.frames : static_cast<int>(o.seconds * o.fps + 0.5);
     driver.Step(frames);
@@ -78,29 +82,37 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Lane Dash: a three-lane endless runner"};
     Options o;
     app.add_flag("--headless", o.headless, "Run without a window on a virtual clock and print a summary");
     app.add_option("--seconds", o.seconds, "Headless: game seconds to run")->check(CLI::Range(0.0, 86400.0));
-    app.add_option("--frames", o.frames, "Frames to run (headless: instead of --seconds; screenshot: before the picture)")
+    app.add_option("--frames", o.frames,
+                   "Frames to run (headless: instead of --seconds; screenshot: before the picture)")
         ->check(CLI::Range(0, 100000000));
-    app.add_option("--fps", o.fps, "Virtual frames per second (headless and screenshots)")->check(CLI::Range(1, 1000));
+    app.add_option("--fps", o.fps, "Virtual frames per second (headless and screenshots)")
+        ->check(CLI::Range(1, 1000));
     app.add_option("--data-dir", o.dataDir, "Folder for saved data (default $XDG_DATA_HOME/lanedash)");
     app.add_option("--seed", o.seed, "Random seed");
     app.add_flag("--demo", o.demo, "Show the demonstration scene instead of the game");
-    app.add_option("--demo-props", o.demoProps, "Extra props in the demonstration scene")->check(CLI::Range(0, 100000));
+    app.add_option("--demo-props", o.demoProps, "Extra props in the demonstration scene")
+        ->check(CLI::Range(0, 100000));
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(16, 8192));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(16, 8192));
-    app.add_option("--screenshot", o.screenshot, "Render --frames frames (default 1) and write the last to this PNG");
+    app.add_option("--screenshot", o.screenshot,
+                   "Render --frames frames (default 1) and write the last to this PNG");
     app.add_option("--samples", o.samples, "Multisampling (0: none)")->check(CLI::Range(0, 16));
     app.add_flag("--run", o.run, "Start a run at once, without the menu (headless: the autopilot plays it)");
-    app.add_flag("--autopilot", o.autopilot, "Window: the autopilot plays (attract mode; with --run, the direct run)");
-    app.add_option("--let-go", o.letGo, "Attract mode: seconds of each run before the autopilot lets go (0: never)")
+    app.add_flag("--autopilot", o.autopilot,
+                 "Window: the autopilot plays (attract mode; with --run, the direct run)");
+    app.add_option("--let-go", o.letGo,
+                   "Attract mode: seconds of each run before the autopilot lets go (0: never)")
         ->check(CLI::Range(0.0f, 86400.0f));
-    app.add_option("--scene", o.scene, "Open this scene instead of the loading scene (TrackPreview: the track alone at game speed)");
+    app.add_option(
+        "--scene", o.scene,
+        "Open this scene instead of the loading scene (TrackPreview: the track alone at game speed)");
     CLI11_PARSE(app, argc, argv);
 
 #ifdef LANEDASH_HAVE_WINDOW

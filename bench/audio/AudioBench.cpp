@@ -1,6 +1,7 @@
 // audio_bench: what the sound device costs a frame. Ten one-shot sources and a music loop on the
 // OpenAL loopback device, a coin every sixth frame at a climbing pitch and a busy-source search
-// every frame, as the game does; every effect comes round in turn. Prints nanoseconds per call and heap allocations per frame.
+// every frame, as the game does; every effect comes round in turn. Prints nanoseconds per call and heap
+// allocations per frame.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -53,13 +54,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = 44100, kFps = 60, kWarmFrames = 600, kFrames = 6000, kShotSources = 10;
 
-double Ns(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+double Ns(Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count();
+}
 
-}  // namespace
+} // namespace
 
 int main() {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::Platform platform(engine::PlatformConfig{std::filesystem::temp_directory_path() / "lanedash-audio-bench"});
+    engine::Platform platform(
+        engine::PlatformConfig{std::filesystem::temp_directory_path() / "lanedash-audio-bench"});
     engine::Engine engine;
     auto t0 = Clock::now();
     engine::SoundBank bank = engine::SoundBank::Load();
@@ -76,7 +80,8 @@ int main() {
     device->Install(engine);
 
     std::vector<engine::AudioSource*> shots;
-    for (int i = 0; i < kShotSources; ++i) shots.push_back(engine.CreateObject("shot")->AddComponent<engine::AudioSource>());
+    for (int i = 0; i < kShotSources; ++i)
+        shots.push_back(engine.CreateObject("shot")->AddComponent<engine::AudioSource>());
     auto* music = engine.CreateObject("music")->AddComponent<engine::AudioSource>();
     music->clip = bank.Get("audioBackgrond");
     music->loop = true;
@@ -129,13 +134,14 @@ int main() {
     }
     const double allocationsPerFrame = static_cast<double>(g_allocations.load() - alloc0) / kFrames;
 
-    std::printf("audio_bench: %zu clips loaded from disk in %.1f ms (%zu buffers uploaded)\n", bank.entries().size(),
-                loadMs, device->bufferCount());
+    std::printf("audio_bench: %zu clips loaded from disk in %.1f ms (%zu buffers uploaded)\n",
+                bank.entries().size(), loadMs, device->bufferCount());
     std::printf("  Play (voice choice, buffer lookup, AL calls)  %8.0f ns per call\n", playNs / plays);
     std::printf("  isPlaying (AL source state)                   %8.0f ns per call\n", pollNs / polls);
     std::printf("  engine frame with the device's upkeep         %8.0f ns per frame\n", frameNs / kFrames);
-    std::printf("  OpenAL mixing 1/60 s, 44.1 kHz stereo         %8.0f ns per frame (the mixer thread's work)\n",
-                mixNs / kFrames);
+    std::printf(
+        "  OpenAL mixing 1/60 s, 44.1 kHz stereo         %8.0f ns per frame (the mixer thread's work)\n",
+        mixNs / kFrames);
     std::printf("  heap allocations per steady frame             %8.2f\n", allocationsPerFrame);
     return 0;
 }

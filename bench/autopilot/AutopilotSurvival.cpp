@@ -46,8 +46,8 @@ struct Result {
     bool survived = false;
     float distance = 0;
     int stumbles = 0;
-    float roofSeconds = 0;  ///< standing on a roof or a ramp's top
-    std::string where;  ///< for a run that ended: segment, z, lane, height, state
+    float roofSeconds = 0; ///< standing on a roof or a ramp's top
+    std::string where;     ///< for a run that ended: segment, z, lane, height, state
 };
 
 /// The segment under the runner and the runner's z in it (from the segment's start).
@@ -98,21 +98,25 @@ Result RunOnce(int scene, bool top, uint64_t seed) {
                     const engine::GameObject* runner = Modules.mainCharacter.Get();
                     const auto* hero = runner ? runner->GetComponent<game::HeroController>() : nullptr;
                     char text[200];
-                    std::snprintf(text, sizeof text, "%s lane %d x %.2f y %.2f contact %d state %d%s%s at %.1fs",
-                                  Place(engine).c_str(), hero ? hero->numberLaneNew : 9, static_cast<double>(runner ? runner->transform().position().x : 0),
-                                  static_cast<double>(runner ? runner->transform().position().y : 0),
-                                  hero ? static_cast<int>(hero->typeCollider) : -1,
-                                  hero ? static_cast<int>(hero->statusHero) : -1, hero && hero->isDown ? " rolling" : "",
-                                  hero && !hero->doneJumpHero ? " jumping" : "",
-                                  static_cast<double>(recorder ? recorder->secondsPlayed : 0));
+                    std::snprintf(
+                        text, sizeof text, "%s lane %d x %.2f y %.2f contact %d state %d%s%s at %.1fs",
+                        Place(engine).c_str(), hero ? hero->numberLaneNew : 9,
+                        static_cast<double>(runner ? runner->transform().position().x : 0),
+                        static_cast<double>(runner ? runner->transform().position().y : 0),
+                        hero ? static_cast<int>(hero->typeCollider) : -1,
+                        hero ? static_cast<int>(hero->statusHero) : -1,
+                        hero && hero->isDown ? " rolling" : "", hero && !hero->doneJumpHero ? " jumping" : "",
+                        static_cast<double>(recorder ? recorder->secondsPlayed : 0));
                     where = text;
                 }
-                return !recorder || recorder->secondsPlayed >= kRunSeconds || Modules.statusGame != game::StatusGame::play;
+                return !recorder || recorder->secondsPlayed >= kRunSeconds ||
+                       Modules.statusGame != game::StatusGame::play;
             },
             kRunSeconds + 10);
         const engine::GameObject* runner = Modules.mainCharacter.Get();
         const auto* hero = runner ? runner->GetComponent<game::HeroController>() : nullptr;
-        r.survived = recorder && recorder->secondsPlayed >= kRunSeconds && Modules.statusGame == game::StatusGame::play;
+        r.survived = recorder && recorder->secondsPlayed >= kRunSeconds &&
+                     Modules.statusGame == game::StatusGame::play;
         r.distance = recorder ? recorder->distance : 0;
         r.stumbles = hero ? hero->runStumbles : 0;
         r.where = where;
@@ -124,15 +128,15 @@ Result RunOnce(int scene, bool top, uint64_t seed) {
 std::string Line(int scene, bool top, uint64_t seed, const Result& r) {
     char text[320];
     std::snprintf(text, sizeof text, "%d %s %llu %d %.0f %d %.1f %s", scene, top ? "top" : "start",
-                  static_cast<unsigned long long>(seed), r.survived ? 1 : 0, static_cast<double>(r.distance), r.stumbles,
-                  static_cast<double>(r.roofSeconds), r.where.c_str());
+                  static_cast<unsigned long long>(seed), r.survived ? 1 : 0, static_cast<double>(r.distance),
+                  r.stumbles, static_cast<double>(r.roofSeconds), r.where.c_str());
     return text;
 }
 
 /// Runs every job in a child process, `parallel` at a time; returns each child's line.
 std::vector<std::string> RunAll(const std::vector<std::tuple<int, bool, uint64_t>>& jobs, unsigned parallel) {
     std::vector<std::string> lines(jobs.size());
-    std::map<pid_t, std::pair<size_t, int>> running;  // pid -> job, read end
+    std::map<pid_t, std::pair<size_t, int>> running; // pid -> job, read end
     size_t next = 0;
     while (next < jobs.size() || !running.empty()) {
         while (next < jobs.size() && running.size() < parallel) {
@@ -158,14 +162,15 @@ std::vector<std::string> RunAll(const std::vector<std::tuple<int, bool, uint64_t
         const ssize_t n = read(it->second.second, buffer, sizeof buffer - 1);
         close(it->second.second);
         const auto& [scene, top, seed] = jobs[it->second.first];
-        lines[it->second.first] = n > 0 ? std::string(buffer, static_cast<size_t>(n))
-                                        : Line(scene, top, seed, Result{false, 0, 0, 0, "the run's process failed"}) + "\n";
+        lines[it->second.first] =
+            n > 0 ? std::string(buffer, static_cast<size_t>(n))
+                  : Line(scene, top, seed, Result{false, 0, 0, 0, "the run's process failed"}) + "\n";
         running.erase(it);
     }
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 5 && std::strcmp(argv[1], "--run") == 0) {
@@ -181,11 +186,13 @@ int main(int argc, char** argv) {
     std::vector<std::tuple<int, bool, uint64_t>> jobs;
     for (bool top : {false, true})
         for (int scene = 0; scene < kScenes; ++scene)
-            for (int seed = 1; seed <= seeds; ++seed) jobs.emplace_back(scene, top, static_cast<uint64_t>(seed));
+            for (int seed = 1; seed <= seeds; ++seed)
+                jobs.emplace_back(scene, top, static_cast<uint64_t>(seed));
     const unsigned parallel = std::max(1u, std::thread::hardware_concurrency());
     const std::vector<std::string> lines = RunAll(jobs, parallel);
 
-    std::printf("autopilot_survival: %d seeds x %d normal scenes, %.0f s runs at %.0f frames a second (scene speed seed "
+    std::printf("autopilot_survival: %d seeds x %d normal scenes, %.0f s runs at %.0f frames a second (scene "
+                "speed seed "
                 "survived distance stumbles roof-seconds [where it ended])\n",
                 seeds, kScenes, static_cast<double>(kRunSeconds), static_cast<double>(g_fps));
     int total = 0, survivedAll = 0;
@@ -200,8 +207,8 @@ int main(int argc, char** argv) {
                 float distance = 0, roofSeconds = 0;
                 char speed[8];
                 unsigned long long seed = 0;
-                if (std::sscanf(lines[i].c_str(), "%d %7s %llu %d %f %d %f", &s, speed, &seed, &ok, &distance, &stumbles,
-                                &roofSeconds) == 7) {
+                if (std::sscanf(lines[i].c_str(), "%d %7s %llu %d %f %d %f", &s, speed, &seed, &ok, &distance,
+                                &stumbles, &roofSeconds) == 7) {
                     roof += roofSeconds;
                     survived += ok;
                     stumbled += stumbles;
@@ -212,12 +219,13 @@ int main(int argc, char** argv) {
             std::sort(distances.begin(), distances.end());
             total += seeds;
             survivedAll += survived;
-            std::printf("scene %d at the %s speed: %d of %d survive two minutes, %d stumbles in all, %.0f s a run on "
-                        "roofs; distance min %.0f median %.0f max %.0f\n",
-                        scene, top ? "top" : "start", survived, seeds, stumbled, static_cast<double>(roof / seeds),
-                        static_cast<double>(distances.empty() ? 0 : distances.front()),
-                        static_cast<double>(distances.empty() ? 0 : distances[distances.size() / 2]),
-                        static_cast<double>(distances.empty() ? 0 : distances.back()));
+            std::printf(
+                "scene %d at the %s speed: %d of %d survive two minutes, %d stumbles in all, %.0f s a run on "
+                "roofs; distance min %.0f median %.0f max %.0f\n",
+                scene, top ? "top" : "start", survived, seeds, stumbled, static_cast<double>(roof / seeds),
+                static_cast<double>(distances.empty() ? 0 : distances.front()),
+                static_cast<double>(distances.empty() ? 0 : distances[distances.size() / 2]),
+                static_cast<double>(distances.empty() ? 0 : distances.back()));
         }
     std::printf("all: %d of %d\n", survivedAll, total);
     return 0;

@@ -8,9 +8,9 @@
 #include <new>
 #include <string>
 
+#include "HeapCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "HeapCount.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int kComponents = 5000;
 constexpr int kWarmupFrames = 120;
 constexpr int kMeasuredFrames = 1200;
 
-uint64_t g_work = 0;  // keeps the callbacks from being optimised away
+uint64_t g_work = 0; // keeps the callbacks from being optimised away
 
 class UpdateOnly : public engine::Behaviour<UpdateOnly> {
 public:
@@ -72,17 +72,17 @@ Result Measure(float frameSeconds, Add add) {
 }
 
 void Report(const char* what, const Result& r, double unitsPerFrame, const char* unit) {
-    std::printf("%-44s %8.1f ns per %-22s %7.2f callbacks per component-frame  %6.2f allocations per frame\n", what,
-                r.nsPerFrame / unitsPerFrame, unit,
+    std::printf("%-44s %8.1f ns per %-22s %7.2f callbacks per component-frame  %6.2f allocations per frame\n",
+                what, r.nsPerFrame / unitsPerFrame, unit,
                 static_cast<double>(r.callbacks) / kMeasuredFrames / kComponents, r.allocationsPerFrame);
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     constexpr float k60 = 1.0f / 60.0f;
-    std::printf("engine dispatch, %d live components, %d measured frames after %d warm-up frames\n", kComponents,
-                kMeasuredFrames, kWarmupFrames);
+    std::printf("engine dispatch, %d live components, %d measured frames after %d warm-up frames\n",
+                kComponents, kMeasuredFrames, kWarmupFrames);
 
     // Each frame: one Update per component.
     Result update = Measure(k60, [](engine::GameObject* go, int) { go->AddComponent<UpdateOnly>(); });
@@ -104,6 +104,7 @@ int main() {
         go->AddComponent<Everything>()->InvokeRepeating("Tick", 0.1f * (i % 10) / 10.0f, 0.1f);
     });
     Report("all three (timed call every 0.1 s)", all, kComponents, "component-frame");
-    std::printf("frame time with all three: %.1f us for %d components\n", all.nsPerFrame / 1000.0, kComponents);
+    std::printf("frame time with all three: %.1f us for %d components\n", all.nsPerFrame / 1000.0,
+                kComponents);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "HeapCount.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,7 +24,6 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/state/Modules.h"
-#include "HeapCount.h"
 
 namespace {
 
@@ -31,11 +31,13 @@ using Clock = std::chrono::steady_clock;
 using game::Modules;
 using game::StatusGame;
 
-double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 struct Figures {
     double medianMicros = 0, worstMicros = 0;
-    double allocations = 0;  ///< per frame
+    double allocations = 0; ///< per frame
     int frames = 0;
 };
 
@@ -67,10 +69,11 @@ Figures Measure(engine::HeadlessDriver& driver, int frames, StatusGame status) {
 bool MenuShown() {
     const game::PageMainGame* page = game::PageMainGame::Find();
     const engine::GameObject* menu = page ? page->containUIMenu.Get() : nullptr;
-    return Modules.statusGame == StatusGame::menu && Modules.mainCharacter && menu && menu->activeInHierarchy();
+    return Modules.statusGame == StatusGame::menu && Modules.mainCharacter && menu &&
+           menu->activeInHierarchy();
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     engine::SetLogLevel(engine::LogLevel::warning);
@@ -97,12 +100,13 @@ int main() {
     // The menu, with the attract mode's hand off the screen.
     auto* player = engine.FindObjectOfType<game::FlowAutoplay>();
     player->SetEnabled(false);
-    driver.RunSeconds(3);  // past the counters' first "+n"
+    driver.RunSeconds(3); // past the counters' first "+n"
     const Figures menu = Measure(driver, 1800, StatusGame::menu);
     player->SetEnabled(true);
 
     // The run, once the guided first run is behind it and the autopilot plays.
-    if (!driver.RunUntil([] { return Modules.statusGame == StatusGame::play && Modules.gameGuide == "NO"; }, 60)) {
+    if (!driver.RunUntil([] { return Modules.statusGame == StatusGame::play && Modules.gameGuide == "NO"; },
+                         60)) {
         std::fprintf(stderr, "flow_bench: the run never began\n");
         return 1;
     }
@@ -123,13 +127,15 @@ int main() {
     const double loopMs = Micros(loopStart, Clock::now()) / 1000.0;
 
     std::printf("flow_bench (60 fps virtual clock; CPU times are wall time of the headless frame):\n");
-    std::printf("  start to the first menu frame: %.0f ms of CPU (%.2f s on the game clock: loading and the pool)\n",
-                toMenuMs, toMenuGameSeconds);
+    std::printf(
+        "  start to the first menu frame: %.0f ms of CPU (%.2f s on the game clock: loading and the pool)\n",
+        toMenuMs, toMenuGameSeconds);
     for (const auto& [name, f] : {std::pair{"menu", menu}, std::pair{"run", run}})
-        std::printf("  %-4s: %d steady frames, median %.1f us, worst %.1f us, allocations/frame %.3f\n", name, f.frames,
-                    f.medianMicros, f.worstMicros, f.allocations);
+        std::printf("  %-4s: %d steady frames, median %.1f us, worst %.1f us, allocations/frame %.3f\n", name,
+                    f.frames, f.medianMicros, f.worstMicros, f.allocations);
     if (loops > 0)
-        std::printf("  one whole loop (menu, tap, intro, run to its end, result, reset), over %d loops: %.0f objects and "
+        std::printf("  one whole loop (menu, tap, intro, run to its end, result, reset), over %d loops: %.0f "
+                    "objects and "
                     "components made, %.0f allocations, %.0f ms of CPU\n",
                     loops, static_cast<double>(engine.createdObjectCount() - objectsBefore) / loops,
                     static_cast<double>(HeapAllocations() - allocationsBefore) / loops, loopMs / loops);

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
+#include "HeapCount.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "HeapCount.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -30,12 +30,14 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kSegments = 20;
-constexpr int kPerSegment = 30;  // 600 colliders
-constexpr int kPooled = 40;      // hidden segments in the pool
+constexpr int kPerSegment = 30; // 600 colliders
+constexpr int kPooled = 40;     // hidden segments in the pool
 constexpr float kSegmentLength = 40.0f;
 constexpr float kRunSpeed = 30.0f;
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 // Ten characters of twenty bones playing looping clips with events, and ten dialog animators
 // opening and closing: the cost of the animation phase of a frame.
@@ -45,7 +47,9 @@ void BenchAnimation(Engine& engine) {
     auto wave = std::make_shared<AnimationClip>("wave", 0.5f, WrapMode::once);
     for (int b = 0; b < 20; ++b) {
         std::string bone = "Bone" + std::to_string(b);
-        run->AddEulerKey(bone, 0, {0, 0, -20}).AddEulerKey(bone, 0.4f, {0, 0, 20}).AddEulerKey(bone, 0.8f, {0, 0, -20});
+        run->AddEulerKey(bone, 0, {0, 0, -20})
+            .AddEulerKey(bone, 0.4f, {0, 0, 20})
+            .AddEulerKey(bone, 0.8f, {0, 0, -20});
         run->AddPositionKey(bone, 0, {0, 0.1f * b, 0}).AddPositionKey(bone, 0.4f, {0, 0.1f * b + 0.05f, 0});
         wave->AddScaleKey(bone, 0, {1, 1, 1}).AddScaleKey(bone, 0.5f, {1.2f, 1.2f, 1.2f});
     }
@@ -54,7 +58,8 @@ void BenchAnimation(Engine& engine) {
     for (int c = 0; c < 10; ++c) {
         GameObject* root = engine.CreateObject("Character");
         Transform* parent = &root->transform();
-        for (int b = 0; b < 20; ++b) parent = &engine.CreateObject("Bone" + std::to_string(b), parent)->transform();
+        for (int b = 0; b < 20; ++b)
+            parent = &engine.CreateObject("Bone" + std::to_string(b), parent)->transform();
         auto* a = root->AddComponent<Animation>();
         a->AddClip(run);
         a->AddClip(wave);
@@ -62,14 +67,19 @@ void BenchAnimation(Engine& engine) {
         players.push_back(a);
     }
     auto open = std::make_shared<AnimationClip>("open", 0.3f);
-    open->AddScaleKey("", 0, {0, 0, 0}).AddScaleKey("", 0.3f, {1, 1, 1}).AddFloatKey("", "SetAlpha", 0, 0).AddFloatKey("", "SetAlpha", 0.3f, 1);
+    open->AddScaleKey("", 0, {0, 0, 0})
+        .AddScaleKey("", 0.3f, {1, 1, 1})
+        .AddFloatKey("", "SetAlpha", 0, 0)
+        .AddFloatKey("", "SetAlpha", 0.3f, 1);
     auto close = std::make_shared<AnimationClip>("close", 0.2f);
     close->AddScaleKey("", 0, {1, 1, 1}).AddScaleKey("", 0.2f, {0, 0, 0});
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState("Hidden");
     controller->AddState("Open", open);
     controller->AddState("Close", close);
-    controller->OnTrigger("Hidden", "Open", "TriOpen").OnTrigger("Open", "Close", "TriClose").OnEnd("Close", "Hidden");
+    controller->OnTrigger("Hidden", "Open", "TriOpen")
+        .OnTrigger("Open", "Close", "TriClose")
+        .OnEnd("Close", "Hidden");
     std::vector<Animator*> dialogs;
     for (int d = 0; d < 10; ++d) {
         auto* an = engine.CreateObject("Dialog")->AddComponent<Animator>();
@@ -96,10 +106,11 @@ void BenchAnimation(Engine& engine) {
     for (int f = 0; f < frames; ++f) drive(f);
     double us = Micros(Clock::now() - t0) / frames;
     std::printf("animation phase, 10 characters x 20 bones and 10 dialog animators: %.2f us per frame "
-                "(%ld allocations in %d frames)\n", us, static_cast<long>(HeapAllocations()) - a0, frames);
+                "(%ld allocations in %d frames)\n",
+                us, static_cast<long>(HeapAllocations()) - a0, frames);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     // --steps N: only time N steps (for a profiler).
@@ -130,20 +141,21 @@ int main(int argc, char** argv) {
             } else if (k % 3 == 0) {
                 o->SetLayer(barrier);
                 o->transform().SetLocalPosition({lane, 2, at});
-                box->size = {3, 4, 6};  // a train
+                box->size = {3, 4, 6}; // a train
             } else if (k % 3 == 1) {
                 o->SetLayer(barrier);
                 o->transform().SetLocalPosition({lane, 0.5f, at});
-                box->size = {4, 1, 0.5f};  // a low barrier
+                box->size = {4, 1, 0.5f}; // a low barrier
             } else {
                 o->transform().SetLocalPosition({lane, 1, at});
                 box->size = {1, 1, 1};
-                box->isTrigger = true;  // a coin
+                box->isTrigger = true; // a coin
             }
         }
         return seg;
     };
-    for (int s = 0; s < kSegments; ++s) segments.push_back(makeSegment(&track->transform(), s * kSegmentLength));
+    for (int s = 0; s < kSegments; ++s)
+        segments.push_back(makeSegment(&track->transform(), s * kSegmentLength));
     // The runner: a capsule on a child, 0.5 above the feet.
     GameObject* hero = engine.CreateObject("Hero");
     hero->transform().SetPosition({0, 0.001f, 0});
@@ -198,13 +210,15 @@ int main(int argc, char** argv) {
             touching += physics.stats().touchingPairs;
         }
         std::sort(samples.begin(), samples.end());
-        std::printf("physics step, %s, %d colliders registered, 1 dynamic capsule, track at %.0f units/s\n", title,
-                    physics.stats().colliders, kRunSpeed);
-        std::printf("  mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us over %d steps\n", total / steps,
-                    samples[static_cast<size_t>(steps / 2)], samples[static_cast<size_t>(steps * 99 / 100)], worst, steps);
-        std::printf("  per step on average: %.1f broad-phase nodes visited, %.1f shape tests, %.2f touching pairs\n",
-                    static_cast<double>(nodes) / steps, static_cast<double>(shapeTests) / steps,
-                    static_cast<double>(touching) / steps);
+        std::printf("physics step, %s, %d colliders registered, 1 dynamic capsule, track at %.0f units/s\n",
+                    title, physics.stats().colliders, kRunSpeed);
+        std::printf("  mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us over %d steps\n",
+                    total / steps, samples[static_cast<size_t>(steps / 2)],
+                    samples[static_cast<size_t>(steps * 99 / 100)], worst, steps);
+        std::printf(
+            "  per step on average: %.1f broad-phase nodes visited, %.1f shape tests, %.2f touching pairs\n",
+            static_cast<double>(nodes) / steps, static_cast<double>(shapeTests) / steps,
+            static_cast<double>(touching) / steps);
         std::printf("  heap allocations in %d steady steps: %ld\n", steps, stepAllocations);
     };
     measure("20 segments on show", advanceTrack);
@@ -253,7 +267,8 @@ int main(int argc, char** argv) {
         std::vector<GameObject*> coins;
         for (GameObject* seg : segments)
             for (Transform* c : seg->transform().children())
-                if (auto* b = c->gameObject()->GetComponent<BoxCollider>(); b && b->isTrigger) coins.push_back(c->gameObject());
+                if (auto* b = c->gameObject()->GetComponent<BoxCollider>(); b && b->isTrigger)
+                    coins.push_back(c->gameObject());
         const int n = 200;
         double rebuildTotal = 0;
         for (int i = 0; i < n; ++i) {
@@ -310,11 +325,13 @@ int main(int argc, char** argv) {
         double best = 1e30;
         for (int batch = 0; batch < 5; ++batch) {
             auto t0 = Clock::now();
-            for (int i = 0; i < n; ++i) found = static_cast<size_t>(physics.OverlapSphere({0, 1, 0}, 15.0f, out));
+            for (int i = 0; i < n; ++i)
+                found = static_cast<size_t>(physics.OverlapSphere({0, 1, 0}, 15.0f, out));
             best = std::min(best, Micros(Clock::now() - t0) / n);
         }
-        std::printf("overlap sphere, radius 15 around the runner: %.3f us  (%zu colliders, %ld allocations)\n", best,
-                    found, static_cast<long>(HeapAllocations()) - a0);
+        std::printf(
+            "overlap sphere, radius 15 around the runner: %.3f us  (%zu colliders, %ld allocations)\n", best,
+            found, static_cast<long>(HeapAllocations()) - a0);
     }
     BenchAnimation(engine);
     return 0;

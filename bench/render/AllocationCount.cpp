@@ -7,13 +7,15 @@
 namespace {
 bool g_counting = false;
 long g_count = 0;
-}  // namespace
+} // namespace
 
 void CountAllocations(bool on) {
     if (on) g_count = 0;
     g_counting = on;
 }
-long AllocationCount() { return g_count; }
+long AllocationCount() {
+    return g_count;
+}
 
 #if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t n) {
@@ -21,6 +23,10 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #endif

@@ -10,22 +10,27 @@
 
 #include "AllocationCount.h"
 #include "DemoScene.h"
-#include "engine/systems/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/systems/StandardSystems.h"
 
 int main(int argc, char** argv) {
     int frames = 300, props = 300, samples = 0, width = 720, height = 1280;
     for (int i = 1; i + 1 < argc; i += 2) {
         int v = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--frames")) frames = std::max(v, 1);
-        else if (!std::strcmp(argv[i], "--props")) props = std::max(v, 0);
-        else if (!std::strcmp(argv[i], "--samples")) samples = std::max(v, 0);
-        else if (!std::strcmp(argv[i], "--width")) width = std::max(v, 16);
-        else if (!std::strcmp(argv[i], "--height")) height = std::max(v, 16);
+        if (!std::strcmp(argv[i], "--frames"))
+            frames = std::max(v, 1);
+        else if (!std::strcmp(argv[i], "--props"))
+            props = std::max(v, 0);
+        else if (!std::strcmp(argv[i], "--samples"))
+            samples = std::max(v, 0);
+        else if (!std::strcmp(argv[i], "--width"))
+            width = std::max(v, 16);
+        else if (!std::strcmp(argv[i], "--height"))
+            height = std::max(v, 16);
     }
     if (!engine::SdlWindow::DisplayAvailable()) {
         std::fprintf(stderr, "render bench: needs a display (run_bench.sh starts Xvfb)\n");
@@ -95,18 +100,22 @@ int main(int argc, char** argv) {
             panel = seconds(Clock::now() - p0) / 100;
         }
         const engine::RenderStats& s = world.stats();
-        std::printf("render bench: %dx%d samples=%d %s\n", engine.screen().width, engine.screen().height, samples,
-                    gl->Describe().c_str());
-        std::printf("  scene: %d mesh renderers (%d extra props), %d visible, %d culled, %d instances, %d triangles\n",
-                    DemoMeshRendererCount(engine), props, s.visibleRenderers, s.culledRenderers, s.instances, s.triangles);
+        std::printf("render bench: %dx%d samples=%d %s\n", engine.screen().width, engine.screen().height,
+                    samples, gl->Describe().c_str());
+        std::printf("  scene: %d mesh renderers (%d extra props), %d visible, %d culled, %d instances, %d "
+                    "triangles\n",
+                    DemoMeshRendererCount(engine), props, s.visibleRenderers, s.culledRenderers, s.instances,
+                    s.triangles);
         std::printf("  draw calls per frame: %d\n", s.drawCalls);
-        std::printf("  frames per second: %.1f (%.2f ms a frame over %d frames)\n", frames / wall, wall / frames * 1000.0,
-                    frames);
-        std::printf("  engine frame incl. GL submission: %.2f ms, swap: %.2f ms\n", frameCpu / frames * 1000.0,
-                    swap / frames * 1000.0);
-        std::printf("  frame building (culling, sorting, instancing): %.3f ms, of which the panel's draw list %.3f ms\n",
+        std::printf("  frames per second: %.1f (%.2f ms a frame over %d frames)\n", frames / wall,
+                    wall / frames * 1000.0, frames);
+        std::printf("  engine frame incl. GL submission: %.2f ms, swap: %.2f ms\n",
+                    frameCpu / frames * 1000.0, swap / frames * 1000.0);
+        std::printf("  frame building (culling, sorting, instancing): %.3f ms, of which the panel's draw "
+                    "list %.3f ms\n",
                     build * 1000.0, panel * 1000.0);
-        std::printf("  C++ heap allocations per steady frame: %.2f\n", static_cast<double>(allocations) / frames);
+        std::printf("  C++ heap allocations per steady frame: %.2f\n",
+                    static_cast<double>(allocations) / frames);
         if (s.drawCalls >= 300) result = 3;
     }
     std::filesystem::remove_all(dataDir);

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "HeapCount.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,25 +25,27 @@
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/RunnerScene.h"
 #include "game/state/Modules.h"
-#include "HeapCount.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using game::Modules;
 
-double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 struct Figures {
-    double frameMicros = 0;  ///< the whole frame, median
-    double allocations = 0;  ///< per frame
+    double frameMicros = 0; ///< the whole frame, median
+    double allocations = 0; ///< per frame
 };
 
 /// Puts a crashed runner back into the run, as a revive does, so the measure stays in play.
 void Revive(engine::Engine& engine) {
     Modules.statusGame = game::StatusGame::play;
     Modules.distanceEnemy = 2;
-    if (engine::GameObject* r = Modules.mainCharacter.Get()) r->GetComponent<game::HeroController>()->ReStart();
+    if (engine::GameObject* r = Modules.mainCharacter.Get())
+        r->GetComponent<game::HeroController>()->ReStart();
     if (auto* e = engine.FindObjectOfType<game::EnemyController>()) e->ReStart(false);
 }
 
@@ -80,7 +83,7 @@ void SetRunner(engine::Engine& engine, bool on) {
     if (auto* a = engine.FindObjectOfType<game::Autopilot>()) a->SetEnabled(on);
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     engine::SetLogLevel(engine::LogLevel::warning);
@@ -99,8 +102,9 @@ int main() {
         std::fprintf(stderr, "runner_bench: the run never started\n");
         return 1;
     }
-    driver.RunSeconds(3);  // past the camera's swing and the first pieces made on demand
-    std::printf("  run at the start of the measure: %s\n", engine.FindObjectOfType<game::RunRecorder>()->Describe().c_str());
+    driver.RunSeconds(3); // past the camera's swing and the first pieces made on demand
+    std::printf("  run at the start of the measure: %s\n",
+                engine.FindObjectOfType<game::RunRecorder>()->Describe().c_str());
 
     constexpr int kFrames = 3600;
     int revivesStart = 0, revivesTop = 0, none = 0;
@@ -115,15 +119,20 @@ int main() {
     const Figures topBase = Measure(engine, driver, kFrames, none);
 
     const auto* recorder = engine.FindObjectOfType<game::RunRecorder>();
-    std::printf("runner_bench (%d frames each at 60 fps; medians; the runner's share is the frame with it minus without it):\n",
+    std::printf("runner_bench (%d frames each at 60 fps; medians; the runner's share is the frame with it "
+                "minus without it):\n",
                 kFrames);
     for (const auto& [name, speed, with, without] :
-         {std::tuple{"start", 0.78, start, startBase}, std::tuple{"top", static_cast<double>(Modules.maxSpeedGame), top, topBase}})
-        std::printf("  %-5s speed %.2f: frame %.1f us (runner, chaser, camera, autopilot: %.1f us), allocations/frame %.3f "
+         {std::tuple{"start", 0.78, start, startBase},
+          std::tuple{"top", static_cast<double>(Modules.maxSpeedGame), top, topBase}})
+        std::printf("  %-5s speed %.2f: frame %.1f us (runner, chaser, camera, autopilot: %.1f us), "
+                    "allocations/frame %.3f "
                     "(without the runner %.3f)\n",
-                    name, speed, with.frameMicros, with.frameMicros - without.frameMicros, with.allocations, without.allocations);
-    std::printf("  crashes put right by a revive during the measure: %d at the start speed, %d at top speed\n", revivesStart,
-                revivesTop);
+                    name, speed, with.frameMicros, with.frameMicros - without.frameMicros, with.allocations,
+                    without.allocations);
+    std::printf(
+        "  crashes put right by a revive during the measure: %d at the start speed, %d at top speed\n",
+        revivesStart, revivesTop);
     std::printf("  run: %s\n", recorder ? recorder->Describe().c_str() : "(none)");
     systems.reset();
     return 0;

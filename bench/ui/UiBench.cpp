@@ -34,7 +34,7 @@ void* __libc_realloc(void*, size_t);
 void* __libc_memalign(size_t, size_t);
 }
 namespace {
-uint64_t g_allocations = 0;  // the benchmark is single-threaded
+uint64_t g_allocations = 0; // the benchmark is single-threaded
 }
 extern "C" {
 void* malloc(size_t n) {
@@ -65,7 +65,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Counts up every frame, as the run display's score does.
 class Counter : public Behaviour<Counter> {
@@ -102,7 +104,8 @@ struct BenchScreen {
         if (image->sprite && image->sprite->border.x > 0) image->type = ImageType::sliced;
         return image;
     }
-    Text* Label(Transform* parent, Vec2 size, Vec2 position, const std::string& text, int language, int size2) {
+    Text* Label(Transform* parent, Vec2 size, Vec2 position, const std::string& text, int language,
+                int size2) {
         auto* t = Element("Label", parent, size, position)->gameObject()->AddComponent<Text>();
         t->font = fonts.TitleFont(language);
         t->fontSize = size2;
@@ -121,8 +124,8 @@ void BuildScreen(BenchScreen& s) {
     // A bar of buttons with icons and labels.
     const char* icons[] = {"play", "shop", "character", "leaderboard", "gear", "home", "video", "sound"};
     for (int i = 0; i < 16; ++i) {
-        Image* face = s.Picture(root, {160, 70}, {-270.0f + 180.0f * (i % 4), 560.0f - 90.0f * (i / 4)}, "button",
-                                Color::Hex(0xff8a1f));
+        Image* face = s.Picture(root, {160, 70}, {-270.0f + 180.0f * (i % 4), 560.0f - 90.0f * (i / 4)},
+                                "button", Color::Hex(0xff8a1f));
         face->gameObject()->AddComponent<Button>();
         s.Picture(&face->transform(), {44, 44}, {-50, 0}, icons[i % 8], Color::White());
         s.Label(&face->transform(), {100, 60}, {20, 0}, "Button", 0, 24);
@@ -145,11 +148,13 @@ void BuildScreen(BenchScreen& s) {
     column->controlChildCrossSize = true;
     column->spacing = 4;
     scroll->content = content;
-    const char* names[] = {"Alex", "Иван", "Chloé", "Jürgen", "Lucía", "João", "سارة", "ゆうき", "민준", "小明", "Hùng"};
+    const char* names[] = {"Alex", "Иван",   "Chloé", "Jürgen", "Lucía", "João",
+                           "سارة", "ゆうき", "민준",  "小明",   "Hùng"};
     for (int i = 0; i < 60; ++i) {
         Image* row = s.Picture(&content->transform(), {680, 56}, {}, "panelSmall", Color::White());
         s.Label(&row->transform(), {60, 56}, {-300, 0}, std::to_string(i + 1), 0, 26);
-        s.Picture(&row->transform(), {48, 32}, {-230, 0}, ("flag" + std::to_string(i % 11)).c_str(), Color::White());
+        s.Picture(&row->transform(), {48, 32}, {-230, 0}, ("flag" + std::to_string(i % 11)).c_str(),
+                  Color::White());
         s.Label(&row->transform(), {300, 56}, {-40, 0}, names[i % 11], i % 11, 26);
         s.Label(&row->transform(), {160, 56}, {250, 0}, std::to_string(100000 - i * 997), 0, 26);
     }
@@ -168,18 +173,19 @@ void ShapingFigures(const FontLibrary& fonts) {
         s.font = fonts.TitleFont(fonts.FindLanguage(code)).get();
         s.pixelSize = 28;
         s.box = {600, 400};
-        ShapeText(text, s, layout);  // warm the shaping plans
+        ShapeText(text, s, layout); // warm the shaping plans
         constexpr int kRuns = 2000;
         const uint64_t before = g_allocations;
         const auto t0 = Clock::now();
         for (int i = 0; i < kRuns; ++i) ShapeText(text, s, layout);
         const double us = Ms(Clock::now() - t0) * 1000.0 / kRuns;
         std::printf("  %s %7.2f us  %.2f allocations  %zu glyphs, %zu lines\n", code.c_str(), us,
-                    static_cast<double>(g_allocations - before) / kRuns, layout.glyphs.size(), layout.lines.size());
+                    static_cast<double>(g_allocations - before) / kRuns, layout.glyphs.size(),
+                    layout.lines.size());
     }
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     Platform platform(PlatformConfig{std::filesystem::temp_directory_path() / "lanedash-ui-bench"});
@@ -202,7 +208,7 @@ int main() {
     BuildScreen(screen);
     const double buildMs = Ms(Clock::now() - t0);
     t0 = Clock::now();
-    ui.BuildOverlay(720, 1280);  // the first draw shapes every text and fills the atlas
+    ui.BuildOverlay(720, 1280); // the first draw shapes every text and fills the atlas
     const double firstDrawMs = Ms(Clock::now() - t0);
 
     // A finger drags the list up and down, as a player browsing the leaderboard would.
@@ -212,9 +218,12 @@ int main() {
     for (int f = 0; f < kWarm + kFrames; ++f) {
         const int phase = f % 120;
         const Vec2 at{360, 300.0f + 4.0f * static_cast<float>(phase < 60 ? phase : 120 - phase)};
-        if (phase == 0) driver.PointerDown(at);
-        else if (phase == 119) driver.PointerUp(at);
-        else driver.PointerMove(at);
+        if (phase == 0)
+            driver.PointerDown(at);
+        else if (phase == 119)
+            driver.PointerUp(at);
+        else
+            driver.PointerMove(at);
         const uint64_t before = g_allocations;
         const auto a = Clock::now();
         driver.Step();
@@ -232,8 +241,8 @@ int main() {
     std::printf("ui_bench: %d elements, %zu draw commands, %zu vertices, %zu glyphs in %zu atlas pages\n",
                 screen.elements, list.commands.size(), list.vertices.size(), ui.glyphAtlas().glyphCount(),
                 ui.glyphAtlas().pages().size());
-    std::printf("start-up: fonts %.1f ms, sprites %.1f ms, screen objects %.1f ms, first draw %.1f ms\n", fontsMs,
-                spritesMs, buildMs, firstDrawMs);
+    std::printf("start-up: fonts %.1f ms, sprites %.1f ms, screen objects %.1f ms, first draw %.1f ms\n",
+                fontsMs, spritesMs, buildMs, firstDrawMs);
     std::printf("per frame over %d frames (scrolling, one label counting): layout and touches %.1f us, "
                 "draw list %.1f us, %.2f heap allocations\n",
                 kFrames, Ms(frameTime) * 1000.0 / kFrames, Ms(drawTime) * 1000.0 / kFrames,

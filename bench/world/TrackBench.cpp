@@ -6,9 +6,10 @@
 #include <memory>
 #include <new>
 
+#include "HeapCount.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
@@ -18,12 +19,13 @@
 #include "game/scenes/MainGameScene.h"
 #include "game/state/Modules.h"
 #include "game/world/TerrainController.h"
-#include "HeapCount.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 struct Measure {
     double microsPerFrame = 0;
@@ -41,7 +43,7 @@ Measure Run(engine::HeadlessDriver& driver, int frames, engine::RenderWorld* ren
     return {Seconds(start) * 1e6 / frames, static_cast<double>(HeapAllocations() - allocations) / frames};
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     engine::SetLogLevel(engine::LogLevel::warning);
@@ -51,7 +53,7 @@ int main() {
     engine::Engine engine(engine::EngineConfig{0.02f, 1});
     auto render = std::make_unique<engine::RenderWorld>(engine);
     auto physics = std::make_unique<engine::PhysicsWorld>(engine);
-    auto animation = std::make_unique<engine::AnimationSystem>(engine);  // the loading panel fades
+    auto animation = std::make_unique<engine::AnimationSystem>(engine); // the loading panel fades
     engine.RegisterScene(game::kFirstScene, [&engine](engine::Scene& scene) {
         game::BuildLoadingScene(engine);
         game::BuildLoadingWorld(scene);
@@ -77,7 +79,7 @@ int main() {
     game::Modules.statusGame = game::StatusGame::play;
     game::Modules.speedGame = game::Modules.maxSpeedGame;
     const float worldSpeed = track->numEditSpeed * game::Modules.maxSpeedGame;
-    driver.RunSeconds(20);  // every segment laid and re-armed at least once
+    driver.RunSeconds(20); // every segment laid and re-armed at least once
 
     const int frames = 3600;
     const uint64_t created = engine.createdObjectCount();
@@ -92,15 +94,17 @@ int main() {
     engine.AddSystem(render.get());
     const uint64_t madeDuringRun = engine.createdObjectCount() - created;
 
-    std::printf("world_track_bench: loading %.3f s wall (scene build %.3f s, %.2f s of game time) to MainGame\n", loading,
-                build, static_cast<double>(gameSeconds));
-    std::printf("world_track_bench: top speed %.1f units/s, %d frames each\n", static_cast<double>(worldSpeed), frames);
-    std::printf("  track and segment components: %8.1f us/frame, %.3f allocations/frame\n", track1.microsPerFrame,
-                track1.allocationsPerFrame);
-    std::printf("  with the physics world:       %8.1f us/frame, %.3f allocations/frame\n", withPhysics.microsPerFrame,
-                withPhysics.allocationsPerFrame);
-    std::printf("  and the render frame built:   %8.1f us/frame, %.3f allocations/frame\n", full.microsPerFrame,
-                full.allocationsPerFrame);
+    std::printf(
+        "world_track_bench: loading %.3f s wall (scene build %.3f s, %.2f s of game time) to MainGame\n",
+        loading, build, static_cast<double>(gameSeconds));
+    std::printf("world_track_bench: top speed %.1f units/s, %d frames each\n",
+                static_cast<double>(worldSpeed), frames);
+    std::printf("  track and segment components: %8.1f us/frame, %.3f allocations/frame\n",
+                track1.microsPerFrame, track1.allocationsPerFrame);
+    std::printf("  with the physics world:       %8.1f us/frame, %.3f allocations/frame\n",
+                withPhysics.microsPerFrame, withPhysics.allocationsPerFrame);
+    std::printf("  and the render frame built:   %8.1f us/frame, %.3f allocations/frame\n",
+                full.microsPerFrame, full.allocationsPerFrame);
     std::printf("  draw calls %d, triangles %d, objects made during the run %llu\n", drawCalls, triangles,
                 static_cast<unsigned long long>(madeDuringRun));
     animation.reset();

@@ -93,19 +93,20 @@ namespace {
 float Shown(WrapMode mode, float time, float len) {
     if (len <= 0) return 0;
     switch (mode) {
-        case WrapMode::loop: {
-            float t = std::fmod(time, len);
-            return t < 0 ? t + len : t;
-        }
-        case WrapMode::pingPong: {
-            float t = std::fmod(std::fabs(time), 2 * len);
-            return t > len ? 2 * len - t : t;
-        }
-        default: return Clamp(time, 0.0f, len);
+    case WrapMode::loop: {
+        float t = std::fmod(time, len);
+        return t < 0 ? t + len : t;
+    }
+    case WrapMode::pingPong: {
+        float t = std::fmod(std::fabs(time), 2 * len);
+        return t > len ? 2 * len - t : t;
+    }
+    default:
+        return Clamp(time, 0.0f, len);
     }
 }
 
-}  // namespace
+} // namespace
 
 void Animation::Sample() {
     for (AnimationState& s : states_) {
@@ -123,44 +124,45 @@ void Animation::Advance(float seconds) {
         float to = from + seconds * s.speed;
         bool finished = false;
         switch (s.wrapMode) {
-            case WrapMode::once:
-                if (s.speed >= 0 && to >= len) {
-                    events_.Collect(s.clip, from, len, true);
-                    to = len;
-                    finished = true;
-                } else if (s.speed < 0 && to <= 0) {
-                    events_.Collect(s.clip, 0, from, true);
-                    to = 0;
-                    finished = true;
-                } else if (s.speed >= 0) {
-                    events_.Collect(s.clip, from, to, false);
-                } else {
-                    events_.Collect(s.clip, to, from, false);
-                }
-                break;
-            case WrapMode::clampForever:
-                if (s.speed >= 0) events_.Collect(s.clip, std::min(from, len), std::min(to, len), to >= len && from < len);
-                break;
-            case WrapMode::loop:
-                if (len <= 0) break;
-                if (s.speed >= 0) {
-                    // Each lap passed fires its events (a long frame may pass several).
-                    float a = std::fmod(from, len), b = a + (to - from);
-                    int laps = 0;
-                    while (b >= len && laps++ < 64) {
-                        events_.Collect(s.clip, a, len, true);
-                        a = 0;
-                        b -= len;
-                    }
-                    events_.Collect(s.clip, a, b, false);
-                    to = b;  // kept within one lap, so hours of play keep their precision
-                }
-                break;
-            case WrapMode::pingPong: {
-                float a = Shown(WrapMode::pingPong, from, len), b = Shown(WrapMode::pingPong, to, len);
-                if (std::fabs(to - from) < len) events_.Collect(s.clip, std::min(a, b), std::max(a, b), false);
-                break;
+        case WrapMode::once:
+            if (s.speed >= 0 && to >= len) {
+                events_.Collect(s.clip, from, len, true);
+                to = len;
+                finished = true;
+            } else if (s.speed < 0 && to <= 0) {
+                events_.Collect(s.clip, 0, from, true);
+                to = 0;
+                finished = true;
+            } else if (s.speed >= 0) {
+                events_.Collect(s.clip, from, to, false);
+            } else {
+                events_.Collect(s.clip, to, from, false);
             }
+            break;
+        case WrapMode::clampForever:
+            if (s.speed >= 0)
+                events_.Collect(s.clip, std::min(from, len), std::min(to, len), to >= len && from < len);
+            break;
+        case WrapMode::loop:
+            if (len <= 0) break;
+            if (s.speed >= 0) {
+                // Each lap passed fires its events (a long frame may pass several).
+                float a = std::fmod(from, len), b = a + (to - from);
+                int laps = 0;
+                while (b >= len && laps++ < 64) {
+                    events_.Collect(s.clip, a, len, true);
+                    a = 0;
+                    b -= len;
+                }
+                events_.Collect(s.clip, a, b, false);
+                to = b; // kept within one lap, so hours of play keep their precision
+            }
+            break;
+        case WrapMode::pingPong: {
+            float a = Shown(WrapMode::pingPong, from, len), b = Shown(WrapMode::pingPong, to, len);
+            if (std::fabs(to - from) < len) events_.Collect(s.clip, std::min(a, b), std::max(a, b), false);
+            break;
+        }
         }
         s.time = to;
         if (!s.binding.IsBoundTo(*s.clip, *gameObject())) s.binding.Bind(*s.clip, *gameObject());
@@ -175,11 +177,13 @@ void Animation::Advance(float seconds) {
 }
 
 void Animation::Start() {
-    if (playAutomatically && !clip.empty() && !Play(clip)) LOG_WARN("no clip named \"%s\" to play", clip.c_str());
+    if (playAutomatically && !clip.empty() && !Play(clip))
+        LOG_WARN("no clip named \"%s\" to play", clip.c_str());
 }
 
 void Animation::OnEnable() {
-    if (AnimationSystem* system = AnimationSystem::Find()) system->Add(this);
+    if (AnimationSystem* system = AnimationSystem::Find())
+        system->Add(this);
     else {
         static bool warned = false;
         if (!warned) LOG_WARN("a clip player was enabled without an animation system; it will not play");
@@ -191,4 +195,4 @@ void Animation::OnDisable() {
     if (AnimationSystem* system = AnimationSystem::Find()) system->Remove(this);
 }
 
-}  // namespace engine
+} // namespace engine

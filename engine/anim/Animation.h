@@ -31,7 +31,7 @@ struct AnimationState {
     float normalizedTime() const;
     void SetNormalizedTime(float t) { time = t * length(); }
 
-    ClipBinding binding;  // resolved targets, rebuilt when the clip or hierarchy changes
+    ClipBinding binding; // resolved targets, rebuilt when the clip or hierarchy changes
 };
 
 /// Advanced by the `AnimationSystem` after the frame's updates, timed calls and routines. Events
@@ -82,4 +82,4 @@ private:
     PendingEvents events_;
 };
 
-}  // namespace engine
+} // namespace engine

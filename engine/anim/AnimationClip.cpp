@@ -18,12 +18,15 @@ float AnimationClip::length() const {
 
 int AnimationClip::ValueCount(Channel channel) {
     switch (channel) {
-        case Channel::position:
-        case Channel::euler:
-        case Channel::scale: return 3;
-        case Channel::rotation: return 4;
-        case Channel::active:
-        case Channel::floatOp: return 1;
+    case Channel::position:
+    case Channel::euler:
+    case Channel::scale:
+        return 3;
+    case Channel::rotation:
+        return 4;
+    case Channel::active:
+    case Channel::floatOp:
+        return 1;
     }
     return 1;
 }
@@ -44,8 +47,10 @@ void AnimationClip::AddKey(std::string_view path, Channel channel, std::string_v
     Curve& c = CurveFor(path, channel, op);
     auto it = std::lower_bound(c.keys.begin(), c.keys.end(), key.time,
                                [](const Key& k, float t) { return k.time < t; });
-    if (it != c.keys.end() && it->time == key.time) *it = key;
-    else c.keys.insert(it, key);
+    if (it != c.keys.end() && it->time == key.time)
+        *it = key;
+    else
+        c.keys.insert(it, key);
     lastKeyTime_ = std::max(lastKeyTime_, key.time);
 }
 
@@ -79,7 +84,8 @@ AnimationClip& AnimationClip::AddFloatKey(std::string_view path, std::string_vie
 AnimationClip& AnimationClip::AddEvent(float time, std::string_view op, Value argument) {
     if (!std::isfinite(time) || time < 0) time = 0;
     Event e{time, std::string(op), std::move(argument)};
-    auto it = std::upper_bound(events_.begin(), events_.end(), time, [](float t, const Event& x) { return t < x.time; });
+    auto it = std::upper_bound(events_.begin(), events_.end(), time,
+                               [](float t, const Event& x) { return t < x.time; });
     events_.insert(it, std::move(e));
     return *this;
 }
@@ -96,7 +102,8 @@ void AnimationClip::Sample(const Curve& curve, float time, float out[4]) {
     };
     if (!(time > keys.front().time)) return copy(keys.front());
     if (time >= keys.back().time) return copy(keys.back());
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *it;
     const Key& a = *(it - 1);
     if (a.interpolation == KeyInterpolation::step || curve.channel == Channel::active) return copy(a);
@@ -115,4 +122,4 @@ void AnimationClip::Sample(const Curve& curve, float time, float out[4]) {
     for (int i = n; i < 4; ++i) out[i] = 0;
 }
 
-}  // namespace engine
+} // namespace engine

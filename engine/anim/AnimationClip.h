@@ -15,17 +15,17 @@ namespace engine {
 
 /// What happens when playback reaches the end of a clip.
 enum class WrapMode : uint8_t {
-    once,          ///< stop at the end (the last pose stays) and rewind to 0
-    loop,          ///< start again from 0
-    pingPong,      ///< run back and forth
-    clampForever,  ///< hold the last pose and keep playing
+    once,         ///< stop at the end (the last pose stays) and rewind to 0
+    loop,         ///< start again from 0
+    pingPong,     ///< run back and forth
+    clampForever, ///< hold the last pose and keep playing
 };
 
 /// How a curve moves from one key to the next.
 enum class KeyInterpolation : uint8_t {
-    linear,  ///< straight blend (rotations: shortest arc)
-    step,    ///< keep the key's value until the next key
-    smooth,  ///< ease in and out (smoothstep)
+    linear, ///< straight blend (rotations: shortest arc)
+    step,   ///< keep the key's value until the next key
+    smooth, ///< ease in and out (smoothstep)
 };
 
 /// A shared asset: many players may hold the same clip. Build it in code with the `Add...`
@@ -36,27 +36,27 @@ enum class KeyInterpolation : uint8_t {
 class AnimationClip {
 public:
     enum class Channel : uint8_t {
-        position,  ///< local position (3 values)
-        rotation,  ///< local rotation as a quaternion (4 values, x y z w)
-        euler,     ///< local rotation as Euler degrees, blended per angle (3 values; spins past 180)
-        scale,     ///< local scale (3 values)
-        active,    ///< the object's active flag (1 value, 0 or 1, always stepped)
-        floatOp,   ///< calls operation `op` (taking a float) on the object's components (1 value)
+        position, ///< local position (3 values)
+        rotation, ///< local rotation as a quaternion (4 values, x y z w)
+        euler,    ///< local rotation as Euler degrees, blended per angle (3 values; spins past 180)
+        scale,    ///< local scale (3 values)
+        active,   ///< the object's active flag (1 value, 0 or 1, always stepped)
+        floatOp,  ///< calls operation `op` (taking a float) on the object's components (1 value)
     };
     struct Key {
         float time = 0;
         float value[4] = {0, 0, 0, 0};
-        KeyInterpolation interpolation = KeyInterpolation::linear;  ///< towards the next key
+        KeyInterpolation interpolation = KeyInterpolation::linear; ///< towards the next key
     };
     struct Curve {
         std::string path;
         Channel channel = Channel::position;
-        std::string op;         ///< `floatOp` only
-        std::vector<Key> keys;  ///< sorted by time
+        std::string op;        ///< `floatOp` only
+        std::vector<Key> keys; ///< sorted by time
     };
     struct Event {
-        float time = 0;  ///< seconds into the clip
-        std::string op;  ///< sent as a message to the animated object
+        float time = 0; ///< seconds into the clip
+        std::string op; ///< sent as a message to the animated object
         Value argument;
     };
 
@@ -87,7 +87,7 @@ public:
     AnimationClip& AddEvent(float time, std::string_view op, Value argument = {});
 
     const std::vector<Curve>& curves() const { return curves_; }
-    const std::vector<Event>& events() const { return events_; }  ///< sorted by time
+    const std::vector<Event>& events() const { return events_; } ///< sorted by time
 
     /// Value of `curve` at `time` (clamped to its keys) into `out` (as many values as the channel has).
     static void Sample(const Curve& curve, float time, float out[4]);
@@ -107,4 +107,4 @@ private:
     std::vector<Event> events_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -76,13 +76,20 @@ void ReadCurve(AnimationClip& clip, const Json& c) {
     std::string ch = c["channel"].get<std::string>();
     using Ch = AnimationClip::Channel;
     Ch channel;
-    if (ch == "position") channel = Ch::position;
-    else if (ch == "rotation") channel = Ch::rotation;
-    else if (ch == "euler") channel = Ch::euler;
-    else if (ch == "scale") channel = Ch::scale;
-    else if (ch == "active") channel = Ch::active;
-    else if (ch == "float") channel = Ch::floatOp;
-    else throw Reject{"unknown channel \"" + ch + "\""};
+    if (ch == "position")
+        channel = Ch::position;
+    else if (ch == "rotation")
+        channel = Ch::rotation;
+    else if (ch == "euler")
+        channel = Ch::euler;
+    else if (ch == "scale")
+        channel = Ch::scale;
+    else if (ch == "active")
+        channel = Ch::active;
+    else if (ch == "float")
+        channel = Ch::floatOp;
+    else
+        throw Reject{"unknown channel \"" + ch + "\""};
     std::string op;
     if (channel == Ch::floatOp) {
         if (!c.contains("op") || !c["op"].is_string() || c["op"].get<std::string>().empty())
@@ -100,17 +107,29 @@ void ReadCurve(AnimationClip& clip, const Json& c) {
         float v[4] = {0, 0, 0, 0};
         for (int i = 0; i < n; ++i) v[i] = Number(k[static_cast<size_t>(i + 1)], "key value");
         switch (channel) {
-            case Ch::position: clip.AddPositionKey(path, t, {v[0], v[1], v[2]}, interp); break;
-            case Ch::rotation: clip.AddRotationKey(path, t, {v[0], v[1], v[2], v[3]}, interp); break;
-            case Ch::euler: clip.AddEulerKey(path, t, {v[0], v[1], v[2]}, interp); break;
-            case Ch::scale: clip.AddScaleKey(path, t, {v[0], v[1], v[2]}, interp); break;
-            case Ch::active: clip.AddActiveKey(path, t, v[0] >= 0.5f); break;
-            case Ch::floatOp: clip.AddFloatKey(path, op, t, v[0], interp); break;
+        case Ch::position:
+            clip.AddPositionKey(path, t, {v[0], v[1], v[2]}, interp);
+            break;
+        case Ch::rotation:
+            clip.AddRotationKey(path, t, {v[0], v[1], v[2], v[3]}, interp);
+            break;
+        case Ch::euler:
+            clip.AddEulerKey(path, t, {v[0], v[1], v[2]}, interp);
+            break;
+        case Ch::scale:
+            clip.AddScaleKey(path, t, {v[0], v[1], v[2]}, interp);
+            break;
+        case Ch::active:
+            clip.AddActiveKey(path, t, v[0] >= 0.5f);
+            break;
+        case Ch::floatOp:
+            clip.AddFloatKey(path, op, t, v[0], interp);
+            break;
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, std::string* error) {
     try {
@@ -130,11 +149,16 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, st
         }
         if (doc.contains("wrap")) {
             const Json& w = doc["wrap"];
-            if (w == "once") clip->wrapMode = WrapMode::once;
-            else if (w == "loop") clip->wrapMode = WrapMode::loop;
-            else if (w == "pingPong") clip->wrapMode = WrapMode::pingPong;
-            else if (w == "clampForever") clip->wrapMode = WrapMode::clampForever;
-            else throw Reject{"wrap must be once, loop, pingPong or clampForever"};
+            if (w == "once")
+                clip->wrapMode = WrapMode::once;
+            else if (w == "loop")
+                clip->wrapMode = WrapMode::loop;
+            else if (w == "pingPong")
+                clip->wrapMode = WrapMode::pingPong;
+            else if (w == "clampForever")
+                clip->wrapMode = WrapMode::clampForever;
+            else
+                throw Reject{"wrap must be once, loop, pingPong or clampForever"};
         }
         if (doc.contains("curves")) {
             if (!doc["curves"].is_array()) throw Reject{"curves must be a list"};
@@ -149,7 +173,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, st
                 if (t < 0) throw Reject{"event time must not be negative"};
                 if (!e.contains("op") || !e["op"].is_string() || e["op"].get<std::string>().empty())
                     throw Reject{"an event needs an op"};
-                clip->AddEvent(t, e["op"].get<std::string>(), e.contains("arg") ? ArgumentOf(e["arg"]) : Value{});
+                clip->AddEvent(t, e["op"].get<std::string>(),
+                               e.contains("arg") ? ArgumentOf(e["arg"]) : Value{});
             }
         }
         return clip;
@@ -161,4 +186,4 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, st
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

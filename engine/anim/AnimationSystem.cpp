@@ -14,7 +14,9 @@ AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
     animators_.reserve(64);
 }
 
-AnimationSystem::~AnimationSystem() { engine_.RemoveSystem(this); }
+AnimationSystem::~AnimationSystem() {
+    engine_.RemoveSystem(this);
+}
 
 AnimationSystem* AnimationSystem::Find() {
     Engine* e = Engine::TryCurrent();
@@ -31,18 +33,26 @@ void RemoveFrom(std::vector<T*>& v, T* item, bool iterating, bool& holes) {
     auto it = std::find(v.begin(), v.end(), item);
     if (it == v.end()) return;
     if (iterating) {
-        *it = nullptr;  // the running pass skips it; compacted afterwards
+        *it = nullptr; // the running pass skips it; compacted afterwards
         holes = true;
     } else {
         v.erase(it);
     }
 }
-}  // namespace
+} // namespace
 
-void AnimationSystem::Add(Animation* a) { AddUnique(players_, a); }
-void AnimationSystem::Remove(Animation* a) { RemoveFrom(players_, a, iterating_, holes_); }
-void AnimationSystem::Add(Animator* a) { AddUnique(animators_, a); }
-void AnimationSystem::Remove(Animator* a) { RemoveFrom(animators_, a, iterating_, holes_); }
+void AnimationSystem::Add(Animation* a) {
+    AddUnique(players_, a);
+}
+void AnimationSystem::Remove(Animation* a) {
+    RemoveFrom(players_, a, iterating_, holes_);
+}
+void AnimationSystem::Add(Animator* a) {
+    AddUnique(animators_, a);
+}
+void AnimationSystem::Remove(Animator* a) {
+    RemoveFrom(animators_, a, iterating_, holes_);
+}
 
 void AnimationSystem::Animate(float deltaSeconds, float unscaledDeltaSeconds) {
     iterating_ = true;
@@ -54,7 +64,8 @@ void AnimationSystem::Animate(float deltaSeconds, float unscaledDeltaSeconds) {
     const size_t animators = animators_.size();
     for (size_t i = 0; i < animators && i < animators_.size(); ++i)
         if (Animator* a = animators_[i]; a && a->isActiveAndEnabled())
-            a->Advance(a->updateMode == AnimatorUpdateMode::unscaledTime ? unscaledDeltaSeconds : deltaSeconds);
+            a->Advance(a->updateMode == AnimatorUpdateMode::unscaledTime ? unscaledDeltaSeconds
+                                                                         : deltaSeconds);
     iterating_ = false;
     if (holes_) {
         players_.erase(std::remove(players_.begin(), players_.end(), nullptr), players_.end());
@@ -63,4 +74,4 @@ void AnimationSystem::Animate(float deltaSeconds, float unscaledDeltaSeconds) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

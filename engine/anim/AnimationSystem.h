@@ -41,4 +41,4 @@ private:
     bool holes_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-float LengthOf(const AnimatorController::State& s) { return s.clip ? s.clip->length() : 0.0f; }
+float LengthOf(const AnimatorController::State& s) {
+    return s.clip ? s.clip->length() : 0.0f;
+}
 bool Loops(const AnimatorController::State& s) {
     return s.clip && (s.clip->wrapMode == WrapMode::loop || s.clip->wrapMode == WrapMode::pingPong);
 }
@@ -20,7 +22,7 @@ void WarnUnknown(const char* what, std::string_view name) {
     LOG_WARN("animator has no %s \"%.*s\"", what, static_cast<int>(name.size()), name.data());
 }
 
-}  // namespace
+} // namespace
 
 void Animator::EnsureController() {
     if (controller.get() != parameterSource_) ResetToDefault();
@@ -36,9 +38,12 @@ void Animator::ResetToDefault() {
     binding_.Reset();
     bindingState_ = -1;
     if (!c) return;
-    for (const auto& p : c->parameters()) values_.push_back(p.kind == AnimatorController::ParameterKind::flag && p.defaultValue);
+    for (const auto& p : c->parameters())
+        values_.push_back(p.kind == AnimatorController::ParameterKind::flag && p.defaultValue);
     if (!c->states().empty())
-        state_ = c->defaultState() >= 0 && c->defaultState() < static_cast<int>(c->states().size()) ? c->defaultState() : 0;
+        state_ = c->defaultState() >= 0 && c->defaultState() < static_cast<int>(c->states().size())
+                     ? c->defaultState()
+                     : 0;
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -67,9 +72,13 @@ void Animator::SetFlag(std::string_view name, bool value) {
     values_[static_cast<size_t>(p)] = value ? 1 : 0;
 }
 
-bool Animator::GetFlag(std::string_view name) const { return GetTrigger(name); }
+bool Animator::GetFlag(std::string_view name) const {
+    return GetTrigger(name);
+}
 
-bool Animator::IsInState(std::string_view name) const { return currentStateName() == name; }
+bool Animator::IsInState(std::string_view name) const {
+    return currentStateName() == name;
+}
 
 const std::string& Animator::currentStateName() const {
     static const std::string none;
@@ -77,7 +86,10 @@ const std::string& Animator::currentStateName() const {
         // Not advanced yet since the controller was set: it stands in the default state.
         if (controller && !controller->states().empty()) {
             int d = controller->defaultState();
-            return controller->states()[static_cast<size_t>(d >= 0 && d < static_cast<int>(controller->states().size()) ? d : 0)].name;
+            return controller
+                ->states()[static_cast<size_t>(
+                    d >= 0 && d < static_cast<int>(controller->states().size()) ? d : 0)]
+                .name;
         }
         return none;
     }
@@ -104,7 +116,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
     for (const auto& c : t.conditions) {
         bool v = values_[static_cast<size_t>(c.parameter)] != 0;
-        if (controller->parameters()[static_cast<size_t>(c.parameter)].kind == AnimatorController::ParameterKind::trigger) {
+        if (controller->parameters()[static_cast<size_t>(c.parameter)].kind ==
+            AnimatorController::ParameterKind::trigger) {
             if (!v) return false;
         } else if (v != c.value) {
             return false;
@@ -115,7 +128,8 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
 
 void Animator::Take(const AnimatorController::Transition& t, float leftover) {
     for (const auto& c : t.conditions)
-        if (controller->parameters()[static_cast<size_t>(c.parameter)].kind == AnimatorController::ParameterKind::trigger)
+        if (controller->parameters()[static_cast<size_t>(c.parameter)].kind ==
+            AnimatorController::ParameterKind::trigger)
             values_[static_cast<size_t>(c.parameter)] = 0;
     state_ = t.to;
     stateTime_ = 0;
@@ -152,12 +166,15 @@ void Animator::ApplyPose() {
     }
     float len = st.clip->length();
     float shown = stateTime_;
-    if (len <= 0) shown = 0;
-    else if (st.clip->wrapMode == WrapMode::loop) shown = std::fmod(stateTime_, len);
+    if (len <= 0)
+        shown = 0;
+    else if (st.clip->wrapMode == WrapMode::loop)
+        shown = std::fmod(stateTime_, len);
     else if (st.clip->wrapMode == WrapMode::pingPong) {
         float t = std::fmod(stateTime_, 2 * len);
         shown = t > len ? 2 * len - t : t;
-    } else shown = std::min(stateTime_, len);
+    } else
+        shown = std::min(stateTime_, len);
     binding_.Apply(*st.clip, shown);
     needsPose_ = false;
 }
@@ -179,7 +196,7 @@ void Animator::Advance(float seconds) {
                 for (const auto& c : t.conditions)
                     hasTrigger |= controller->parameters()[static_cast<size_t>(c.parameter)].kind ==
                                   AnimatorController::ParameterKind::trigger;
-                if (!hasTrigger) continue;  // a flag that holds would restart the state every frame
+                if (!hasTrigger) continue; // a flag that holds would restart the state every frame
             }
             if (!ConditionsHold(t)) continue;
             Take(t, 0);
@@ -202,13 +219,15 @@ void Animator::Advance(float seconds) {
         const AnimatorController::Transition* take = nullptr;
         float leftover = 0;
         for (const auto& t : transitions) {
-            if (!t.hasExitTime || (t.from != state_ && t.from != -1) || (t.from == -1 && t.to == state_)) continue;
+            if (!t.hasExitTime || (t.from != state_ && t.from != -1) || (t.from == -1 && t.to == state_))
+                continue;
             if (!ConditionsHold(t)) continue;
             float exitAt = t.exitTime * len;
             bool reached;
             if (t.exitTime < 1.0f && Loops(st) && len > 0) {
                 // Below 1 on a loop: at that point of every lap.
-                reached = std::floor((from - exitAt) / len) < std::floor((stateTime_ - exitAt) / len) || stateTime_ == exitAt;
+                reached = std::floor((from - exitAt) / len) < std::floor((stateTime_ - exitAt) / len) ||
+                          stateTime_ == exitAt;
                 if (reached) leftover = std::fmod(stateTime_ - exitAt, len);
             } else {
                 reached = stateTime_ >= exitAt;
@@ -230,7 +249,8 @@ void Animator::Advance(float seconds) {
 
 void Animator::OnEnable() {
     if (!keepStateOnDisable) ResetToDefault();
-    if (AnimationSystem* system = AnimationSystem::Find()) system->Add(this);
+    if (AnimationSystem* system = AnimationSystem::Find())
+        system->Add(this);
     else {
         static bool warned = false;
         if (!warned) LOG_WARN("an animator was enabled without an animation system; it will not play");
@@ -242,4 +262,4 @@ void Animator::OnDisable() {
     if (AnimationSystem* system = AnimationSystem::Find()) system->Remove(this);
 }
 
-}  // namespace engine
+} // namespace engine

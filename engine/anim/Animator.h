@@ -14,16 +14,16 @@
 namespace engine {
 
 enum class AnimatorUpdateMode : uint8_t {
-    normal,        ///< game time: stops while the time scale is 0
-    unscaledTime,  ///< real time: runs while the game is paused
+    normal,       ///< game time: stops while the time scale is 0
+    unscaledTime, ///< real time: runs while the game is paused
 };
 
 /// Advanced by the `AnimationSystem` after the frame's updates, timed calls and routines, while
 /// the component is enabled and its object active. Each advance first takes a transition whose
 /// conditions hold (triggers and flags; those from any state before the current state's own),
 /// then moves the state's time on, firing the clip's events it passes, then follows clip-end
-/// transitions (carrying the time left over into the next state). When its object is shown again the animator starts over in the default state
-/// with its parameters reset, unless `keepStateOnDisable`.
+/// transitions (carrying the time left over into the next state). When its object is shown again the animator
+/// starts over in the default state with its parameters reset, unless `keepStateOnDisable`.
 class Animator : public Behaviour<Animator> {
 public:
     std::shared_ptr<const AnimatorController> controller;
@@ -64,17 +64,17 @@ private:
     void EnsureController();
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     void Take(const AnimatorController::Transition& t, float leftoverSeconds);
-    void Run(float from, float to);  // state time moves on: events
+    void Run(float from, float to); // state time moves on: events
     void ApplyPose();
 
     int state_ = -1;
-    float stateTime_ = 0;  // seconds in the current state (unwrapped)
+    float stateTime_ = 0; // seconds in the current state (unwrapped)
     bool needsPose_ = true;
-    std::vector<char> values_;  // one per controller parameter
+    std::vector<char> values_; // one per controller parameter
     const AnimatorController* parameterSource_ = nullptr;
     ClipBinding binding_;
     int bindingState_ = -1;
     PendingEvents events_;
 };
 
-}  // namespace engine
+} // namespace engine

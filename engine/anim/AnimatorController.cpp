@@ -5,7 +5,8 @@
 
 namespace engine {
 
-int AnimatorController::AddState(std::string_view name, std::shared_ptr<const AnimationClip> clip, float speed) {
+int AnimatorController::AddState(std::string_view name, std::shared_ptr<const AnimationClip> clip,
+                                 float speed) {
     if (int existing = FindState(name); existing >= 0) {
         states_[static_cast<size_t>(existing)] = {std::string(name), std::move(clip), speed};
         return existing;
@@ -15,8 +16,11 @@ int AnimatorController::AddState(std::string_view name, std::shared_ptr<const An
 }
 
 void AnimatorController::SetDefaultState(std::string_view name) {
-    if (int s = FindState(name); s >= 0) defaultState_ = s;
-    else LOG_WARN("no animator state \"%.*s\" to make the default", static_cast<int>(name.size()), name.data());
+    if (int s = FindState(name); s >= 0)
+        defaultState_ = s;
+    else
+        LOG_WARN("no animator state \"%.*s\" to make the default", static_cast<int>(name.size()),
+                 name.data());
 }
 
 int AnimatorController::FindState(std::string_view name) const {
@@ -37,7 +41,9 @@ int AnimatorController::ParameterOf(std::string_view name, ParameterKind kind) {
     return static_cast<int>(parameters_.size()) - 1;
 }
 
-int AnimatorController::AddTrigger(std::string_view name) { return ParameterOf(name, ParameterKind::trigger); }
+int AnimatorController::AddTrigger(std::string_view name) {
+    return ParameterOf(name, ParameterKind::trigger);
+}
 
 int AnimatorController::AddFlag(std::string_view name, bool defaultValue) {
     int p = ParameterOf(name, ParameterKind::flag);
@@ -55,12 +61,13 @@ bool AnimatorController::Between(std::string_view from, std::string_view to, Tra
     t.from = StateOrAny(from);
     t.to = FindState(to);
     if (t.to >= 0 && (t.from >= 0 || from.empty() || from == "*")) return true;
-    LOG_WARN("animator transition %.*s -> %.*s names a missing state", static_cast<int>(from.size()), from.data(),
-             static_cast<int>(to.size()), to.data());
+    LOG_WARN("animator transition %.*s -> %.*s names a missing state", static_cast<int>(from.size()),
+             from.data(), static_cast<int>(to.size()), to.data());
     return false;
 }
 
-AnimatorController& AnimatorController::OnTrigger(std::string_view from, std::string_view to, std::string_view trigger) {
+AnimatorController& AnimatorController::OnTrigger(std::string_view from, std::string_view to,
+                                                  std::string_view trigger) {
     Transition t;
     if (!Between(from, to, t)) return *this;
     t.conditions.push_back({AddTrigger(trigger), true});
@@ -77,7 +84,8 @@ AnimatorController& AnimatorController::OnEnd(std::string_view from, std::string
     return *this;
 }
 
-AnimatorController& AnimatorController::OnFlag(std::string_view from, std::string_view to, std::string_view flag, bool value) {
+AnimatorController& AnimatorController::OnFlag(std::string_view from, std::string_view to,
+                                               std::string_view flag, bool value) {
     Transition t;
     if (!Between(from, to, t)) return *this;
     int p = FindParameter(flag);
@@ -90,7 +98,8 @@ AnimatorController& AnimatorController::OnFlag(std::string_view from, std::strin
 AnimatorController& AnimatorController::AddTransition(Transition t) {
     bool valid = t.to >= 0 && t.to < static_cast<int>(states_.size()) && t.from >= -1 &&
                  t.from < static_cast<int>(states_.size());
-    for (const Condition& c : t.conditions) valid = valid && c.parameter >= 0 && c.parameter < static_cast<int>(parameters_.size());
+    for (const Condition& c : t.conditions)
+        valid = valid && c.parameter >= 0 && c.parameter < static_cast<int>(parameters_.size());
     if (!valid) {
         LOG_WARN("animator transition ignored: it names a missing state or parameter");
         return *this;
@@ -99,4 +108,4 @@ AnimatorController& AnimatorController::AddTransition(Transition t) {
     return *this;
 }
 
-}  // namespace engine
+} // namespace engine

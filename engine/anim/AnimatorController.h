@@ -16,7 +16,7 @@ class AnimatorController {
 public:
     struct State {
         std::string name;
-        std::shared_ptr<const AnimationClip> clip;  ///< may be null: an empty state of length 0
+        std::shared_ptr<const AnimationClip> clip; ///< may be null: an empty state of length 0
         float speed = 1.0f;
     };
     enum class ParameterKind : uint8_t { trigger, flag };
@@ -26,19 +26,20 @@ public:
         bool defaultValue = false;
     };
     struct Condition {
-        int parameter = -1;  ///< index into `parameters()`
-        bool value = true;   ///< flags: the value required; triggers: always true
+        int parameter = -1; ///< index into `parameters()`
+        bool value = true;  ///< flags: the value required; triggers: always true
     };
     struct Transition {
-        int from = -1;  ///< state index; -1: from any state
+        int from = -1; ///< state index; -1: from any state
         int to = 0;
-        std::vector<Condition> conditions;  ///< all must hold; a trigger among them is consumed
-        bool hasExitTime = false;           ///< also wait until the state's clip reaches `exitTime`
-        float exitTime = 1.0f;              ///< normalised time of the state (1 = clip end)
+        std::vector<Condition> conditions; ///< all must hold; a trigger among them is consumed
+        bool hasExitTime = false;          ///< also wait until the state's clip reaches `exitTime`
+        float exitTime = 1.0f;             ///< normalised time of the state (1 = clip end)
     };
 
     /// Adds a state; the first one added is the default state. Returns its index.
-    int AddState(std::string_view name, std::shared_ptr<const AnimationClip> clip = nullptr, float speed = 1.0f);
+    int AddState(std::string_view name, std::shared_ptr<const AnimationClip> clip = nullptr,
+                 float speed = 1.0f);
     void SetDefaultState(std::string_view name);
     /// Declares a parameter (transitions declare theirs by use). Returns its index.
     int AddTrigger(std::string_view name);
@@ -62,9 +63,9 @@ public:
 
     /// Reads a controller from JSON text (format in AnimatorControllerJson.cpp); clips are
     /// looked up by name in `clips`. On bad input returns null and says why in `error`.
-    static std::shared_ptr<AnimatorController> FromJson(
-        std::string_view text, const std::vector<std::shared_ptr<const AnimationClip>>& clips,
-        std::string* error = nullptr);
+    static std::shared_ptr<AnimatorController>
+    FromJson(std::string_view text, const std::vector<std::shared_ptr<const AnimationClip>>& clips,
+             std::string* error = nullptr);
 
 private:
     int StateOrAny(std::string_view name) const;
@@ -78,4 +79,4 @@ private:
     int defaultState_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -43,10 +43,12 @@ std::string Text(const Json& o, const char* key, const char* what) {
     return o[key].get<std::string>();
 }
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(
-    std::string_view text, const std::vector<std::shared_ptr<const AnimationClip>>& clips, std::string* error) {
+std::shared_ptr<AnimatorController>
+AnimatorController::FromJson(std::string_view text,
+                             const std::vector<std::shared_ptr<const AnimationClip>>& clips,
+                             std::string* error) {
     try {
         Json doc = Json::parse(text.begin(), text.end());
         if (!doc.is_object()) throw Reject{"an animator is a JSON object"};
@@ -87,24 +89,30 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
                 WarnUnknownFields(p, {"name", "kind", "default"}, "a parameter");
                 std::string name = Text(p, "name", "a parameter");
                 std::string kind = Text(p, "kind", "a parameter");
-                if (kind == "trigger") c->AddTrigger(name);
-                else if (kind == "flag") c->AddFlag(name, p.value("default", false));
-                else throw Reject{"parameter kind must be trigger or flag"};
+                if (kind == "trigger")
+                    c->AddTrigger(name);
+                else if (kind == "flag")
+                    c->AddFlag(name, p.value("default", false));
+                else
+                    throw Reject{"parameter kind must be trigger or flag"};
             }
         }
         if (doc.contains("transitions")) {
             if (!doc["transitions"].is_array()) throw Reject{"transitions must be a list"};
             for (const Json& t : doc["transitions"]) {
                 if (!t.is_object()) throw Reject{"each transition must be an object"};
-                WarnUnknownFields(t, {"from", "to", "trigger", "flag", "value", "onEnd", "exitTime"}, "a transition");
+                WarnUnknownFields(t, {"from", "to", "trigger", "flag", "value", "onEnd", "exitTime"},
+                                  "a transition");
                 Transition tr;
                 std::string from = t.value("from", std::string("*"));
                 tr.from = from == "*" || from.empty() ? -1 : c->FindState(from);
-                if (tr.from < 0 && from != "*" && !from.empty()) throw Reject{"transition from a missing state \"" + from + "\""};
+                if (tr.from < 0 && from != "*" && !from.empty())
+                    throw Reject{"transition from a missing state \"" + from + "\""};
                 std::string to = Text(t, "to", "a transition");
                 tr.to = c->FindState(to);
                 if (tr.to < 0) throw Reject{"transition to a missing state \"" + to + "\""};
-                if (t.contains("trigger")) tr.conditions.push_back({c->AddTrigger(Text(t, "trigger", "a transition")), true});
+                if (t.contains("trigger"))
+                    tr.conditions.push_back({c->AddTrigger(Text(t, "trigger", "a transition")), true});
                 if (t.contains("flag")) {
                     std::string flag = Text(t, "flag", "a transition");
                     int p = c->FindParameter(flag);
@@ -113,11 +121,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
                 }
                 tr.hasExitTime = t.value("onEnd", false);
                 if (t.contains("exitTime")) {
-                    if (!t["exitTime"].is_number() || !(t["exitTime"].get<double>() >= 0)) throw Reject{"exitTime must be a number of 0 or more"};
+                    if (!t["exitTime"].is_number() || !(t["exitTime"].get<double>() >= 0))
+                        throw Reject{"exitTime must be a number of 0 or more"};
                     tr.exitTime = t["exitTime"].get<float>();
                     tr.hasExitTime = true;
                 }
-                if (!tr.hasExitTime && tr.conditions.empty()) throw Reject{"a transition needs a trigger, a flag or onEnd"};
+                if (!tr.hasExitTime && tr.conditions.empty())
+                    throw Reject{"a transition needs a trigger, a flag or onEnd"};
                 c->AddTransition(std::move(tr));
             }
         }
@@ -130,4 +140,4 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

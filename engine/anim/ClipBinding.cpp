@@ -60,44 +60,47 @@ void ClipBinding::Apply(const AnimationClip& clip, float time) {
         Transform& tr = go->transform();
         // Unchanged values are not written, so a still pose does not dirty the hierarchy.
         switch (curves[i].channel) {
-            case AnimationClip::Channel::position: {
-                Vec3 p{v[0], v[1], v[2]};
-                if (!(tr.localPosition() == p)) tr.SetLocalPosition(p);
-                break;
-            }
-            case AnimationClip::Channel::rotation: {
-                Quat q = Quat{v[0], v[1], v[2], v[3]}.Normalized();
-                if (!(tr.localRotation() == q)) tr.SetLocalRotation(q);
-                break;
-            }
-            case AnimationClip::Channel::euler: {
-                Quat q = Quat::Euler(v[0], v[1], v[2]);
-                if (!(tr.localRotation() == q)) tr.SetLocalRotation(q);
-                break;
-            }
-            case AnimationClip::Channel::scale: {
-                Vec3 s{v[0], v[1], v[2]};
-                if (!(tr.localScale() == s)) tr.SetLocalScale(s);
-                break;
-            }
-            case AnimationClip::Channel::active: go->SetActive(v[0] >= 0.5f); break;
-            case AnimationClip::Channel::floatOp: {
-                Component* c = t.opTarget.Get();
-                if (!c || !t.op || (t.hasLast && t.lastValue == v[0])) break;
-                t.lastValue = v[0];
-                t.hasLast = true;
-                t.op->fn(*c, Value(v[0]));
-                break;
-            }
+        case AnimationClip::Channel::position: {
+            Vec3 p{v[0], v[1], v[2]};
+            if (!(tr.localPosition() == p)) tr.SetLocalPosition(p);
+            break;
+        }
+        case AnimationClip::Channel::rotation: {
+            Quat q = Quat{v[0], v[1], v[2], v[3]}.Normalized();
+            if (!(tr.localRotation() == q)) tr.SetLocalRotation(q);
+            break;
+        }
+        case AnimationClip::Channel::euler: {
+            Quat q = Quat::Euler(v[0], v[1], v[2]);
+            if (!(tr.localRotation() == q)) tr.SetLocalRotation(q);
+            break;
+        }
+        case AnimationClip::Channel::scale: {
+            Vec3 s{v[0], v[1], v[2]};
+            if (!(tr.localScale() == s)) tr.SetLocalScale(s);
+            break;
+        }
+        case AnimationClip::Channel::active:
+            go->SetActive(v[0] >= 0.5f);
+            break;
+        case AnimationClip::Channel::floatOp: {
+            Component* c = t.opTarget.Get();
+            if (!c || !t.op || (t.hasLast && t.lastValue == v[0])) break;
+            t.lastValue = v[0];
+            t.hasLast = true;
+            t.op->fn(*c, Value(v[0]));
+            break;
+        }
         }
     }
 }
 
-}  // namespace engine
+} // namespace engine
 
 namespace engine {
 
-void PendingEvents::Collect(const std::shared_ptr<const AnimationClip>& clip, float from, float to, bool includeEnd) {
+void PendingEvents::Collect(const std::shared_ptr<const AnimationClip>& clip, float from, float to,
+                            bool includeEnd) {
     if (!clip) return;
     const auto& events = clip->events();
     for (size_t i = 0; i < events.size(); ++i) {
@@ -118,4 +121,4 @@ void PendingEvents::Send(GameObject& target) {
     sending_.clear();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -34,14 +34,14 @@ public:
 private:
     struct Target {
         Ref<GameObject> object;
-        Ref<Component> opTarget;                 // floatOp: the component that has the operation
+        Ref<Component> opTarget; // floatOp: the component that has the operation
         const OpTable::Entry* op = nullptr;
         float lastValue = 0;
         bool hasLast = false;
     };
     const AnimationClip* clip_ = nullptr;
     Ref<GameObject> root_;
-    std::vector<Target> targets_;  // one per curve, in curve order
+    std::vector<Target> targets_; // one per curve, in curve order
 };
 
 /// Finds the object a clip path names below `root` ("" is `root`).
@@ -65,4 +65,4 @@ private:
     std::vector<std::pair<std::shared_ptr<const AnimationClip>, size_t>> sending_;
 };
 
-}  // namespace engine
+} // namespace engine

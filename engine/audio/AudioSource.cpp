@@ -7,8 +7,10 @@ namespace engine {
 
 namespace {
 AudioDevice* g_device = nullptr;
-double RealNow() { return Engine::TryCurrent() ? Engine::Current().CurrentRealTime() : 0.0; }
-}  // namespace
+double RealNow() {
+    return Engine::TryCurrent() ? Engine::Current().CurrentRealTime() : 0.0;
+}
+} // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds, int sampleRate) {
     auto c = std::make_shared<AudioClip>();
@@ -18,11 +20,16 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, float seconds, in
     return c;
 }
 
-AudioDevice& AudioDevice::Current() { return g_device ? *g_device : HeadlessAudioDevice::Instance(); }
-void AudioDevice::Install(AudioDevice* device) { g_device = device; }
+AudioDevice& AudioDevice::Current() {
+    return g_device ? *g_device : HeadlessAudioDevice::Instance();
+}
+void AudioDevice::Install(AudioDevice* device) {
+    g_device = device;
+}
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), pitch(o.pitch), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
+    : Behaviour(o), clip(o.clip), pitch(o.pitch), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {
+}
 
 AudioSource::~AudioSource() {
     if (deviceVoice >= 0) AudioDevice::Current().Stop(*this);
@@ -42,11 +49,17 @@ void AudioSource::Play() {
     AudioDevice::Current().Play(*this);
 }
 
-void AudioSource::Stop() { AudioDevice::Current().Stop(*this); }
+void AudioSource::Stop() {
+    AudioDevice::Current().Stop(*this);
+}
 
-bool AudioSource::isPlaying() const { return AudioDevice::Current().IsPlaying(*this); }
+bool AudioSource::isPlaying() const {
+    return AudioDevice::Current().IsPlaying(*this);
+}
 
-void AudioSource::Refresh() { AudioDevice::Current().Refresh(*this); }
+void AudioSource::Refresh() {
+    AudioDevice::Current().Refresh(*this);
+}
 
 HeadlessAudioDevice& HeadlessAudioDevice::Instance() {
     static HeadlessAudioDevice device;
@@ -62,7 +75,9 @@ void HeadlessAudioDevice::Play(AudioSource& s) {
                       s.startRealTime, s.id(), s.clip});
 }
 
-void HeadlessAudioDevice::Stop(AudioSource& s) { s.deviceVoice = -1; }
+void HeadlessAudioDevice::Stop(AudioSource& s) {
+    s.deviceVoice = -1;
+}
 
 bool HeadlessAudioDevice::IsPlaying(const AudioSource& s) const {
     if (s.deviceVoice < 0 || !s.clip) return false;
@@ -71,4 +86,4 @@ bool HeadlessAudioDevice::IsPlaying(const AudioSource& s) const {
     return (RealNow() - s.startRealTime) * rate < s.clip->length();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -16,8 +16,8 @@ public:
     ~AudioSource() override;
 
     AudioClipRef clip;
-    float pitch = 1.0f;   ///< playback rate; = 1
-    float volume = 1.0f;  ///< 0..1; = 1
+    float pitch = 1.0f;  ///< playback rate; = 1
+    float volume = 1.0f; ///< 0..1; = 1
     bool loop = false;
     bool playOnAwake = false;
 
@@ -55,7 +55,7 @@ public:
 
 /// What the headless device heard.
 struct PlayedSound {
-    std::string_view clip;  ///< the clip's name (kept alive by `clipRef`)
+    std::string_view clip; ///< the clip's name (kept alive by `clipRef`)
     float pitch;
     float volume;
     bool loop;
@@ -76,4 +76,4 @@ public:
     static HeadlessAudioDevice& Instance();
 };
 
-}  // namespace engine
+} // namespace engine

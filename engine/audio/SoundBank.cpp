@@ -31,7 +31,7 @@ bool FlagField(const nlohmann::json& item, const char* key) {
     return it != item.end() && it->is_boolean() && it->get<bool>();
 }
 
-}  // namespace
+} // namespace
 
 SoundBank SoundBank::Load(std::string_view manifest) {
     std::optional<std::string> text = ReadAssetText(manifest);
@@ -77,4 +77,4 @@ AudioClipRef SoundBank::Get(std::string_view name) const {
     return e ? e->clip : nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

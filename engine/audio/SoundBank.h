@@ -14,10 +14,10 @@ namespace engine {
 class SoundBank {
 public:
     struct Entry {
-        std::string name;   ///< the clip's name, as the game refers to it
-        std::string file;   ///< file name relative to the manifest's folder
-        bool loop = false;  ///< made to loop seamlessly (music)
-        AudioClipRef clip;  ///< null when the file could not be loaded
+        std::string name;  ///< the clip's name, as the game refers to it
+        std::string file;  ///< file name relative to the manifest's folder
+        bool loop = false; ///< made to loop seamlessly (music)
+        AudioClipRef clip; ///< null when the file could not be loaded
     };
 
     /// Reads a manifest through the asset lookup (`AssetPath`) and loads every clip it lists. An
@@ -36,4 +36,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,10 +15,12 @@ constexpr uintmax_t kMaxFileBytes = 64u << 20;
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 bool Tag(const uint8_t* p, const char* tag) {
     return p[0] == tag[0] && p[1] == tag[1] && p[2] == tag[2] && p[3] == tag[3];
@@ -40,11 +42,12 @@ AudioClipRef Fail(std::string* why, const char* reason) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 AudioClipRef ParseWav(std::span<const uint8_t> bytes, std::string name, std::string* why) {
     if (bytes.size() < 12) return Fail(why, "too short for a RIFF header");
-    if (!Tag(bytes.data(), "RIFF") || !Tag(bytes.data() + 8, "WAVE")) return Fail(why, "not a RIFF/WAVE file");
+    if (!Tag(bytes.data(), "RIFF") || !Tag(bytes.data() + 8, "WAVE"))
+        return Fail(why, "not a RIFF/WAVE file");
 
     bool haveFormat = false;
     uint16_t channels = 0, bits = 0;
@@ -134,4 +137,4 @@ std::vector<uint8_t> EncodeWav(const AudioClip& clip) {
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

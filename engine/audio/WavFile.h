@@ -24,4 +24,4 @@ AudioClipRef LoadWav(const std::filesystem::path& path, std::string name = {});
 /// The clip as a canonical 44-byte-header WAV file (16-bit PCM).
 std::vector<uint8_t> EncodeWav(const AudioClip& clip);
 
-}  // namespace engine
+} // namespace engine

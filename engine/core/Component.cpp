@@ -24,7 +24,9 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -36,14 +38,16 @@ namespace {
 const OpTable::Entry* FindOp(const Component& c, std::string_view op) {
     const OpTable* t = c.Ops();
     const OpTable::Entry* e = t ? t->Find(op) : nullptr;
-    if (!e) LOG_WARN("%.*s has no operation \"%.*s\"", static_cast<int>(c.TypeName().size()), c.TypeName().data(),
-                     static_cast<int>(op.size()), op.data());
+    if (!e)
+        LOG_WARN("%.*s has no operation \"%.*s\"", static_cast<int>(c.TypeName().size()), c.TypeName().data(),
+                 static_cast<int>(op.size()), op.data());
     return e;
 }
-}  // namespace
+} // namespace
 
 void Component::Invoke(std::string_view op, float delaySeconds) {
-    if (const OpTable::Entry* e = FindOp(*this, op)) Engine::Current().ScheduleCall(this, e, delaySeconds, 0.0f);
+    if (const OpTable::Entry* e = FindOp(*this, op))
+        Engine::Current().ScheduleCall(this, e, delaySeconds, 0.0f);
 }
 
 void Component::InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds) {
@@ -56,7 +60,9 @@ void Component::CancelInvoke(std::string_view op) {
     if (const OpTable::Entry* e = t ? t->Find(op) : nullptr) Engine::Current().CancelCalls(this, e);
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelCalls(this, nullptr); }
+void Component::CancelInvoke() {
+    Engine::Current().CancelCalls(this, nullptr);
+}
 
 bool Component::IsInvoking(std::string_view op) const {
     const OpTable* t = Ops();
@@ -64,9 +70,13 @@ bool Component::IsInvoking(std::string_view op) const {
     return e && Engine::Current().HasCall(this, e);
 }
 
-bool Component::IsInvoking() const { return Engine::Current().HasCall(this, nullptr); }
+bool Component::IsInvoking() const {
+    return Engine::Current().HasCall(this, nullptr);
+}
 
-void Component::StartRoutine(Routine routine) { Engine::Current().StartRoutine(this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+    Engine::Current().StartRoutine(this, std::move(routine));
+}
 
 void Component::StopAllRoutines() {
     if (owner_) Engine::Current().StopRoutines(owner_, this);
@@ -86,12 +96,19 @@ std::string detail::DemangledName(const char* mangled) {
     std::string s = (status == 0 && d) ? d : mangled;
     std::free(d);
     // Drop namespaces: operation lookups and logs use the bare class name.
-    if (auto p = s.rfind("::"); p != std::string::npos && s.find('<') == std::string::npos) s = s.substr(p + 2);
+    if (auto p = s.rfind("::"); p != std::string::npos && s.find('<') == std::string::npos)
+        s = s.substr(p + 2);
     return s;
 }
 
-double detail::GameTimeNow() { return Engine::Current().CurrentGameTime(); }
-double detail::RealTimeNow() { return Engine::Current().CurrentRealTime(); }
-int64_t detail::FrameNow() { return Engine::Current().time().frameCount; }
+double detail::GameTimeNow() {
+    return Engine::Current().CurrentGameTime();
+}
+double detail::RealTimeNow() {
+    return Engine::Current().CurrentRealTime();
+}
+int64_t detail::FrameNow() {
+    return Engine::Current().time().frameCount;
+}
 
-}  // namespace engine
+} // namespace engine

@@ -129,7 +129,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool runningEnabled_ = false;  // between OnEnable and OnDisable
+    bool runningEnabled_ = false; // between OnEnable and OnDisable
     bool destroyed_ = false;
     int dispatchOrder_ = 0;
     int32_t dispatchSlot_[kDispatchPhases] = {-1, -1, -1};
@@ -142,7 +142,8 @@ template <class T>
 constexpr uint32_t CallbackMaskOf() {
     uint32_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kCallbackUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kCallbackFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        m |= kCallbackFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCallbackLateUpdate;
     return m;
 }
@@ -164,14 +165,20 @@ struct MemberFnTraits<void (C::*)()> {
 
 template <class A>
 A ValueAs(const Value& v) {
-    if constexpr (std::is_same_v<A, int>) return v.AsInt();
-    else if constexpr (std::is_same_v<A, float>) return v.AsFloat();
-    else if constexpr (std::is_same_v<A, bool>) return v.AsBool();
-    else if constexpr (std::is_same_v<A, std::string>) return v.AsString();
-    else if constexpr (std::is_same_v<A, Value>) return v;
-    else static_assert(sizeof(A) == 0, "operation argument must be int, float, bool, text or Value");
+    if constexpr (std::is_same_v<A, int>)
+        return v.AsInt();
+    else if constexpr (std::is_same_v<A, float>)
+        return v.AsFloat();
+    else if constexpr (std::is_same_v<A, bool>)
+        return v.AsBool();
+    else if constexpr (std::is_same_v<A, std::string>)
+        return v.AsString();
+    else if constexpr (std::is_same_v<A, Value>)
+        return v;
+    else
+        static_assert(sizeof(A) == 0, "operation argument must be int, float, bool, text or Value");
 }
-}  // namespace detail
+} // namespace detail
 
 template <auto M>
 void OpTable::Add(std::string_view name) {
@@ -203,7 +210,7 @@ public:
     const OpTable* Ops() const override {
         static const OpTable table = [] {
             OpTable t;
-            if constexpr (requires(OpTable& o) { T::DeclareOps(o); }) T::DeclareOps(t);
+            if constexpr (requires(OpTable & o) { T::DeclareOps(o); }) T::DeclareOps(t);
             return t;
         }();
         return &table;
@@ -214,4 +221,4 @@ public:
     }
 };
 
-}  // namespace engine
+} // namespace engine

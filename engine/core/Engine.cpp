@@ -56,9 +56,13 @@ void Engine::RemoveSystem(System* system) {
 // [SECTION] Scenes and objects
 //-----------------------------------------------------------------------------
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    sceneBuilders_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScene(std::string_view name) const { return sceneBuilders_.find(name) != sceneBuilders_.end(); }
+bool Engine::HasScene(std::string_view name) const {
+    return sceneBuilders_.find(name) != sceneBuilders_.end();
+}
 
 void Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -93,7 +97,8 @@ void Engine::UnloadScene(Scene& scene) {
         for (GameObject* root : roots)
             if (root->IsAlive()) DestroyTree(root);
         for (GameObject* root : roots)
-            if (std::find(scene.roots_.begin(), scene.roots_.end(), root) != scene.roots_.end()) DeleteTree(root);
+            if (std::find(scene.roots_.begin(), scene.roots_.end(), root) != scene.roots_.end())
+                DeleteTree(root);
     }
 }
 
@@ -119,7 +124,8 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject* Engine::CreateTemplate(std::string name, Transform* parent) {
-    return NewObject(std::move(name), parent && parent->owner_->scene_ ? *parent->owner_->scene_ : *templates_, parent);
+    return NewObject(std::move(name),
+                     parent && parent->owner_->scene_ ? *parent->owner_->scene_ : *templates_, parent);
 }
 
 GameObject* Engine::CloneTree(const GameObject& original, Scene& scene, Transform* parent) {
@@ -134,7 +140,8 @@ GameObject* Engine::CloneTree(const GameObject& original, Scene& scene, Transfor
         nodes.push_back(node);
         parentIndex.push_back(p);
         const auto& children = node->transform_.children_;
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({(*it)->owner_, index});
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({(*it)->owner_, index});
     }
 
     // Every copy's id is known before the first component is copied, so references between any
@@ -276,7 +283,7 @@ GameObject* FindActive(GameObject* go, std::string_view name) {
         if (GameObject* g = FindActive(c->gameObject(), name)) return g;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 GameObject* Engine::Find(std::string_view name) const {
     for (Scene* s : {persistentScene_.get(), activeScene_.get()})
@@ -289,7 +296,9 @@ GameObject* Engine::Find(std::string_view name) const {
 // [SECTION] Activation
 //-----------------------------------------------------------------------------
 
-void Engine::ActivationChanged(GameObject* object) { PropagateActivation(object); }
+void Engine::ActivationChanged(GameObject* object) {
+    PropagateActivation(object);
+}
 
 void Engine::PropagateActivation(GameObject* go) {
     Transform* parent = go->transform_.parent_;
@@ -297,23 +306,28 @@ void Engine::PropagateActivation(GameObject* go) {
     bool was = go->activeInHierarchy_;
     go->UpdateActiveInHierarchy(parentActive);
     bool now = go->activeInHierarchy_;
-    if (was == now) return;  // descendants follow this object only
+    if (was == now) return; // descendants follow this object only
     if (!now) StopRoutines(go);
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i];
         if (!c->awoken_ || c->destroyed_) continue;
-        if (now && c->enabled_) DoEnable(c);
-        else if (!now) DoDisable(c);
+        if (now && c->enabled_)
+            DoEnable(c);
+        else if (!now)
+            DoDisable(c);
     }
     // Index loop: a callback may re-parent children.
-    for (size_t i = 0; i < go->transform_.children_.size(); ++i) PropagateActivation(go->transform_.children_[i]->owner_);
+    for (size_t i = 0; i < go->transform_.children_.size(); ++i)
+        PropagateActivation(go->transform_.children_[i]->owner_);
 }
 
 void Engine::EnableChanged(Component* c) {
     if (!c->awoken_ || c->destroyed_) return;
     bool should = c->enabled_ && c->owner_->activeInHierarchy_;
-    if (should && !c->runningEnabled_) DoEnable(c);
-    else if (!should && c->runningEnabled_) DoDisable(c);
+    if (should && !c->runningEnabled_)
+        DoEnable(c);
+    else if (!should && c->runningEnabled_)
+        DoDisable(c);
 }
 
 void Engine::DoEnable(Component* c) {
@@ -365,8 +379,10 @@ void Engine::ProcessDestroys() {
     if (!delayedDestroys_.empty()) {
         size_t keep = 0;
         for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
-            if (delayedDestroys_[i].due <= gameTime_ + 1e-9) destroyQueue_.push_back(delayedDestroys_[i].id);
-            else delayedDestroys_[keep++] = delayedDestroys_[i];
+            if (delayedDestroys_[i].due <= gameTime_ + 1e-9)
+                destroyQueue_.push_back(delayedDestroys_[i].id);
+            else
+                delayedDestroys_[keep++] = delayedDestroys_[i];
         }
         delayedDestroys_.resize(keep);
     }
@@ -404,7 +420,8 @@ void Engine::DestroyTree(GameObject* go) {
     go->destroyQueued_ = true;
     StopRoutines(go);
     for (size_t i = 0; i < go->components_.size(); ++i) DoDisable(go->components_[i]);
-    for (size_t i = 0; i < go->transform_.children_.size(); ++i) DestroyTree(go->transform_.children_[i]->owner_);
+    for (size_t i = 0; i < go->transform_.children_.size(); ++i)
+        DestroyTree(go->transform_.children_[i]->owner_);
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i];
         if (c->destroyed_) continue;
@@ -414,8 +431,10 @@ void Engine::DestroyTree(GameObject* go) {
 }
 
 void Engine::DeleteTree(GameObject* go) {
-    if (go->transform_.parent_) go->transform_.DetachFromParent();
-    else RemoveRoot(go);
+    if (go->transform_.parent_)
+        go->transform_.DetachFromParent();
+    else
+        RemoveRoot(go);
     std::vector<GameObject*> all{go};
     for (size_t i = 0; i < all.size(); ++i)
         for (Transform* c : all[i]->transform_.children_) all.push_back(c->owner_);
@@ -457,9 +476,15 @@ void Engine::Dispatch(int phase) {
             Component* c = b.items[i];
             if (!c) continue;
             switch (phase) {
-                case 0: c->Update(); break;
-                case 1: c->FixedUpdate(); break;
-                default: c->LateUpdate(); break;
+            case 0:
+                c->Update();
+                break;
+            case 1:
+                c->FixedUpdate();
+                break;
+            default:
+                c->LateUpdate();
+                break;
             }
         }
     }
@@ -546,10 +571,11 @@ struct CallLater {
         return a.due > b.due || (a.due == b.due && a.seq > b.seq);
     }
 };
-}  // namespace
+} // namespace
 
 void Engine::ScheduleCall(Component* target, const OpTable::Entry* op, float delay, float repeat) {
-    calls_.push_back({CurrentGameTime() + std::max(0.0f, delay), callSeq_++, target->id(), op, repeat, false});
+    calls_.push_back(
+        {CurrentGameTime() + std::max(0.0f, delay), callSeq_++, target->id(), op, repeat, false});
     std::push_heap(calls_.begin(), calls_.end(), CallLater{});
 }
 
@@ -563,8 +589,9 @@ void Engine::CancelCalls(const Component* target, const OpTable::Entry* op) {
     if (runningCall_ && runningCall_->target == target->id() && (!op || runningCall_->op == op))
         runningCallCancelled_ = true;
     if (cancelledCalls_ > 64 && cancelledCalls_ * 2 > calls_.size()) {
-        calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const TimedCall& c) { return c.cancelled; }),
-                     calls_.end());
+        calls_.erase(
+            std::remove_if(calls_.begin(), calls_.end(), [](const TimedCall& c) { return c.cancelled; }),
+            calls_.end());
         std::make_heap(calls_.begin(), calls_.end(), CallLater{});
         cancelledCalls_ = 0;
     }
@@ -586,7 +613,7 @@ size_t Engine::pendingTimedCallCount() const {
 
 void Engine::RunTimedCalls() {
     const double now = gameTime_ + 1e-9;
-    const uint64_t limit = callSeq_;  // calls scheduled from here on wait for the next frame
+    const uint64_t limit = callSeq_; // calls scheduled from here on wait for the next frame
     while (!calls_.empty()) {
         const TimedCall& top = calls_.front();
         if (top.due > now || top.seq >= limit) break;
@@ -631,7 +658,7 @@ void Engine::StartRoutine(Component* owner, Routine routine) {
     h.promise().state = state.get();
     RoutineState* raw = state.get();
     routines_.push_back(std::move(state));
-    raw->resume.resume();  // runs synchronously up to its first wait
+    raw->resume.resume(); // runs synchronously up to its first wait
 }
 
 void Engine::StopRoutines(const GameObject* object, const Component* only) {
@@ -655,11 +682,21 @@ void Engine::RunRoutines() {
         }
         bool ready = false;
         switch (s->wait.kind) {
-            case RoutineWait::none: ready = true; break;
-            case RoutineWait::gameSeconds: ready = gameTime_ + 1e-9 >= s->wait.until; break;
-            case RoutineWait::realSeconds: ready = realTime_ + 1e-9 >= s->wait.until; break;
-            case RoutineWait::nextFrame: ready = time_.frameCount > s->wait.afterFrame; break;
-            case RoutineWait::condition: ready = !s->wait.predicate || s->wait.predicate(); break;
+        case RoutineWait::none:
+            ready = true;
+            break;
+        case RoutineWait::gameSeconds:
+            ready = gameTime_ + 1e-9 >= s->wait.until;
+            break;
+        case RoutineWait::realSeconds:
+            ready = realTime_ + 1e-9 >= s->wait.until;
+            break;
+        case RoutineWait::nextFrame:
+            ready = time_.frameCount > s->wait.afterFrame;
+            break;
+        case RoutineWait::condition:
+            ready = !s->wait.predicate || s->wait.predicate();
+            break;
         }
         if (!ready) continue;
         s->wait = {};
@@ -678,4 +715,4 @@ void Engine::RunRoutines() {
     routines_.resize(keep);
 }
 
-}  // namespace engine
+} // namespace engine

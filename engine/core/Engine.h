@@ -45,8 +45,8 @@ public:
 //-----------------------------------------------------------------------------
 
 struct EngineConfig {
-    float fixedDeltaTime = 0.02f;  ///< physics step in seconds
-    uint64_t seed = 1;             ///< random seed
+    float fixedDeltaTime = 0.02f; ///< physics step in seconds
+    uint64_t seed = 1;            ///< random seed
 };
 
 class Engine {
@@ -92,7 +92,8 @@ public:
     /// pose under `parent` (or the active scene's root).
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
     /// The same, placed at a world position and rotation.
-    GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
     /// Destroys a game object (with its children) or a component at the end of this frame, or
     /// `delaySeconds` of game time later. References to it read as empty from then on.
     void Destroy(Object* object, float delaySeconds = 0.0f);
@@ -134,7 +135,7 @@ public:
     double CurrentGameTime() const { return time_.inFixedStep ? fixedTime_ : gameTime_; }
     double CurrentRealTime() const { return realTime_; }
     void ScheduleCall(Component* target, const OpTable::Entry* op, float delay, float repeat);
-    void CancelCalls(const Component* target, const OpTable::Entry* op);  // op null: all
+    void CancelCalls(const Component* target, const OpTable::Entry* op); // op null: all
     bool HasCall(const Component* target, const OpTable::Entry* op) const;
     void StartRoutine(Component* owner, Routine routine);
     void StopRoutines(const GameObject* object, const Component* only = nullptr);
@@ -152,7 +153,7 @@ private:
         uint64_t seq;
         ObjectId target;
         const OpTable::Entry* op;
-        float repeat;  // 0: once
+        float repeat; // 0: once
         bool cancelled;
     };
     struct DispatchBucket {
@@ -210,7 +211,7 @@ private:
     int buildDepth_ = 0;
     std::vector<Ref<Component>> buildQueue_;
 
-    std::vector<TimedCall> calls_;  // binary heap on (due, seq)
+    std::vector<TimedCall> calls_; // binary heap on (due, seq)
     uint64_t callSeq_ = 0;
     size_t cancelledCalls_ = 0;
     TimedCall* runningCall_ = nullptr;
@@ -241,12 +242,20 @@ void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const
 // [SECTION] Accessors (the current engine's services)
 //-----------------------------------------------------------------------------
 
-inline Time& GetTime() { return Engine::Current().time(); }
-inline Input& GetInput() { return Engine::Current().input(); }
-inline Random& GetRandom() { return Engine::Current().random(); }
-inline Screen& GetScreen() { return Engine::Current().screen(); }
+inline Time& GetTime() {
+    return Engine::Current().time();
+}
+inline Input& GetInput() {
+    return Engine::Current().input();
+}
+inline Random& GetRandom() {
+    return Engine::Current().random();
+}
+inline Screen& GetScreen() {
+    return Engine::Current().screen();
+}
 inline void Destroy(Object* object, float delaySeconds = 0.0f) {
     Engine::Current().Destroy(object, delaySeconds);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -51,4 +51,4 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -84,7 +84,7 @@ private:
     std::string name_;
     Transform transform_{this};
     Scene* scene_ = nullptr;
-    std::vector<Component*> components_;  // owned
+    std::vector<Component*> components_; // owned
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -107,4 +107,4 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
         child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
 }
 
-}  // namespace engine
+} // namespace engine

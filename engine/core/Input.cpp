@@ -15,7 +15,9 @@ void Input::PointerPress(Vec2 p) {
     pointerHeld_ = true;
 }
 
-void Input::PointerMove(Vec2 p) { pointerPosition_ = p; }
+void Input::PointerMove(Vec2 p) {
+    pointerPosition_ = p;
+}
 
 void Input::PointerRelease(Vec2 p) {
     pointerPosition_ = p;
@@ -41,4 +43,4 @@ void Input::EndFrame() {
     for (uint8_t& k : keys_) k &= kHeld;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 
 enum class Key : uint8_t {
     none,
-    escape,  // the device's back key
+    escape, // the device's back key
     space,
     enter,
     left,
@@ -68,4 +68,4 @@ struct Screen {
     bool vSync = true;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -18,7 +18,7 @@ std::array<std::string, 32>& Names() {
     }();
     return names;
 }
-}  // namespace
+} // namespace
 
 void Layers::Define(int layer, std::string_view name) {
     if (layer < 0 || layer >= 32) return;
@@ -46,4 +46,4 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     return m;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -24,6 +24,6 @@ void Define(int layer, std::string_view name);
 int NameToLayer(std::string_view name);
 /// Name of a layer, or "" when unnamed.
 const std::string& LayerToName(int layer);
-}  // namespace Layers
+} // namespace Layers
 
-}  // namespace engine
+} // namespace engine

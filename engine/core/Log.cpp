@@ -12,9 +12,11 @@ LogSink& Sink() {
     return sink;
 }
 LogLevel g_level = LogLevel::info;
-}  // namespace
+} // namespace
 
-void SetLogLevel(LogLevel level) { g_level = level; }
+void SetLogLevel(LogLevel level) {
+    g_level = level;
+}
 
 LogSink SetLogSink(LogSink sink) {
     LogSink previous = std::move(Sink());
@@ -37,4 +39,4 @@ void Log(LogLevel level, const char* format, ...) {
     std::fprintf(stderr, "[lanedash %s] %s\n", names[static_cast<int>(level)], buffer);
 }
 
-}  // namespace engine
+} // namespace engine

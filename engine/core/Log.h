@@ -19,4 +19,4 @@ LogSink SetLogSink(LogSink sink);
 /// Lines below this level are dropped. = info
 void SetLogLevel(LogLevel level);
 
-}  // namespace engine
+} // namespace engine

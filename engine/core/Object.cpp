@@ -49,16 +49,19 @@ void ObjectTable::Unregister(Object* object) {
     Table& t = Instance();
     uint32_t index = object->id_.index;
     t.objects[index] = nullptr;
-    t.generations[index] += 1;  // stale for every outstanding Ref
+    t.generations[index] += 1; // stale for every outstanding Ref
     t.freeSlots.push_back(index);
     t.live -= 1;
     object->id_ = {};
 }
 
-Object::~Object() { ObjectTable::Unregister(this); }
+Object::~Object() {
+    ObjectTable::Unregister(this);
+}
 
 void RefRemap::Seal() {
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
 }
 
 ObjectId RefRemap::Map(ObjectId id) const {
@@ -68,4 +71,4 @@ ObjectId RefRemap::Map(ObjectId id) const {
     return id;
 }
 
-}  // namespace engine
+} // namespace engine

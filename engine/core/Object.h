@@ -34,7 +34,8 @@ public:
     static void Unregister(Object* object);
     static Object* Resolve(ObjectId id) {
         const auto& t = Instance();
-        if (id.index == 0 || id.index >= t.objects.size() || t.generations[id.index] != id.generation) return nullptr;
+        if (id.index == 0 || id.index >= t.objects.size() || t.generations[id.index] != id.generation)
+            return nullptr;
         return t.objects[id.index];
     }
     /// Number of objects currently registered (for leak checks in tests and benchmarks).
@@ -69,7 +70,7 @@ public:
     };
 
 private:
-    std::vector<std::pair<ObjectId, ObjectId>> entries;  // sorted by from.index once sealed
+    std::vector<std::pair<ObjectId, ObjectId>> entries; // sorted by from.index once sealed
     static thread_local const RefRemap* active;
 };
 
@@ -123,7 +124,9 @@ public:
     ObjectId id() const { return id_; }
     void Reset() { id_ = {}; }
     template <class U>
-    bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+    bool operator==(const Ref<U>& o) const {
+        return Get() == o.Get();
+    }
     bool operator==(const T* o) const { return Get() == o; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
@@ -135,4 +138,4 @@ private:
     ObjectId id_;
 };
 
-}  // namespace engine
+} // namespace engine

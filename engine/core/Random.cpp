@@ -10,8 +10,10 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-}  // namespace
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
+} // namespace
 
 void Random::InitState(uint64_t seed) {
     uint64_t x = seed;
@@ -65,4 +67,4 @@ uint64_t Random::StateHash() const {
     return (static_cast<uint64_t>(s_[0]) << 32 | s_[1]) ^ (static_cast<uint64_t>(s_[2]) << 32 | s_[3]) * 31;
 }
 
-}  // namespace engine
+} // namespace engine

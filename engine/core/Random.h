@@ -24,4 +24,4 @@ private:
     uint32_t s_[4];
 };
 
-}  // namespace engine
+} // namespace engine

@@ -24,16 +24,16 @@ class Component;
 struct RoutineWait {
     enum Kind { none, gameSeconds, realSeconds, nextFrame, condition };
     Kind kind = none;
-    double until = 0;          // game or real time at which the wait ends
-    int64_t afterFrame = 0;    // nextFrame: resume in a frame later than this
+    double until = 0;       // game or real time at which the wait ends
+    int64_t afterFrame = 0; // nextFrame: resume in a frame later than this
     std::function<bool()> predicate;
 };
 
 /// Shared by a routine and the routines it awaits: the innermost suspended frame and its wait.
 struct RoutineState {
     Ref<Component> owner;
-    coro::coroutine_handle<> root;    // destroyed by the engine when the routine ends
-    coro::coroutine_handle<> resume;  // innermost suspended frame
+    coro::coroutine_handle<> root;   // destroyed by the engine when the routine ends
+    coro::coroutine_handle<> resume; // innermost suspended frame
     RoutineWait wait;
     bool finished = false;
 };
@@ -109,7 +109,7 @@ void SetWait(coro::coroutine_handle<P> h, RoutineWait w) {
 double GameTimeNow();
 double RealTimeNow();
 int64_t FrameNow();
-}  // namespace detail
+} // namespace detail
 
 /// Waits `seconds` of game time (frozen while the time scale is 0).
 struct WaitSeconds {
@@ -154,4 +154,4 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,4 +13,4 @@ GameObject* Scene::FindAny(std::string_view name) const {
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -32,4 +32,4 @@ private:
     std::vector<GameObject*> roots_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -28,4 +28,4 @@ struct Time {
     bool inFixedStep = false;
 };
 
-}  // namespace engine
+} // namespace engine

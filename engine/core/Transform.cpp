@@ -93,7 +93,7 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    if (parent && parent->IsChildOf(this)) return; // would make a cycle
     Vec3 worldPos;
     Quat worldRot;
     Vec3 worldScale;
@@ -120,12 +120,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
         localRotation_ = parent ? (parent->rotation().Inverse() * worldRot).Normalized() : worldRot;
         Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
-    dirty_ = false;  // force the walk below to mark the whole subtree
+    dirty_ = false; // force the walk below to mark the whole subtree
     MarkDirty();
     if (engine) engine->ActivationChanged(owner_);
 }
 
-}  // namespace engine
+} // namespace engine

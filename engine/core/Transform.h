@@ -37,11 +37,24 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; MarkDirty(); }
-    void SetLocalRotation(Quat q) { localRotation_ = q; MarkDirty(); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        MarkDirty();
+    }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; MarkDirty(); }
-    void SetLocalPositionAndRotation(Vec3 p, Quat q) { localPosition_ = p; localRotation_ = q; MarkDirty(); }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkDirty();
+    }
+    void SetLocalPositionAndRotation(Vec3 p, Quat q) {
+        localPosition_ = p;
+        localRotation_ = q;
+        MarkDirty();
+    }
 
     // World pose.
     Vec3 position() const { return LocalToWorld().Translation(); }
@@ -66,7 +79,10 @@ public:
 
     /// Bumped every time this transform's world pose may have changed (its own or an ancestor's
     /// move); systems that cache world data compare it.
-    uint32_t worldVersion() const { LocalToWorld(); return worldVersion_; }
+    uint32_t worldVersion() const {
+        LocalToWorld();
+        return worldVersion_;
+    }
 
 private:
     friend class GameObject;
@@ -85,4 +101,4 @@ private:
     mutable uint32_t worldVersion_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ struct Value {
     std::string AsString() const;
 };
 
-}  // namespace engine
+} // namespace engine

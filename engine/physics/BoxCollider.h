@@ -15,4 +15,4 @@ public:
     physics::LocalShape GetLocalShape() const override;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -34,4 +34,4 @@ private:
     PhysicsWorld2D* world_ = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -19,4 +19,4 @@ public:
     physics::LocalShape GetLocalShape() const override;
 };
 
-}  // namespace engine
+} // namespace engine

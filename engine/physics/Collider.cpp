@@ -19,11 +19,17 @@ physics::WorldShape Collider::GetWorldShape() const {
     return physics::PlaceShape(GetLocalShape(), transform().LocalToWorld());
 }
 
-Bounds Collider::bounds() const { return GetWorldShape().aabb; }
+Bounds Collider::bounds() const {
+    return GetWorldShape().aabb;
+}
 
-bool Collider::ContainsPoint(Vec3 worldPoint) const { return physics::ContainsPoint(GetWorldShape(), worldPoint); }
+bool Collider::ContainsPoint(Vec3 worldPoint) const {
+    return physics::ContainsPoint(GetWorldShape(), worldPoint);
+}
 
-Vec3 Collider::ClosestPoint(Vec3 worldPoint) const { return physics::ClosestPoint(GetWorldShape(), worldPoint); }
+Vec3 Collider::ClosestPoint(Vec3 worldPoint) const {
+    return physics::ClosestPoint(GetWorldShape(), worldPoint);
+}
 
 bool Collider::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) const {
     float len = direction.Length();
@@ -42,14 +48,17 @@ bool Collider::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHi
     return true;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject()->GetComponentInParent<Rigidbody>();
+}
 
 void Collider::OnEnable() {
     if (!world_) {
         PhysicsWorld* w = PhysicsWorld::Find();
         if (!w) {
             static bool warned = false;
-            if (!warned) LOG_WARN("a collider was enabled without a physics world; it takes no part in physics");
+            if (!warned)
+                LOG_WARN("a collider was enabled without a physics world; it takes no part in physics");
             warned = true;
             return;
         }
@@ -93,4 +102,4 @@ physics::LocalShape CapsuleCollider::GetLocalShape() const {
     return s;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -54,8 +54,8 @@ public:
 private:
     friend class PhysicsWorld;
     friend struct physics::WorldImpl;
-    PhysicsWorld* world_ = nullptr;  // set while registered
+    PhysicsWorld* world_ = nullptr; // set while registered
     int32_t slot_ = -1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,7 +5,8 @@
 
 namespace engine::Physics {
 
-bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+             QueryTriggers triggers) {
     PhysicsWorld* w = PhysicsWorld::Find();
     return w && w->Raycast(origin, direction, &hit, maxDistance, mask, triggers);
 }
@@ -15,7 +16,8 @@ bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, Que
     return w && w->Raycast(origin, direction, nullptr, maxDistance, mask, triggers);
 }
 
-int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask, QueryTriggers triggers) {
+int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask,
+                  QueryTriggers triggers) {
     PhysicsWorld* w = PhysicsWorld::Find();
     if (!w) {
         out.clear();
@@ -24,9 +26,10 @@ int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerM
     return w->OverlapSphere(center, radius, out, mask, triggers);
 }
 
-int OverlapSphere(Vec3 center, float radius, std::span<Collider*> out, LayerMask mask, QueryTriggers triggers) {
+int OverlapSphere(Vec3 center, float radius, std::span<Collider*> out, LayerMask mask,
+                  QueryTriggers triggers) {
     PhysicsWorld* w = PhysicsWorld::Find();
     return w ? w->OverlapSphere(center, radius, out, mask, triggers) : 0;
 }
 
-}  // namespace engine::Physics
+} // namespace engine::Physics

@@ -20,4 +20,4 @@ int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerM
 int OverlapSphere(Vec3 center, float radius, std::span<Collider*> out, LayerMask mask = LayerMask::All(),
                   QueryTriggers triggers = QueryTriggers::useGlobal);
 
-}  // namespace engine::Physics
+} // namespace engine::Physics

@@ -5,7 +5,11 @@
 
 namespace engine {
 
-Transform* Collision::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
-Transform* RaycastHit::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
+Transform* Collision::transform() const {
+    return gameObject ? &gameObject->transform() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return gameObject ? &gameObject->transform() : nullptr;
+}
 
-}  // namespace engine
+} // namespace engine

@@ -16,17 +16,17 @@ class Transform;
 
 /// How `Rigidbody::AddForce` reads its vector.
 enum class ForceMode : uint8_t {
-    force,           ///< newtons: mass-scaled, spread over the next step
-    acceleration,    ///< units/s²: spread over the next step, mass ignored
-    impulse,         ///< newton-seconds: mass-scaled, applied at once
-    velocityChange,  ///< units/s added to the velocity at once, mass ignored
+    force,          ///< newtons: mass-scaled, spread over the next step
+    acceleration,   ///< units/s²: spread over the next step, mass ignored
+    impulse,        ///< newton-seconds: mass-scaled, applied at once
+    velocityChange, ///< units/s added to the velocity at once, mass ignored
 };
 
 /// Whether a query reports trigger colliders.
 enum class QueryTriggers : uint8_t {
-    useGlobal,  ///< follow `PhysicsWorld::queriesHitTriggers` (= true)
-    collide,    ///< triggers are hit
-    ignore,     ///< triggers are skipped
+    useGlobal, ///< follow `PhysicsWorld::queriesHitTriggers` (= true)
+    collide,   ///< triggers are hit
+    ignore,    ///< triggers are skipped
 };
 
 /// One point of a contact, in world space.
@@ -47,12 +47,12 @@ constexpr int kMaxContactPoints = 4;
 /// `OnCollisionExit` on the components of this collider's object and, when different, of the
 /// object of its rigid body. Pointers are valid during the callback only.
 struct Collision {
-    GameObject* gameObject = nullptr;  ///< the other object
-    Collider* collider = nullptr;      ///< the other collider
-    Collider* thisCollider = nullptr;  ///< this side's collider
-    Rigidbody* rigidbody = nullptr;    ///< the other collider's rigid body, or null
-    Vec3 relativeVelocity;             ///< other's velocity minus this one's, units/s
-    int contactCount = 0;              ///< 0 on exit
+    GameObject* gameObject = nullptr; ///< the other object
+    Collider* collider = nullptr;     ///< the other collider
+    Collider* thisCollider = nullptr; ///< this side's collider
+    Rigidbody* rigidbody = nullptr;   ///< the other collider's rigid body, or null
+    Vec3 relativeVelocity;            ///< other's velocity minus this one's, units/s
+    int contactCount = 0;             ///< 0 on exit
     std::array<ContactPoint, kMaxContactPoints> contacts{};
 
     Transform* transform() const;
@@ -62,13 +62,13 @@ struct Collision {
 
 /// The first collider a ray meets.
 struct RaycastHit {
-    Vec3 point;                        ///< where the ray enters the collider, world space
-    Vec3 normal;                       ///< surface normal there, unit
-    float distance = 0;                ///< from the ray's origin, units
-    Collider* collider = nullptr;      ///< the collider hit
-    GameObject* gameObject = nullptr;  ///< its object
-    Rigidbody* rigidbody = nullptr;    ///< its rigid body, or null
-    int layer = 0;                     ///< its object's layer
+    Vec3 point;                       ///< where the ray enters the collider, world space
+    Vec3 normal;                      ///< surface normal there, unit
+    float distance = 0;               ///< from the ray's origin, units
+    Collider* collider = nullptr;     ///< the collider hit
+    GameObject* gameObject = nullptr; ///< its object
+    Rigidbody* rigidbody = nullptr;   ///< its rigid body, or null
+    int layer = 0;                    ///< its object's layer
 
     Transform* transform() const;
 };
@@ -76,4 +76,4 @@ struct RaycastHit {
 /// A ray length meaning "as far as the world goes".
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-}  // namespace engine
+} // namespace engine

@@ -111,12 +111,14 @@ void PhysicsWorld::ColliderEnabledChanged(Collider* c, bool enabled) {
         s.worldValid = false;
         if (!w.structureDirty && s.node >= 0) w.Grow(c->slot_);
     }
-    if (s.node < 0 || s.fresh) return;  // the rebuild that places it computes its bounds
+    if (s.node < 0 || s.fresh) return; // the rebuild that places it computes its bounds
     // Shown again (a pooled segment laid far ahead): it appears where it is at the next step,
     // it did not travel there. What carries it and stayed on show still moves it.
     w.CountEnabled(s.node, enabled ? 1 : -1);
-    if (w.structureDirty) w.NoteChain(s.node);
-    else w.nodes[static_cast<size_t>(s.node)].dirty = true;
+    if (w.structureDirty)
+        w.NoteChain(s.node);
+    else
+        w.nodes[static_cast<size_t>(s.node)].dirty = true;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -235,7 +237,8 @@ void PhysicsWorld::FixedStep(float stepSeconds) {
         if (asleep(a) || asleep(b)) w.newPairs.push_back(p);
     }
 
-    std::sort(w.newPairs.begin(), w.newPairs.end(), [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
+    std::sort(w.newPairs.begin(), w.newPairs.end(),
+              [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
     w.newPairs.erase(std::unique(w.newPairs.begin(), w.newPairs.end(),
                                  [](const Pair& x, const Pair& y) { return x.Key() == y.Key(); }),
                      w.newPairs.end());
@@ -297,7 +300,7 @@ void ForEachReceiver(GameObject* object, F&& call) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void PhysicsWorld::DispatchEvents() {
     physics::WorldImpl& w = *impl_;
@@ -310,7 +313,8 @@ void PhysicsWorld::DispatchEvents() {
     // which the next step's rebuild picks up).
     auto bodyOf = [&](int slot) -> Rigidbody* {
         const ColliderSlot& s = w.slots[static_cast<size_t>(slot)];
-        if (w.structureDirty || s.body < 0) return w.structureDirty && s.collider ? s.collider->attachedRigidbody() : nullptr;
+        if (w.structureDirty || s.body < 0)
+            return w.structureDirty && s.collider ? s.collider->attachedRigidbody() : nullptr;
         return w.bodies[static_cast<size_t>(s.body)].body;
     };
     for (size_t e = 0; e < w.events.size(); ++e) {
@@ -326,11 +330,14 @@ void PhysicsWorld::DispatchEvents() {
             if (ev.kind == Event::triggerEnter || ev.kind == Event::triggerExit) {
                 bool enter = ev.kind == Event::triggerEnter;
                 auto call = [&](Component& c) {
-                    if (enter) c.OnTriggerEnter(*other);
-                    else c.OnTriggerExit(*other);
+                    if (enter)
+                        c.OnTriggerEnter(*other);
+                    else
+                        c.OnTriggerExit(*other);
                 };
                 ForEachReceiver(selfObject, call);
-                if (bodyObject && live(side == 0 ? ev.pair.b : ev.pair.a, side == 0 ? ev.pair.serialB : ev.pair.serialA))
+                if (bodyObject &&
+                    live(side == 0 ? ev.pair.b : ev.pair.a, side == 0 ? ev.pair.serialB : ev.pair.serialA))
                     ForEachReceiver(bodyObject, call);
                 continue;
             }
@@ -346,15 +353,20 @@ void PhysicsWorld::DispatchEvents() {
             if (enter) {
                 const physics::Proximity& p = ev.pair.contact;
                 col.contactCount = 1;
-                if (side == 0) col.contacts[0] = {p.point, p.normal, p.separation};
-                else col.contacts[0] = {p.point + p.normal * p.separation, -p.normal, p.separation};
+                if (side == 0)
+                    col.contacts[0] = {p.point, p.normal, p.separation};
+                else
+                    col.contacts[0] = {p.point + p.normal * p.separation, -p.normal, p.separation};
             }
             auto call = [&](Component& c) {
-                if (enter) c.OnCollisionEnter(col);
-                else c.OnCollisionExit(col);
+                if (enter)
+                    c.OnCollisionEnter(col);
+                else
+                    c.OnCollisionExit(col);
             };
             ForEachReceiver(selfObject, call);
-            if (bodyObject && live(side == 0 ? ev.pair.b : ev.pair.a, side == 0 ? ev.pair.serialB : ev.pair.serialA))
+            if (bodyObject &&
+                live(side == 0 ? ev.pair.b : ev.pair.a, side == 0 ? ev.pair.serialB : ev.pair.serialA))
                 ForEachReceiver(bodyObject, call);
         }
     }
@@ -385,13 +397,14 @@ void PhysicsWorld::Animate(float, float) {
     for (BodySlot& b : impl_->bodies) {
         if (!b.body || !b.enabled || !b.hasEnd) continue;
         Rigidbody& rb = *b.body;
-        if (rb.interpolation != RigidbodyInterpolation::interpolate || rb.isKinematic || rb.sleeping_) continue;
+        if (rb.interpolation != RigidbodyInterpolation::interpolate || rb.isKinematic || rb.sleeping_)
+            continue;
         Transform& t = rb.transform();
-        if (!(t.position() == b.endPosition)) continue;  // code placed it after the step: leave it
+        if (!(t.position() == b.endPosition)) continue; // code placed it after the step: leave it
         t.SetPosition(b.endPosition + (b.prevEndPosition - b.endPosition) * (1.0f - alpha));
         b.shownPosition = t.position();
         b.shown = true;
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -35,9 +35,9 @@ struct WorldImpl;
 /// Colliders moved by code between steps (a whole track moving towards the runner) are swept
 /// along their motion, so a fast thin obstacle still meets a body. A collider that is new, shown
 /// again or handed to another parent appears where it stands at its next step: what it did
-/// while hidden is not motion, but what carries it and stayed on show (its segment) sweeps it. Narrow tests, sweeps and
-/// queries only look at what is near the bodies or the query; besides, each step makes one
-/// cheap pass over the cached local poses of every collider to notice what code changed.
+/// while hidden is not motion, but what carries it and stayed on show (its segment) sweeps it. Narrow tests,
+/// sweeps and queries only look at what is near the bodies or the query; besides, each step makes one cheap
+/// pass over the cached local poses of every collider to notice what code changed.
 class PhysicsWorld final : public System {
 public:
     /// Adds itself to `engine`; removed again by the destructor. Create it before the scenes:
@@ -73,20 +73,20 @@ public:
                  LayerMask mask = LayerMask::All(), QueryTriggers triggers = QueryTriggers::useGlobal);
     /// Every collider touching the sphere, in a fixed order, into `out` (cleared first; no
     /// allocation once it has grown). Returns the count.
-    int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = LayerMask::All(),
-                      QueryTriggers triggers = QueryTriggers::useGlobal);
+    int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                      LayerMask mask = LayerMask::All(), QueryTriggers triggers = QueryTriggers::useGlobal);
     /// The same into a fixed buffer: fills at most `out.size()` and returns how many it filled.
     int OverlapSphere(Vec3 center, float radius, std::span<Collider*> out, LayerMask mask = LayerMask::All(),
                       QueryTriggers triggers = QueryTriggers::useGlobal);
 
     /// What the last step did, for tests and benchmarks.
     struct Stats {
-        int colliders = 0;        ///< registered
-        int bodies = 0;           ///< registered
-        int nodesVisited = 0;     ///< broad-phase nodes the last step looked at closely
-        int shapeTests = 0;       ///< narrow-phase pair tests of the last step
-        int touchingPairs = 0;    ///< contacts and trigger overlaps after the last step
-        int rebuilds = 0;         ///< broad-phase rebuilds since start
+        int colliders = 0;     ///< registered
+        int bodies = 0;        ///< registered
+        int nodesVisited = 0;  ///< broad-phase nodes the last step looked at closely
+        int shapeTests = 0;    ///< narrow-phase pair tests of the last step
+        int touchingPairs = 0; ///< contacts and trigger overlaps after the last step
+        int rebuilds = 0;      ///< broad-phase rebuilds since start
     };
     const Stats& stats() const { return stats_; }
 
@@ -113,4 +113,4 @@ private:
     Stats stats_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -18,7 +18,7 @@ struct World2DImpl {
     std::vector<Rigidbody2D*> bodies;
     std::vector<BoxCollider2D*> boxes;
 };
-}  // namespace physics
+} // namespace physics
 
 namespace {
 
@@ -46,9 +46,10 @@ Vec2 XY(const Transform& t) {
     return {l.x, l.y};
 }
 
-}  // namespace
+} // namespace
 
-PhysicsWorld2D::PhysicsWorld2D(Engine& engine) : engine_(engine), impl_(std::make_unique<physics::World2DImpl>()) {
+PhysicsWorld2D::PhysicsWorld2D(Engine& engine)
+    : engine_(engine), impl_(std::make_unique<physics::World2DImpl>()) {
     engine_.AddSystem(this);
 }
 
@@ -93,7 +94,9 @@ void PhysicsWorld2D::FixedStep(float dt) {
     for (Rigidbody2D* b : bodies) {
         if (!dynamic(b)) continue;
         if (b->sleeping_) {
-            if (b->velocity.x == 0 && b->velocity.y == 0 && b->pendingForce_.x == 0 && b->pendingForce_.y == 0) continue;
+            if (b->velocity.x == 0 && b->velocity.y == 0 && b->pendingForce_.x == 0 &&
+                b->pendingForce_.y == 0)
+                continue;
             b->sleeping_ = false;
         }
         float m = b->mass > 1e-6f ? b->mass : 1e-6f;
@@ -129,7 +132,8 @@ void PhysicsWorld2D::FixedStep(float dt) {
                 if (other && dynamic(other) && other->sleeping_) other->WakeUp();
                 float share = invA / (invA + invB);
                 SetXY(a->transform(), XY(a->transform()) + n * (depth * share));
-                if (invB > 0) SetXY(other->transform(), XY(other->transform()) - n * (depth * (1.0f - share)));
+                if (invB > 0)
+                    SetXY(other->transform(), XY(other->transform()) - n * (depth * (1.0f - share)));
                 Vec2 vb = other ? other->velocity : Vec2{};
                 Vec2 rel = a->velocity - vb;
                 float vn = Vec2::Dot(rel, n);
@@ -146,17 +150,11 @@ void PhysicsWorld2D::FixedStep(float dt) {
             }
         }
     }
-
 }
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
-    : Behaviour(other),
-      velocity(other.velocity),
-      mass(other.mass),
-      gravityScale(other.gravityScale),
-      drag(other.drag),
-      isKinematic(other.isKinematic),
-      freezePositionX(other.freezePositionX),
+    : Behaviour(other), velocity(other.velocity), mass(other.mass), gravityScale(other.gravityScale),
+      drag(other.drag), isKinematic(other.isKinematic), freezePositionX(other.freezePositionX),
       freezePositionY(other.freezePositionY) {}
 
 Rigidbody2D::~Rigidbody2D() {
@@ -164,8 +162,10 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-    if (mode == ForceMode2D::impulse) velocity += force / std::max(mass, 1e-6f);
-    else pendingForce_ += force;
+    if (mode == ForceMode2D::impulse)
+        velocity += force / std::max(mass, 1e-6f);
+    else
+        pendingForce_ += force;
     WakeUp();
 }
 
@@ -175,9 +175,13 @@ void Rigidbody2D::Sleep() {
     pendingForce_ = {};
 }
 
-void Rigidbody2D::WakeUp() { sleeping_ = false; }
+void Rigidbody2D::WakeUp() {
+    sleeping_ = false;
+}
 
-Vec2 Rigidbody2D::position() const { return XY(transform()); }
+Vec2 Rigidbody2D::position() const {
+    return XY(transform());
+}
 
 void Rigidbody2D::OnEnable() {
     PhysicsWorld2D* w = world_ ? world_ : PhysicsWorld2D::Find();
@@ -203,7 +207,9 @@ Rect BoxCollider2D::bounds() const {
     return {b.center.x - b.half.x, b.center.y - b.half.y, b.half.x * 2, b.half.y * 2};
 }
 
-bool BoxCollider2D::OverlapPoint(Vec2 point) const { return bounds().Contains(point); }
+bool BoxCollider2D::OverlapPoint(Vec2 point) const {
+    return bounds().Contains(point);
+}
 
 void BoxCollider2D::OnEnable() {
     PhysicsWorld2D* w = world_ ? world_ : PhysicsWorld2D::Find();
@@ -214,4 +220,4 @@ void BoxCollider2D::OnDisable() {
     if (world_) world_->Remove(this);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -48,4 +48,4 @@ private:
     std::unique_ptr<physics::World2DImpl> impl_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,9 +15,11 @@ uint8_t KindMask(QueryTriggers q, bool worldDefault) {
     return triggers ? (physics::kSolid | physics::kTrigger) : physics::kSolid;
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-}  // namespace
+} // namespace
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
                            QueryTriggers triggers) {
@@ -25,22 +27,26 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     if (!Finite(origin) || !std::isfinite(len) || len < 1e-12f || !(maxDistance >= 0)) return false;
     Vec3 dir = direction / len;
     physics::WorldImpl& w = *impl_;
-    if (autoSyncTransforms) SyncTransforms();
-    else w.EnsureSynced(engine_.time().frameCount);
+    if (autoSyncTransforms)
+        SyncTransforms();
+    else
+        w.EnsureSynced(engine_.time().frameCount);
     int bestSlot = -1;
     float bestDistance = maxDistance;
     Vec3 bestNormal;
-    w.RayWalk(origin, dir, maxDistance, mask.value, KindMask(triggers, queriesHitTriggers), [&](int slot, float best) {
-        float d;
-        Vec3 n;
-        if (physics::RayShape(w.Shape(slot), origin, dir, best, d, n) && (bestSlot < 0 || d < bestDistance)) {
-            bestSlot = slot;
-            bestDistance = d;
-            bestNormal = n;
-            return d;
-        }
-        return best;
-    });
+    w.RayWalk(origin, dir, maxDistance, mask.value, KindMask(triggers, queriesHitTriggers),
+              [&](int slot, float best) {
+                  float d;
+                  Vec3 n;
+                  if (physics::RayShape(w.Shape(slot), origin, dir, best, d, n) &&
+                      (bestSlot < 0 || d < bestDistance)) {
+                      bestSlot = slot;
+                      bestDistance = d;
+                      bestNormal = n;
+                      return d;
+                  }
+                  return best;
+              });
     if (bestSlot < 0) return false;
     if (hit) {
         const physics::ColliderSlot& slot = w.slots[static_cast<size_t>(bestSlot)];
@@ -61,9 +67,12 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     out.clear();
     if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
     physics::WorldImpl& w = *impl_;
-    if (autoSyncTransforms) SyncTransforms();
-    else w.EnsureSynced(engine_.time().frameCount);
-    w.Gather({center, {radius, radius, radius}}, false, mask.value, KindMask(triggers, queriesHitTriggers), w.candidates);
+    if (autoSyncTransforms)
+        SyncTransforms();
+    else
+        w.EnsureSynced(engine_.time().frameCount);
+    w.Gather({center, {radius, radius, radius}}, false, mask.value, KindMask(triggers, queriesHitTriggers),
+             w.candidates);
     for (const physics::Candidate& c : w.candidates)
         if (physics::SphereOverlaps(w.Shape(c.slot), center, radius))
             out.push_back(w.slots[static_cast<size_t>(c.slot)].collider);
@@ -74,15 +83,19 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> 
                                 QueryTriggers triggers) {
     if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius) || out.empty()) return 0;
     physics::WorldImpl& w = *impl_;
-    if (autoSyncTransforms) SyncTransforms();
-    else w.EnsureSynced(engine_.time().frameCount);
-    w.Gather({center, {radius, radius, radius}}, false, mask.value, KindMask(triggers, queriesHitTriggers), w.candidates);
+    if (autoSyncTransforms)
+        SyncTransforms();
+    else
+        w.EnsureSynced(engine_.time().frameCount);
+    w.Gather({center, {radius, radius, radius}}, false, mask.value, KindMask(triggers, queriesHitTriggers),
+             w.candidates);
     size_t n = 0;
     for (const physics::Candidate& c : w.candidates) {
         if (n == out.size()) break;
-        if (physics::SphereOverlaps(w.Shape(c.slot), center, radius)) out[n++] = w.slots[static_cast<size_t>(c.slot)].collider;
+        if (physics::SphereOverlaps(w.Shape(c.slot), center, radius))
+            out[n++] = w.slots[static_cast<size_t>(c.slot)].collider;
     }
     return static_cast<int>(n);
 }
 
-}  // namespace engine
+} // namespace engine

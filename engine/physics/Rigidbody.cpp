@@ -8,17 +8,10 @@
 namespace engine {
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Behaviour(other),
-      velocity(other.velocity),
-      angularVelocity(other.angularVelocity),
-      mass(other.mass),
-      drag(other.drag),
-      angularDrag(other.angularDrag),
-      useGravity(other.useGravity),
-      isKinematic(other.isKinematic),
-      interpolation(other.interpolation),
-      sleepThreshold(other.sleepThreshold),
-      sleepDelay(other.sleepDelay) {}
+    : Behaviour(other), velocity(other.velocity), angularVelocity(other.angularVelocity), mass(other.mass),
+      drag(other.drag), angularDrag(other.angularDrag), useGravity(other.useGravity),
+      isKinematic(other.isKinematic), interpolation(other.interpolation),
+      sleepThreshold(other.sleepThreshold), sleepDelay(other.sleepDelay) {}
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->RemoveBody(this);
@@ -27,10 +20,18 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     float m = mass > 1e-6f ? mass : 1e-6f;
     switch (mode) {
-        case ForceMode::force: pendingAcceleration_ += force / m; break;
-        case ForceMode::acceleration: pendingAcceleration_ += force; break;
-        case ForceMode::impulse: velocity += force / m; break;
-        case ForceMode::velocityChange: velocity += force; break;
+    case ForceMode::force:
+        pendingAcceleration_ += force / m;
+        break;
+    case ForceMode::acceleration:
+        pendingAcceleration_ += force;
+        break;
+    case ForceMode::impulse:
+        velocity += force / m;
+        break;
+    case ForceMode::velocityChange:
+        velocity += force;
+        break;
     }
     WakeUp();
 }
@@ -48,8 +49,12 @@ void Rigidbody::WakeUp() {
     restSeconds_ = 0;
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 void Rigidbody::MovePosition(Vec3 worldPosition) {
     if (!isKinematic) {
@@ -91,4 +96,4 @@ void Rigidbody::OnDestroy() {
     if (world_) world_->RemoveBody(this);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -17,8 +17,8 @@ struct WorldImpl;
 }
 
 enum class RigidbodyInterpolation : uint8_t {
-    none,         ///< the object shows the pose of the last physics step
-    interpolate,  ///< between steps the object is shown between its last two step poses
+    none,        ///< the object shows the pose of the last physics step
+    interpolate, ///< between steps the object is shown between its last two step poses
 };
 
 /// Moves its object (and the colliders on it and its children) every physics step.
@@ -83,9 +83,9 @@ private:
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
     float restSeconds_ = 0;
-    Vec3 pendingAcceleration_;  // from force and acceleration modes, cleared each step
+    Vec3 pendingAcceleration_; // from force and acceleration modes, cleared each step
     Vec3 movePosition_;
     Quat moveRotation_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -12,8 +12,8 @@ namespace engine {
 class PhysicsWorld2D;
 
 enum class ForceMode2D : uint8_t {
-    force,    ///< mass-scaled, acts over the next step
-    impulse,  ///< mass-scaled, changes the velocity at once
+    force,   ///< mass-scaled, acts over the next step
+    impulse, ///< mass-scaled, changes the velocity at once
 };
 
 /// Moves its object's local x/y each physics step by velocity, gravity and forces, and is
@@ -56,4 +56,4 @@ private:
     Vec2 pendingForce_;
 };
 
-}  // namespace engine
+} // namespace engine

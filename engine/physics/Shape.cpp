@@ -14,9 +14,13 @@ namespace {
 constexpr float kEpsilon = 1e-6f;
 constexpr float kInfinityF = std::numeric_limits<float>::infinity();
 
-Vec3 Column(const Mat4& m, int i) { return {m.m[i * 4 + 0], m.m[i * 4 + 1], m.m[i * 4 + 2]}; }
+Vec3 Column(const Mat4& m, int i) {
+    return {m.m[i * 4 + 0], m.m[i * 4 + 1], m.m[i * 4 + 2]};
+}
 
-float Abs(float v) { return std::fabs(v); }
+float Abs(float v) {
+    return std::fabs(v);
+}
 
 // Closest point on segment [a, b] to p, as the parameter in [0, 1].
 float SegmentParam(Vec3 a, Vec3 b, Vec3 p) {
@@ -31,9 +35,11 @@ Vec3 ToBox(const WorldShape& b, Vec3 p) {
     Vec3 d = p - b.center;
     return {Vec3::Dot(d, b.axis[0]), Vec3::Dot(d, b.axis[1]), Vec3::Dot(d, b.axis[2])};
 }
-Vec3 FromBox(const WorldShape& b, Vec3 l) { return b.center + b.axis[0] * l.x + b.axis[1] * l.y + b.axis[2] * l.z; }
+Vec3 FromBox(const WorldShape& b, Vec3 l) {
+    return b.center + b.axis[0] * l.x + b.axis[1] * l.y + b.axis[2] * l.z;
+}
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Placing
@@ -90,9 +96,11 @@ WorldShape Translated(const WorldShape& s, Vec3 delta) {
 }
 
 Bounds LocalBounds(const LocalShape& local, Vec3 scale) {
-    if (local.kind == ShapeKind::box) return {local.center, {Abs(local.halfSize.x), Abs(local.halfSize.y), Abs(local.halfSize.z)}};
+    if (local.kind == ShapeKind::box)
+        return {local.center, {Abs(local.halfSize.x), Abs(local.halfSize.y), Abs(local.halfSize.z)}};
     // The world radius follows the largest scale; expressed back in local units per axis.
-    float s[3] = {std::max(Abs(scale.x), kEpsilon), std::max(Abs(scale.y), kEpsilon), std::max(Abs(scale.z), kEpsilon)};
+    float s[3] = {std::max(Abs(scale.x), kEpsilon), std::max(Abs(scale.y), kEpsilon),
+                  std::max(Abs(scale.z), kEpsilon)};
     Vec3 e;
     if (local.axis < 0 || local.axis > 2) {
         float r = Abs(local.radius) * std::max({s[0], s[1], s[2]});
@@ -125,7 +133,9 @@ Vec3 ClosestPoint(const WorldShape& s, Vec3 p) {
     return q + d / len * s.radius;
 }
 
-float DistanceToPoint(const WorldShape& s, Vec3 p) { return Vec3::Distance(ClosestPoint(s, p), p); }
+float DistanceToPoint(const WorldShape& s, Vec3 p) {
+    return Vec3::Distance(ClosestPoint(s, p), p);
+}
 
 bool ContainsPoint(const WorldShape& s, Vec3 p) {
     constexpr float kTolerance = 1e-5f;
@@ -166,9 +176,10 @@ bool RaySphere(Vec3 c, float r, Vec3 o, Vec3 d, float& t) {
     t = -b - std::sqrt(disc);
     return t >= 0;
 }
-}  // namespace
+} // namespace
 
-bool RayShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& outDistance, Vec3& outNormal) {
+bool RayShape(const WorldShape& s, Vec3 origin, Vec3 dir, float maxDistance, float& outDistance,
+              Vec3& outNormal) {
     if (ContainsPoint(s, origin)) return false;
     if (s.kind == ShapeKind::box) {
         Vec3 o = ToBox(s, origin);
@@ -241,4 +252,4 @@ bool SphereOverlaps(const WorldShape& s, Vec3 center, float radius) {
     return (center - q).SqrLength() <= r * r;
 }
 
-}  // namespace engine::physics
+} // namespace engine::physics

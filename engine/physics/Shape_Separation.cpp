@@ -15,14 +15,18 @@ namespace {
 constexpr float kEpsilon = 1e-6f;
 constexpr float kInfinityF = std::numeric_limits<float>::infinity();
 
-float Abs(float v) { return std::fabs(v); }
+float Abs(float v) {
+    return std::fabs(v);
+}
 
 // A box's local coordinates of a world point.
 Vec3 ToBox(const WorldShape& b, Vec3 p) {
     Vec3 d = p - b.center;
     return {Vec3::Dot(d, b.axis[0]), Vec3::Dot(d, b.axis[1]), Vec3::Dot(d, b.axis[2])};
 }
-Vec3 FromBox(const WorldShape& b, Vec3 l) { return b.center + b.axis[0] * l.x + b.axis[1] * l.y + b.axis[2] * l.z; }
+Vec3 FromBox(const WorldShape& b, Vec3 l) {
+    return b.center + b.axis[0] * l.x + b.axis[1] * l.y + b.axis[2] * l.z;
+}
 
 // Closest points of segments [p1, q1] and [p2, q2] (the classic clamped solution).
 void ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec3& c2) {
@@ -79,7 +83,7 @@ float SegmentBoxParam(Vec3 a, Vec3 d, Vec3 h, float& outDistSq) {
         }
     }
     breaks[n++] = 1.0f;
-    for (int i = 1; i < n; ++i)  // at most 8 values
+    for (int i = 1; i < n; ++i) // at most 8 values
         for (int j = i; j > 0 && breaks[j] < breaks[j - 1]; --j) std::swap(breaks[j], breaks[j - 1]);
     auto distSq = [&](float t) {
         float sum = 0;
@@ -106,7 +110,7 @@ float SegmentBoxParam(Vec3 a, Vec3 d, Vec3 h, float& outDistSq) {
         if (qa > kEpsilon * kEpsilon) {
             t = std::clamp(-qb / (2.0f * qa), t0, t1);
         } else {
-            t = mid;  // flat piece: any point is as near; the middle keeps contacts centred
+            t = mid; // flat piece: any point is as near; the middle keeps contacts centred
         }
         float v = distSq(t);
         if (v < best - 1e-12f) {
@@ -176,7 +180,7 @@ Vec3 AnyPerpendicular(Vec3 v) {
     return Vec3::Cross(v, t).Normalized();
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Separation
@@ -241,9 +245,9 @@ Proximity CapsuleBox(const WorldShape& c, const WorldShape& box) {
         float lo, hi, blo, bhi;
         Project(c, axes[i], lo, hi);
         Project(box, axes[i], blo, bhi);
-        float up = bhi - lo, down = hi - blo;  // push along +axis / -axis
+        float up = bhi - lo, down = hi - blo; // push along +axis / -axis
         float o = std::min(up, down);
-        if (i >= 3) o = o * 1.05f + 1e-4f;  // faces win near-ties: they give stable normals
+        if (i >= 3) o = o * 1.05f + 1e-4f; // faces win near-ties: they give stable normals
         if (o < best) {
             best = o;
             bestAxis = i;
@@ -280,12 +284,12 @@ Proximity BoxBox(const WorldShape& a, const WorldShape& b) {
         float alo, ahi, blo, bhi;
         Project(a, axes[i], alo, ahi);
         Project(b, axes[i], blo, bhi);
-        float above = alo - bhi, below = blo - ahi;  // gaps with a above / below b
+        float above = alo - bhi, below = blo - ahi; // gaps with a above / below b
         float sep = std::max(above, below);
         float sign = above >= below ? 1.0f : -1.0f;
         bool face = i < 6;
         if (sep > 0) {
-            float score = face ? sep : sep * 0.95f - 1e-4f;  // faces win near-ties
+            float score = face ? sep : sep * 0.95f - 1e-4f; // faces win near-ties
             if (score > bestSep) {
                 bestSep = score;
                 sepAxis = i;
@@ -316,7 +320,7 @@ Proximity BoxBox(const WorldShape& a, const WorldShape& b) {
         p.point = FaceCentre(b, axis, sign, a);
     } else if (axis < 6) {
         int k = axis - 3;
-        float faceSign = Vec3::Dot(a.axis[k], p.normal) > 0 ? -1.0f : 1.0f;  // a's face towards b
+        float faceSign = Vec3::Dot(a.axis[k], p.normal) > 0 ? -1.0f : 1.0f; // a's face towards b
         p.exact = sepAxis < 0 || CoversFace(a, k, b);
         p.point = FaceCentre(a, k, faceSign, b) - p.normal * std::max(p.separation, 0.0f);
     } else {
@@ -326,7 +330,7 @@ Proximity BoxBox(const WorldShape& a, const WorldShape& b) {
     return p;
 }
 
-}  // namespace
+} // namespace
 
 Proximity Measure(const WorldShape& a, const WorldShape& b) {
     if (a.kind == ShapeKind::capsule && b.kind == ShapeKind::capsule) return CapsuleCapsule(a, b);
@@ -372,7 +376,8 @@ bool SweepShapes(const WorldShape& a, Vec3 delta, const WorldShape& b, float ski
             for (int k = 0; k < 24 && p.separation > kTouch; ++k) {
                 float mid = (lo + hi) * 0.5f;
                 Proximity m = Measure(Translated(a, delta * mid), b);
-                if (m.separation < 0) hi = mid;
+                if (m.separation < 0)
+                    hi = mid;
                 else {
                     lo = mid;
                     p = m;
@@ -390,4 +395,4 @@ bool SweepShapes(const WorldShape& a, Vec3 delta, const WorldShape& b, float ski
     return false;
 }
 
-}  // namespace engine::physics
+} // namespace engine::physics

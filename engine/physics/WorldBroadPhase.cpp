@@ -32,18 +32,21 @@ Bounds UnderMatrix(const Bounds& b, const Mat4& m) {
     Vec3 c = m.MultiplyPoint(b.center);
     Vec3 e;
     for (int i = 0; i < 3; ++i)
-        e[i] = std::fabs(m(i, 0)) * b.extents.x + std::fabs(m(i, 1)) * b.extents.y + std::fabs(m(i, 2)) * b.extents.z;
+        e[i] = std::fabs(m(i, 0)) * b.extents.x + std::fabs(m(i, 1)) * b.extents.y +
+               std::fabs(m(i, 2)) * b.extents.z;
     return {c, e};
 }
 
-Pose LocalPose(const Transform& t) { return {t.localPosition(), t.localRotation(), t.localScale()}; }
+Pose LocalPose(const Transform& t) {
+    return {t.localPosition(), t.localRotation(), t.localScale()};
+}
 
 int LayerOf(const Collider& c) {
     int l = c.gameObject()->layer();
     return l >= 0 && l < 32 ? l : 0;
 }
 
-}  // namespace
+} // namespace
 
 int WorldImpl::FindNode(const std::vector<std::pair<Transform*, int>>& t, Transform* key) const {
     if (t.empty()) return -1;
@@ -82,10 +85,10 @@ int WorldImpl::EnsureNode(Transform* t) {
     Transform* parent = t->parent();
     // Its step history is in its parent's frame: read in another parent's it would sweep a
     // path the collider never took.
-    const bool sameParent =
-        old >= 0 && oldNodes[static_cast<size_t>(old)].parentTransform == parent &&
-        (!parent || oldNodes[static_cast<size_t>(old)].parent < 0 ||
-         oldNodes[static_cast<size_t>(oldNodes[static_cast<size_t>(old)].parent)].owner == parent->gameObject()->id());
+    const bool sameParent = old >= 0 && oldNodes[static_cast<size_t>(old)].parentTransform == parent &&
+                            (!parent || oldNodes[static_cast<size_t>(old)].parent < 0 ||
+                             oldNodes[static_cast<size_t>(oldNodes[static_cast<size_t>(old)].parent)].owner ==
+                                 parent->gameObject()->id());
     {
         Node& n = nodes[static_cast<size_t>(idx)];
         n.transform = t;
@@ -126,7 +129,8 @@ int WorldImpl::EnsureNode(Transform* t) {
 }
 
 void WorldImpl::NoteChain(int node) {
-    for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent) changed.push_back(nodes[static_cast<size_t>(n)].transform);
+    for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent)
+        changed.push_back(nodes[static_cast<size_t>(n)].transform);
 }
 
 void WorldImpl::CountEnabled(int node, int delta) {
@@ -162,7 +166,8 @@ void WorldImpl::BuildLiveOrder() {
         int top = stack.back();
         if (top >= 0) {
             stack.back() = -top - 1;
-            for (int ch = nodes[static_cast<size_t>(top)].firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling)
+            for (int ch = nodes[static_cast<size_t>(top)].firstChild; ch >= 0;
+                 ch = nodes[static_cast<size_t>(ch)].nextSibling)
                 if (nodes[static_cast<size_t>(ch)].live > 0) stack.push_back(ch);
         } else {
             liveOrder.push_back(-top - 1);
@@ -173,7 +178,8 @@ void WorldImpl::BuildLiveOrder() {
 }
 
 void WorldImpl::MarkChainDirty(int node) {
-    for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent) nodes[static_cast<size_t>(n)].dirty = true;
+    for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent)
+        nodes[static_cast<size_t>(n)].dirty = true;
 }
 
 void WorldImpl::Rebuild() {
@@ -218,7 +224,7 @@ void WorldImpl::Rebuild() {
         while (!st.empty()) {
             int top = st.back();
             if (top >= 0) {
-                st.back() = -top - 1;  // revisit after the children
+                st.back() = -top - 1; // revisit after the children
                 nodes[static_cast<size_t>(top)].subtreeFirst = static_cast<int>(order.size());
                 for (int ch = nodes[static_cast<size_t>(top)].firstChild; ch >= 0;
                      ch = nodes[static_cast<size_t>(ch)].nextSibling)
@@ -235,7 +241,7 @@ void WorldImpl::Rebuild() {
     for (int idx : order) {
         Node& n = nodes[static_cast<size_t>(idx)];
         if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].live += n.live;
-        if (n.live == 0 && n.hasBounds) {  // hidden while the tree waited for this rebuild
+        if (n.live == 0 && n.hasBounds) { // hidden while the tree waited for this rebuild
             n.hasBounds = false;
             n.stale = true;
             ++n.localStamp;
@@ -299,7 +305,8 @@ void WorldImpl::Recompute(int idx) {
 void WorldImpl::Grow(int slot) {
     const ColliderSlot& c = slots[static_cast<size_t>(slot)];
     int idx = c.node;
-    Vec3 scale = c.shape.kind == ShapeKind::capsule ? nodes[static_cast<size_t>(idx)].transform->lossyScale() : Vec3::One();
+    Vec3 scale = c.shape.kind == ShapeKind::capsule ? nodes[static_cast<size_t>(idx)].transform->lossyScale()
+                                                    : Vec3::One();
     Bounds b = LocalBounds(c.shape, scale);
     uint32_t layer = 1u << c.layer;
     uint8_t kind = c.isTrigger ? kTrigger : kSolid;
@@ -311,7 +318,8 @@ void WorldImpl::Grow(int slot) {
         // from the cached ones the next query rebuilds, which also places this collider.
         const Transform* t = n.transform;
         const Transform* up = t->parent();
-        if (up != n.parentTransform || (up && !(nodes[static_cast<size_t>(n.parent)].owner == up->gameObject()->id()))) {
+        if (up != n.parentTransform ||
+            (up && !(nodes[static_cast<size_t>(n.parent)].owner == up->gameObject()->id()))) {
             structureDirty = true;
             return;
         }
@@ -337,12 +345,12 @@ void WorldImpl::Sync(bool step) {
     for (size_t k = 0; k < liveOrder.size(); ++k) {
         int idx = liveOrder[k];
         Node& n = nodes[static_cast<size_t>(idx)];
-        if (n.live == 0) continue;  // hidden since the list was made; looked at again when shown
+        if (n.live == 0) continue; // hidden since the list was made; looked at again when shown
         Transform* t = n.transform;
         // Children come first, so a moved subtree is seen before its old ancestors, which may
         // be gone by now, are touched.
         if (t->parent() != n.parentTransform) {
-            NoteChain(idx);  // where it was; the rebuild marks where it is now
+            NoteChain(idx); // where it was; the rebuild marks where it is now
             changed.push_back(t);
             Rebuild();
             Sync(step);
@@ -355,7 +363,7 @@ void WorldImpl::Sync(bool step) {
                 n.moved = n.stale = false;
                 for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode)
                     slots[static_cast<size_t>(s)].placedAtStep = stepNumber;
-            } else if (n.moved || !(now == n.stepPose)) {  // most nodes stand still in their parent
+            } else if (n.moved || !(now == n.stepPose)) { // most nodes stand still in their parent
                 n.prevStepPose = n.stepPose;
                 n.stepPose = now;
                 n.moved = !(n.prevStepPose == n.stepPose);
@@ -371,7 +379,7 @@ void WorldImpl::Sync(bool step) {
                 n.dirty = true;
                 for (int d = n.subtreeFirst; d < n.orderPos; ++d) {
                     Node& below = nodes[static_cast<size_t>(order[static_cast<size_t>(d)])];
-                    if (below.live == 0) continue;  // placed afresh when shown
+                    if (below.live == 0) continue; // placed afresh when shown
                     below.dirty = true;
                     Recompute(order[static_cast<size_t>(d)]);
                 }
@@ -440,7 +448,8 @@ void WorldImpl::Visit(int idx, const Bounds& region, bool swept, const Mat4* par
     if (!wb.Intersects(region)) return;
     for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode) {
         ColliderSlot& c = slots[static_cast<size_t>(s)];
-        if (!c.enabled || !((layerMask >> c.layer) & 1u) || !(kindMask & (c.isTrigger ? kTrigger : kSolid))) continue;
+        if (!c.enabled || !((layerMask >> c.layer) & 1u) || !(kindMask & (c.isTrigger ? kTrigger : kSolid)))
+            continue;
         const WorldShape& w = Shape(s);
         Vec3 motion = moved ? w.center - prev.MultiplyPoint(c.shape.center) : Vec3{};
         Bounds sb = w.aabb;
@@ -459,4 +468,4 @@ void WorldImpl::Gather(const Bounds& region, bool swept, uint32_t layerMask, uin
     for (int r : roots) Visit(r, region, swept, nullptr, false, layerMask, kindMask, out);
 }
 
-}  // namespace engine::physics
+} // namespace engine::physics

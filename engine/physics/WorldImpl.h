@@ -26,7 +26,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Transform;
-}  // namespace engine
+} // namespace engine
 
 namespace engine::physics {
 
@@ -43,38 +43,38 @@ static_assert(sizeof(Pose) == 10 * sizeof(float), "Pose compares bit for bit: no
 struct alignas(64) Node {
     Transform* transform = nullptr;
     Transform* parentTransform = nullptr;
-    int64_t rolledAt = -1;  // step number whose poses were rolled
+    int64_t rolledAt = -1; // step number whose poses were rolled
     int parent = -1, firstCollider = -1;
-    bool moved = false;  // stepPose differs from prevStepPose
-    bool dirty = true;   // `local` needs rebuilding
+    bool moved = false; // stepPose differs from prevStepPose
+    bool dirty = true;  // `local` needs rebuilding
     bool hasBounds = false;
-    bool stale = true;   // the step history means nothing (see the file comment)
-    int live = 0;        // enabled colliders at or below it
-    Pose pose;          // at the last synchronisation; `local` is built from it
-    Pose stepPose;      // at the start of this step
-    Pose prevStepPose;  // at the start of the previous step
-    ObjectId owner;     // the transform's object: a new object may reuse a dead one's address
+    bool stale = true; // the step history means nothing (see the file comment)
+    int live = 0;      // enabled colliders at or below it
+    Pose pose;         // at the last synchronisation; `local` is built from it
+    Pose stepPose;     // at the start of this step
+    Pose prevStepPose; // at the start of the previous step
+    ObjectId owner;    // the transform's object: a new object may reuse a dead one's address
     int firstChild = -1, nextSibling = -1;
-    int subtreeFirst = 0;  // in `order`, where this node's descendants start (they end just before it)
-    int orderPos = 0;      // its own place in `order`
-    Bounds local;          // enabled colliders below, in this node's own frame
+    int subtreeFirst = 0; // in `order`, where this node's descendants start (they end just before it)
+    int orderPos = 0;     // its own place in `order`
+    Bounds local;         // enabled colliders below, in this node's own frame
     uint32_t layers = 0;
-    uint8_t kinds = 0;  // kSolid | kTrigger of the colliders below
+    uint8_t kinds = 0; // kSolid | kTrigger of the colliders below
     uint32_t localStamp = 1;
     uint32_t cachedVersion = 0, cachedStamp = 0;
-    Bounds worldBounds;  // cached world box of `local`
+    Bounds worldBounds; // cached world box of `local`
 };
 
 constexpr uint8_t kSolid = 1, kTrigger = 2;
 
 struct ColliderSlot {
-    Collider* collider = nullptr;  // null: free
-    uint32_t serial = 0;           // unique per registration; pairs remember it
+    Collider* collider = nullptr; // null: free
+    uint32_t serial = 0;          // unique per registration; pairs remember it
     int node = -1, nextInNode = -1;
-    int body = -1;                 // body slot, or -1: static
+    int body = -1; // body slot, or -1: static
     bool enabled = false;
-    bool fresh = true;             // added since the last rebuild
-    int64_t placedAtStep = -1;     // the step that started its node's history afresh: no motion of its own there
+    bool fresh = true;         // added since the last rebuild
+    int64_t placedAtStep = -1; // the step that started its node's history afresh: no motion of its own there
     bool isTrigger = false;
     int layer = 0;
     LocalShape shape;
@@ -84,14 +84,14 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
-    Rigidbody* body = nullptr;  // null: free
+    Rigidbody* body = nullptr; // null: free
     bool enabled = false;
-    std::vector<int> colliders;  // collider slots moving with it
+    std::vector<int> colliders; // collider slots moving with it
     bool hasEnd = false;
-    Vec3 endPosition;            // where the last step left it (read back)
+    Vec3 endPosition; // where the last step left it (read back)
     Vec3 prevEndPosition;
-    bool shown = false;          // interpolated pose written for this frame
-    Vec3 shownPosition;          // read back after writing
+    bool shown = false; // interpolated pose written for this frame
+    Vec3 shownPosition; // read back after writing
 };
 
 /// A touching pair: `a` < `b` by serial. `contact` is as seen from `a`.
@@ -112,7 +112,7 @@ struct Event {
 /// A collider met by a traversal, with its motion since the previous step.
 struct Candidate {
     int slot;
-    Vec3 motion;  // world translation of its centre since the previous step
+    Vec3 motion; // world translation of its centre since the previous step
 };
 
 /// One of the stepping body's own colliders, as it stood at the start of the step.
@@ -136,10 +136,10 @@ struct WorldImpl {
     uint32_t nextSerial = 1;
 
     std::vector<Node> nodes, oldNodes;
-    std::vector<int> roots, order;  // order: children before parents
-    std::vector<int> liveOrder;      // the nodes of `order` with enabled colliders below (or since hidden)
-    bool liveOrderDirty = true;      // a node gained its first enabled collider
-    std::vector<std::pair<Transform*, int>> table, oldTable;  // open addressing
+    std::vector<int> roots, order; // order: children before parents
+    std::vector<int> liveOrder;    // the nodes of `order` with enabled colliders below (or since hidden)
+    bool liveOrderDirty = true;    // a node gained its first enabled collider
+    std::vector<std::pair<Transform*, int>> table, oldTable; // open addressing
     bool structureDirty = true;
     int64_t syncedFrame = -1;
     // Objects whose bounds the next rebuild must recompute, with their ancestors: used as keys
@@ -151,7 +151,7 @@ struct WorldImpl {
     std::vector<Candidate> candidates;
     std::vector<int> stack;
     std::vector<BodyShape> bodyShapes;
-    std::vector<uint64_t> hits;  // (body shape, candidate) pairs met by this body's sweeps
+    std::vector<uint64_t> hits; // (body shape, candidate) pairs met by this body's sweeps
     int rebuilds = 0;
     int nodesVisited = 0;
     int shapeTests = 0;
@@ -166,7 +166,8 @@ struct WorldImpl {
     void EnsureSynced(int64_t frame);
     const WorldShape& Shape(int slot);
     /// Colliders whose bounds (swept over the last step when `swept`) meet `region`.
-    void Gather(const Bounds& region, bool swept, uint32_t layerMask, uint8_t kindMask, std::vector<Candidate>& out);
+    void Gather(const Bounds& region, bool swept, uint32_t layerMask, uint8_t kindMask,
+                std::vector<Candidate>& out);
     /// Ray traversal: calls `hit(slot, distance)` for slots whose bounds the ray meets nearer
     /// than the current best, which `hit` returns.
     template <class F>
@@ -177,7 +178,8 @@ struct WorldImpl {
     void StepKinematic(int body, const StepSettings& settings);
     /// True when something near the sleeping body moved since the last step.
     bool Disturbed(int body, const StepSettings& settings);
-    void AddPair(int slotA, int slotB, bool trigger, const Proximity& seenFromA, Vec3 velocityA, Vec3 velocityB);
+    void AddPair(int slotA, int slotB, bool trigger, const Proximity& seenFromA, Vec3 velocityA,
+                 Vec3 velocityB);
     void GatherAround(int body, Vec3 extraMotion, float margin);
 
     int FindNode(const std::vector<std::pair<Transform*, int>>& t, Transform* key) const;
@@ -206,7 +208,8 @@ inline uint64_t HashPointer(const void* p) {
 }
 
 template <class F>
-void WorldImpl::RayWalk(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, uint8_t kindMask, F&& hit) {
+void WorldImpl::RayWalk(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, uint8_t kindMask,
+                        F&& hit) {
     Vec3 inv{dir.x != 0 ? 1.0f / dir.x : kInfinity, dir.y != 0 ? 1.0f / dir.y : kInfinity,
              dir.z != 0 ? 1.0f / dir.z : kInfinity};
     float best = maxDistance;
@@ -222,15 +225,17 @@ void WorldImpl::RayWalk(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layer
         if (!RayBounds(NodeWorldBounds(n), origin, inv, best, tEnter)) continue;
         for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode) {
             ColliderSlot& c = slots[static_cast<size_t>(s)];
-            if (!c.enabled || !((layerMask >> c.layer) & 1u) || !(kindMask & (c.isTrigger ? kTrigger : kSolid)))
+            if (!c.enabled || !((layerMask >> c.layer) & 1u) ||
+                !(kindMask & (c.isTrigger ? kTrigger : kSolid)))
                 continue;
             const WorldShape& w = Shape(s);
             float tb;
             if (!RayBounds(w.aabb, origin, inv, best, tb)) continue;
             best = hit(s, best);
         }
-        for (int ch = n.firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling) stack.push_back(ch);
+        for (int ch = n.firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling)
+            stack.push_back(ch);
     }
 }
 
-}  // namespace engine::physics
+} // namespace engine::physics

@@ -16,7 +16,9 @@ namespace {
 Bounds Union(const Bounds& a, const Bounds& b) {
     return Bounds::FromMinMax(Vec3::Min(a.Min(), b.Min()), Vec3::Max(a.Max(), b.Max()));
 }
-Bounds Inflated(const Bounds& b, float m) { return {b.center, b.extents + Vec3{m, m, m}}; }
+Bounds Inflated(const Bounds& b, float m) {
+    return {b.center, b.extents + Vec3{m, m, m}};
+}
 
 uint64_t HitKey(int shape, int candidate) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(shape)) << 32) | static_cast<uint32_t>(candidate);
@@ -33,9 +35,10 @@ bool TouchedDuringStep(const WorldShape& startA, Vec3 motionA, const WorldShape&
     return SweepShapes(relStart, motionA - motionB, b, 0.0f, hit);
 }
 
-}  // namespace
+} // namespace
 
-void WorldImpl::AddPair(int slotA, int slotB, bool trigger, const Proximity& seenFromA, Vec3 velocityA, Vec3 velocityB) {
+void WorldImpl::AddPair(int slotA, int slotB, bool trigger, const Proximity& seenFromA, Vec3 velocityA,
+                        Vec3 velocityB) {
     Pair p;
     p.trigger = trigger;
     const ColliderSlot& a = slots[static_cast<size_t>(slotA)];
@@ -80,9 +83,10 @@ void WorldImpl::GatherAround(int bi, Vec3 extraMotion, float margin) {
     if (!has) return;
     Gather(Inflated(region, margin), true, 0xffffffffu, kSolid | kTrigger, candidates);
     // A body never meets its own colliders.
-    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                    [&](const Candidate& c) { return slots[static_cast<size_t>(c.slot)].body == bi; }),
-                     candidates.end());
+    candidates.erase(
+        std::remove_if(candidates.begin(), candidates.end(),
+                       [&](const Candidate& c) { return slots[static_cast<size_t>(c.slot)].body == bi; }),
+        candidates.end());
 }
 
 bool WorldImpl::Disturbed(int bi, const StepSettings& st) {
@@ -104,7 +108,7 @@ void WorldImpl::StepKinematic(int bi, const StepSettings& st) {
         WorldShape start = Translated(a.shape, -own);
         for (const Candidate& c : candidates) {
             const ColliderSlot& b = slots[static_cast<size_t>(c.slot)];
-            if (a.solid && !b.isTrigger) continue;  // kinematic against solid: no contact, only triggers
+            if (a.solid && !b.isTrigger) continue; // kinematic against solid: no contact, only triggers
             ++shapeTests;
             const WorldShape& bw = Shape(c.slot);
             if (TouchedDuringStep(start, own, bw, c.motion))
@@ -255,7 +259,9 @@ void WorldImpl::StepBody(int bi, const StepSettings& st) {
             if (bodyShapes[k].solid && !b.isTrigger) {
                 Proximity p = Measure(a, bw);
                 bool touching = p.separation <= st.contactOffset && (p.exact || p.separation <= 0);
-                if (!touching) touching = std::find(hits.begin(), hits.end(), HitKey(static_cast<int>(k), static_cast<int>(ci))) != hits.end();
+                if (!touching)
+                    touching = std::find(hits.begin(), hits.end(),
+                                         HitKey(static_cast<int>(k), static_cast<int>(ci))) != hits.end();
                 if (touching) AddPair(bodyShapes[k].slot, c.slot, false, p, v, vb);
             } else if (TouchedDuringStep(bodyShapes[k].shape, moved, bw, c.motion)) {
                 AddPair(bodyShapes[k].slot, c.slot, true, Measure(a, bw), v, vb);
@@ -277,4 +283,4 @@ void WorldImpl::StepBody(int bi, const StepSettings& st) {
     bs.hasEnd = true;
 }
 
-}  // namespace engine::physics
+} // namespace engine::physics

@@ -41,4 +41,4 @@ std::optional<std::string> ReadAssetText(std::string_view relative) {
     return ss.str();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -21,4 +21,4 @@ std::filesystem::path AssetPath(std::string_view relative);
 /// The whole file as text, or nothing when it cannot be read.
 std::optional<std::string> ReadAssetText(std::string_view relative);
 
-}  // namespace engine
+} // namespace engine

@@ -11,8 +11,8 @@
 namespace engine {
 
 struct DateTime {
-    int year = 2000, month = 1, day = 1;     // month 1..12, day 1..31
-    int hour = 0, minute = 0, second = 0;    // 0..23, 0..59, 0..59
+    int year = 2000, month = 1, day = 1;  // month 1..12, day 1..31
+    int hour = 0, minute = 0, second = 0; // 0..23, 0..59, 0..59
     bool operator==(const DateTime&) const = default;
     /// Seconds since 1970-01-01 00:00, reading the fields as a calendar time (no time zone).
     int64_t ToSeconds() const;
@@ -21,11 +21,49 @@ struct DateTime {
 
 /// System languages a device can report.
 enum class SystemLanguage {
-    Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English,
-    Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian,
-    Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian,
-    Slovak, Slovenian, Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified,
-    ChineseTraditional, Unknown
+    Afrikaans,
+    Arabic,
+    Basque,
+    Belarusian,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    Czech,
+    Danish,
+    Dutch,
+    English,
+    Estonian,
+    Faroese,
+    Finnish,
+    French,
+    German,
+    Greek,
+    Hebrew,
+    Hungarian,
+    Icelandic,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Latvian,
+    Lithuanian,
+    Norwegian,
+    Polish,
+    Portuguese,
+    Romanian,
+    Russian,
+    SerboCroatian,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Thai,
+    Turkish,
+    Ukrainian,
+    Vietnamese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Unknown
 };
 const char* SystemLanguageName(SystemLanguage language);
 /// From a POSIX locale name such as "ja_JP.UTF-8" or "zh_TW" (Unknown when not recognised).
@@ -77,4 +115,4 @@ private:
 /// $XDG_DATA_HOME/lanedash, or ~/.local/share/lanedash.
 std::filesystem::path DefaultDataDir();
 
-}  // namespace engine
+} // namespace engine

@@ -48,4 +48,4 @@ void HeadlessDriver::PressKey(Key k) {
     Step();
 }
 
-}  // namespace engine
+} // namespace engine

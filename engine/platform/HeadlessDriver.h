@@ -39,4 +39,4 @@ private:
     float frameSeconds_;
 };
 
-}  // namespace engine
+} // namespace engine

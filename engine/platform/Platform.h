@@ -13,7 +13,7 @@ namespace engine {
 class WebClient;
 
 struct PlatformConfig {
-    std::filesystem::path dataDir;  ///< empty: DefaultDataDir()
+    std::filesystem::path dataDir; ///< empty: DefaultDataDir()
 };
 
 class Platform {
@@ -41,6 +41,8 @@ private:
     WebClient* web_ = nullptr;
 };
 
-inline Platform& GetPlatform() { return Platform::Current(); }
+inline Platform& GetPlatform() {
+    return Platform::Current();
+}
 
-}  // namespace engine
+} // namespace engine

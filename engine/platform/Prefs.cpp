@@ -65,7 +65,7 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string Prefs::Serialise(const Map& entries) {
     std::string out(kHeader);
@@ -74,7 +74,8 @@ std::string Prefs::Serialise(const Map& entries) {
             out += "i " + std::to_string(key.size()) + ":" + key + " " + std::to_string(*i) + "\n";
         } else {
             const std::string& s = std::get<std::string>(value);
-            out += "s " + std::to_string(key.size()) + ":" + key + " " + std::to_string(s.size()) + ":" + s + "\n";
+            out += "s " + std::to_string(key.size()) + ":" + key + " " + std::to_string(s.size()) + ":" + s +
+                   "\n";
         }
     }
     char crc[16];
@@ -154,7 +155,9 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
     }
 }
 
-bool Prefs::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
 
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
     auto it = entries_.find(key);
@@ -172,14 +175,18 @@ int32_t Prefs::GetInt(std::string_view key, int32_t fallback) const {
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
     auto it = entries_.find(key);
-    if (it == entries_.end()) entries_.emplace(std::string(key), std::string(value));
-    else it->second = std::string(value);
+    if (it == entries_.end())
+        entries_.emplace(std::string(key), std::string(value));
+    else
+        it->second = std::string(value);
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {
     auto it = entries_.find(key);
-    if (it == entries_.end()) entries_.emplace(std::string(key), value);
-    else it->second = value;
+    if (it == entries_.end())
+        entries_.emplace(std::string(key), value);
+    else
+        it->second = value;
 }
 
 void Prefs::DeleteKey(std::string_view key) {
@@ -187,7 +194,9 @@ void Prefs::DeleteKey(std::string_view key) {
     if (it != entries_.end()) entries_.erase(it);
 }
 
-void Prefs::DeleteAll() { entries_.clear(); }
+void Prefs::DeleteAll() {
+    entries_.clear();
+}
 
 bool Prefs::Flush() {
     std::error_code ec;
@@ -217,4 +226,4 @@ bool Prefs::Flush() {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -48,4 +48,4 @@ private:
     bool openedCorrupt_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

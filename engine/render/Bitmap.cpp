@@ -35,11 +35,13 @@ bool WritePng(const std::filesystem::path& path, const Bitmap& image, std::strin
         if (error) *error = why;
         return false;
     };
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
         return fail("the picture is empty");
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
+    if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4))
         return fail("the file could not be written");
     return true;
 }
@@ -54,4 +56,4 @@ std::optional<Bitmap> ReadPng(const std::filesystem::path& path) {
     return img;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -19,7 +19,8 @@ struct Bitmap {
     std::vector<uint8_t> rgba;
 
     Bitmap() = default;
-    Bitmap(int w, int h) : width(w > 0 ? w : 0), height(h > 0 ? h : 0), rgba(static_cast<size_t>(width) * height * 4) {}
+    Bitmap(int w, int h)
+        : width(w > 0 ? w : 0), height(h > 0 ? h : 0), rgba(static_cast<size_t>(width) * height * 4) {}
     /// The pixel at column `x`, row `y` from the top; coordinates outside are clamped to the edge
     /// (an empty image gives transparent black).
     Rgba8 At(int x, int y) const;
@@ -34,4 +35,4 @@ bool WritePng(const std::filesystem::path& path, const Bitmap& image, std::strin
 /// Reads any PNG as RGBA8; nothing when the file is missing or not a picture.
 std::optional<Bitmap> ReadPng(const std::filesystem::path& path);
 
-}  // namespace engine
+} // namespace engine

@@ -11,11 +11,15 @@ float Rise(const BlobShadow& s) {
     if (!c || s.fadeHeight <= 0) return 0;
     return Clamp01((c->transform().position().y - s.transform().position().y) / s.fadeHeight);
 }
-}  // namespace
+} // namespace
 
-float BlobShadow::currentScale() const { return 1.0f - 0.5f * Rise(*this); }
+float BlobShadow::currentScale() const {
+    return 1.0f - 0.5f * Rise(*this);
+}
 
-float BlobShadow::currentOpacity() const { return Clamp01(opacity) * (1.0f - Rise(*this)); }
+float BlobShadow::currentOpacity() const {
+    return Clamp01(opacity) * (1.0f - Rise(*this));
+}
 
 Mat4 BlobShadow::DiscMatrix() const {
     Vec3 p = transform().position() + Vec3{0, 0.02f, 0};
@@ -30,4 +34,4 @@ Mat4 BlobShadow::DiscMatrix() const {
     return Mat4::TRS(p, flat, {std::fabs(size) * k, std::fabs(length) * k, 1});
 }
 
-}  // namespace engine
+} // namespace engine

@@ -32,4 +32,4 @@ public:
     Kind renderKind() const override { return Kind::shadow; }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -37,7 +37,8 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, int w, int h, const WorldBendState& bend) const {
-    float vx = rect.x * w, vy = rect.y * h, vw = std::max(rect.width * w, 1.0f), vh = std::max(rect.height * h, 1.0f);
+    float vx = rect.x * w, vy = rect.y * h, vw = std::max(rect.width * w, 1.0f),
+          vh = std::max(rect.height * h, 1.0f);
     Vec3 v = ApplyWorldBend(ViewMatrix().MultiplyPoint(world), bend);
     Vec4 clip = ProjectionMatrix(vw / vh) * Vec4{v.x, v.y, v.z, 1};
     if (std::fabs(clip.w) < 1e-6f) return {vx + vw * 0.5f, vy + vh * 0.5f, v.z};
@@ -51,8 +52,10 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screen, int w, int h) const {
-    float vx = rect.x * w, vy = rect.y * h, vw = std::max(rect.width * w, 1.0f), vh = std::max(rect.height * h, 1.0f);
-    float ndcX = (screen.x - vx) / vw * 2 - 1 - 2 * lensShift.x, ndcY = (screen.y - vy) / vh * 2 - 1 - 2 * lensShift.y;
+    float vx = rect.x * w, vy = rect.y * h, vw = std::max(rect.width * w, 1.0f),
+          vh = std::max(rect.height * h, 1.0f);
+    float ndcX = (screen.x - vx) / vw * 2 - 1 - 2 * lensShift.x,
+          ndcY = (screen.y - vy) / vh * 2 - 1 - 2 * lensShift.y;
     float tanY = std::tan(Clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad * 0.5f);
     Vec3 local{ndcX * tanY * (vw / vh), ndcY * tanY, 1};
     const Transform& t = transform();
@@ -64,4 +67,4 @@ Camera* Camera::main() {
     return w ? w->mainCamera() : nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

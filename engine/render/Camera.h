@@ -12,24 +12,24 @@
 namespace engine {
 
 enum class CameraClear : uint8_t {
-    skybox,      ///< the render settings' sky (or the fog colour without one), and depth
-    solidColor,  ///< `backgroundColor`, and depth
-    depthOnly,   ///< keeps what earlier cameras drew (overlays of a second camera)
+    skybox,     ///< the render settings' sky (or the fog colour without one), and depth
+    solidColor, ///< `backgroundColor`, and depth
+    depthOnly,  ///< keeps what earlier cameras drew (overlays of a second camera)
     nothing,
 };
 
 struct Ray {
     Vec3 origin;
-    Vec3 direction;  ///< unit length
+    Vec3 direction; ///< unit length
 };
 
 class Camera : public Behaviour<Camera> {
 public:
     ~Camera() override;
 
-    float fieldOfView = 60.0f;     ///< vertical, degrees
-    float nearClipPlane = 0.3f;    ///< metres
-    float farClipPlane = 1000.0f;  ///< metres
+    float fieldOfView = 60.0f;    ///< vertical, degrees
+    float nearClipPlane = 0.3f;   ///< metres
+    float farClipPlane = 1000.0f; ///< metres
     CameraClear clearFlags = CameraClear::skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f};
     /// Layers of the objects this camera draws. = all
@@ -49,7 +49,8 @@ public:
     Mat4 ProjectionMatrix(float aspect) const;
     /// Screen pixels (origin bottom left) and depth in metres of a world point, bent as the world
     /// bend `bend` draws it, on a `screenWidth` × `screenHeight` screen.
-    Vec3 WorldToScreenPoint(Vec3 world, int screenWidth, int screenHeight, const WorldBendState& bend = {}) const;
+    Vec3 WorldToScreenPoint(Vec3 world, int screenWidth, int screenHeight,
+                            const WorldBendState& bend = {}) const;
     /// The same on the current screen with the current world bend.
     Vec3 WorldToScreenPoint(Vec3 world) const;
     /// The ray from the camera through a screen pixel (ignores the world bend).
@@ -66,4 +67,4 @@ private:
     RenderSlot slot_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -9,7 +9,8 @@ Bounds TransformBounds(const Bounds& b, const Mat4& m) {
     Vec3 c = m.MultiplyPoint(b.center);
     Vec3 e;
     for (int r = 0; r < 3; ++r)
-        e[r] = std::fabs(m(r, 0)) * b.extents.x + std::fabs(m(r, 1)) * b.extents.y + std::fabs(m(r, 2)) * b.extents.z;
+        e[r] = std::fabs(m(r, 0)) * b.extents.x + std::fabs(m(r, 1)) * b.extents.y +
+               std::fabs(m(r, 2)) * b.extents.z;
     return {c, e};
 }
 
@@ -51,4 +52,4 @@ bool ViewFrustum::Intersects(const Bounds& world) const {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

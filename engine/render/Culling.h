@@ -11,7 +11,7 @@ namespace engine {
 Bounds TransformBounds(const Bounds& bounds, const Mat4& localToWorld);
 
 struct ViewFrustum {
-    Mat4 view;  ///< world to camera space
+    Mat4 view; ///< world to camera space
     /// The sides as slopes: x / z from `left` to `right`, y / z from `bottom` to `top`.
     float left = -1, right = 1, bottom = -1, top = 1;
     float nearZ = 0.3f, farZ = 1000;
@@ -24,4 +24,4 @@ struct ViewFrustum {
     bool Intersects(const Bounds& world) const;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -11,14 +11,14 @@
 namespace engine {
 
 struct Vertex2D {
-    Vec2 position;   ///< screen pixels
-    Vec2 uv;         ///< texture coordinates, 0..1, v up
-    uint32_t color;  ///< RGBA8, R in the lowest byte
+    Vec2 position;  ///< screen pixels
+    Vec2 uv;        ///< texture coordinates, 0..1, v up
+    uint32_t color; ///< RGBA8, R in the lowest byte
 };
 
 struct DrawCommand2D {
-    const Texture* texture = nullptr;  ///< null: plain colour
-    Rect clip;                         ///< scissor in screen pixels; width 0 means none
+    const Texture* texture = nullptr; ///< null: plain colour
+    Rect clip;                        ///< scissor in screen pixels; width 0 means none
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
@@ -47,4 +47,4 @@ public:
     virtual int OverlayOrder() const { return 0; }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@ Lists& Get() {
     static Lists* lists = new Lists;
     return *lists;
 }
-}  // namespace
+} // namespace
 
 void NoteReleased(Kind kind, uint64_t uid) {
     if (!g_tracking.load(std::memory_order_relaxed)) return;
@@ -45,4 +45,4 @@ void TakeReleased(std::vector<uint64_t>& meshes, std::vector<uint64_t>& textures
     l.textures.clear();
 }
 
-}  // namespace engine::GpuResources
+} // namespace engine::GpuResources

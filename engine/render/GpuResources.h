@@ -16,4 +16,4 @@ void SetTracking(bool on);
 /// Appends the ids released since the last call to the lists and forgets them.
 void TakeReleased(std::vector<uint64_t>& meshes, std::vector<uint64_t>& textures);
 
-}  // namespace engine::GpuResources
+} // namespace engine::GpuResources

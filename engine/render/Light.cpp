@@ -18,6 +18,8 @@ void Light::OnDisable() {
     if (RenderWorld* w = RenderWorld::Find()) w->Remove(this);
 }
 
-Vec3 Light::direction() const { return transform().forward().Normalized(); }
+Vec3 Light::direction() const {
+    return transform().forward().Normalized();
+}
 
-}  // namespace engine
+} // namespace engine

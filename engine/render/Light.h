@@ -13,7 +13,7 @@ public:
     ~Light() override;
 
     Color color{1.0f, 0.97f, 0.90f};
-    float intensity = 1.0f;  ///< multiplies `color`; = 1
+    float intensity = 1.0f; ///< multiplies `color`; = 1
 
     /// Unit vector the light travels along (world space).
     Vec3 direction() const;
@@ -26,4 +26,4 @@ private:
     RenderSlot slot_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,8 @@ std::atomic<uint64_t> g_nextMaterialUid{1};
 
 Material::Material() : uid_(g_nextMaterialUid++) {}
 
-Material::Material(Color c, ShaderKind s, BlendMode b) : shader(s), blend(b), color(c), uid_(g_nextMaterialUid++) {}
+Material::Material(Color c, ShaderKind s, BlendMode b)
+    : shader(s), blend(b), color(c), uid_(g_nextMaterialUid++) {}
 
 Material::Material(const Material& o)
     : name(o.name), shader(o.shader), blend(o.blend), color(o.color), texture(o.texture),
@@ -75,4 +76,4 @@ Color Material::GetColor(std::string_view property, Color fallback) const {
     return fallback;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -16,15 +16,15 @@
 namespace engine {
 
 enum class ShaderKind : uint8_t {
-    lit,    ///< directional light + ambient, fog, world bend
-    unlit,  ///< colour as is, fog, world bend (particles, lights, signs)
-    sky,    ///< the sky dome: see `RenderSettings::skybox`
+    lit,   ///< directional light + ambient, fog, world bend
+    unlit, ///< colour as is, fog, world bend (particles, lights, signs)
+    sky,   ///< the sky dome: see `RenderSettings::skybox`
 };
 
 enum class BlendMode : uint8_t {
-    opaque,    ///< writes depth, drawn first
-    alpha,     ///< source-alpha blending, no depth writes, drawn back to front after the opaque ones
-    additive,  ///< adds light (sparks, glows), drawn with the blended ones
+    opaque,   ///< writes depth, drawn first
+    alpha,    ///< source-alpha blending, no depth writes, drawn back to front after the opaque ones
+    additive, ///< adds light (sparks, glows), drawn with the blended ones
 };
 
 class Material {
@@ -78,4 +78,4 @@ private:
 };
 using MaterialRef = std::shared_ptr<Material>;
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,9 @@ std::atomic<uint64_t> g_nextMeshUid{1};
 
 Mesh::Mesh() : uid_(g_nextMeshUid++) {}
 
-Mesh::~Mesh() { GpuResources::NoteReleased(GpuResources::Kind::mesh, uid_); }
+Mesh::~Mesh() {
+    GpuResources::NoteReleased(GpuResources::Kind::mesh, uid_);
+}
 
 // A copy is a different mesh to the GPU: it gets its own id.
 Mesh::Mesh(const Mesh& o)
@@ -86,6 +88,8 @@ bool Mesh::IsValid() const {
     return true;
 }
 
-void Mesh::MarkChanged() { ++version_; }
+void Mesh::MarkChanged() {
+    ++version_;
+}
 
-}  // namespace engine
+} // namespace engine

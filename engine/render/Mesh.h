@@ -56,4 +56,4 @@ private:
 };
 using MeshRef = std::shared_ptr<Mesh>;
 
-}  // namespace engine
+} // namespace engine

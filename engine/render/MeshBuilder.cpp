@@ -8,15 +8,17 @@ namespace engine {
 namespace {
 
 Color Unpack(uint32_t c) {
-    return {(c & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f, ((c >> 24) & 0xff) / 255.0f};
+    return {(c & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f,
+            ((c >> 24) & 0xff) / 255.0f};
 }
 
 float Determinant3(const Mat4& m) {
-    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+           m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
            m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
-}  // namespace
+} // namespace
 
 MeshBuilder::MeshBuilder() : mesh_(std::make_shared<Mesh>()) {}
 
@@ -51,7 +53,8 @@ void MeshBuilder::Append(const Mesh& src, const Mat4& transform, Color tint) {
         m.positions.push_back(transform.MultiplyPoint(src.positions[i]));
         Vec3 n = src.normals.empty() ? Vec3::Up() : src.normals[i];
         // Normals go through the inverse transpose so that squashed shapes still light right.
-        Vec3 tn{inv(0, 0) * n.x + inv(1, 0) * n.y + inv(2, 0) * n.z, inv(0, 1) * n.x + inv(1, 1) * n.y + inv(2, 1) * n.z,
+        Vec3 tn{inv(0, 0) * n.x + inv(1, 0) * n.y + inv(2, 0) * n.z,
+                inv(0, 1) * n.x + inv(1, 1) * n.y + inv(2, 1) * n.z,
                 inv(0, 2) * n.x + inv(1, 2) * n.y + inv(2, 2) * n.z};
         m.normals.push_back(tn.Normalized());
         uint32_t c = src.colors.empty() ? 0xffffffffu : src.colors[i];
@@ -79,4 +82,4 @@ MeshRef MeshBuilder::Build(bool flat) {
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

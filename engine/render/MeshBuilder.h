@@ -33,4 +33,4 @@ private:
     MeshRef mesh_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -25,4 +25,4 @@ Bounds MeshRenderer::worldBounds() const {
     return TransformBounds(mesh->bounds(), transform().LocalToWorld());
 }
 
-}  // namespace engine
+} // namespace engine

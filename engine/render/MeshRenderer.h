@@ -41,4 +41,4 @@ private:
     int batchGroup_ = -1, batchSource_ = -1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -12,11 +12,13 @@ namespace engine {
 namespace {
 // Each system draws from its own generator so effects never shift the game's random sequence.
 uint64_t g_particleSeed = 0x5eed;
-}  // namespace
+} // namespace
 
 ParticleSystem::ParticleSystem() : random_(g_particleSeed) {}
 
-void ParticleSystem::Awake() { random_.InitState(g_particleSeed++); }
+void ParticleSystem::Awake() {
+    random_.InitState(g_particleSeed++);
+}
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
@@ -53,7 +55,9 @@ void ParticleSystem::Emit(int count) {
     Spawn(count);
 }
 
-Mat4 ParticleSystem::SimulationToWorld() const { return worldSpace ? Mat4::Identity() : transform().LocalToWorld(); }
+Mat4 ParticleSystem::SimulationToWorld() const {
+    return worldSpace ? Mat4::Identity() : transform().LocalToWorld();
+}
 
 void ParticleSystem::Spawn(int count) {
     const Mat4 toWorld = transform().LocalToWorld();
@@ -61,23 +65,23 @@ void ParticleSystem::Spawn(int count) {
         Vec3 pos, dir{0, 0, 1};
         float phi = random_.Range(0.0f, 2.0f * kPi);
         switch (shape) {
-            case Shape::sphere: {
-                float z = random_.Range(-1.0f, 1.0f), r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-                dir = {r * std::cos(phi), r * std::sin(phi), z};
-                pos = dir * (std::fabs(radius) * std::cbrt(random_.value()));
-                break;
-            }
-            case Shape::cone: {
-                float u = std::sqrt(random_.value());
-                float theta = Clamp(angle, 0.0f, 89.0f) * kDeg2Rad * u;
-                pos = Vec3{std::cos(phi), std::sin(phi), 0} * (std::fabs(radius) * u);
-                dir = {std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta), std::cos(theta)};
-                break;
-            }
-            case Shape::box:
-                pos = {random_.Range(-0.5f, 0.5f) * boxSize.x, random_.Range(-0.5f, 0.5f) * boxSize.y,
-                       random_.Range(-0.5f, 0.5f) * boxSize.z};
-                break;
+        case Shape::sphere: {
+            float z = random_.Range(-1.0f, 1.0f), r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+            dir = {r * std::cos(phi), r * std::sin(phi), z};
+            pos = dir * (std::fabs(radius) * std::cbrt(random_.value()));
+            break;
+        }
+        case Shape::cone: {
+            float u = std::sqrt(random_.value());
+            float theta = Clamp(angle, 0.0f, 89.0f) * kDeg2Rad * u;
+            pos = Vec3{std::cos(phi), std::sin(phi), 0} * (std::fabs(radius) * u);
+            dir = {std::cos(phi) * std::sin(theta), std::sin(phi) * std::sin(theta), std::cos(theta)};
+            break;
+        }
+        case Shape::box:
+            pos = {random_.Range(-0.5f, 0.5f) * boxSize.x, random_.Range(-0.5f, 0.5f) * boxSize.y,
+                   random_.Range(-0.5f, 0.5f) * boxSize.z};
+            break;
         }
         Particle& p = pool_[count_++];
         float speed = random_.Range(startSpeed.x, startSpeed.y);
@@ -150,4 +154,4 @@ void ParticleSystem::Simulate(float dt) {
     bounds_ = worldSpace ? b : TransformBounds(b, transform().LocalToWorld());
 }
 
-}  // namespace engine
+} // namespace engine

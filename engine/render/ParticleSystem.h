@@ -29,21 +29,21 @@ public:
     Color startColor = Color::White();
     /// A second start colour: each particle takes a random blend of the two. = startColor
     Color startColor2 = Color::White();
-    float gravity = 0.0f;       ///< metres per second² pulling down (world y); = 0
-    float drag = 0.0f;          ///< fraction of speed lost per second; = 0
+    float gravity = 0.0f; ///< metres per second² pulling down (world y); = 0
+    float drag = 0.0f;    ///< fraction of speed lost per second; = 0
     /// Multiplies colour and size from birth (0) to death (1): end values of a linear change.
     Color endColor{1, 1, 1, 0};
     float endSize = 1.0f;
-    int maxParticles = 100;     ///< the pool size; = 100
+    int maxParticles = 100; ///< the pool size; = 100
     /// Particles move in the world (they stay behind a moving emitter) or with the emitter.
     bool worldSpace = true;
     /// Advance in real time, so effects keep moving while the game is paused. = false
     bool unscaledTime = false;
 
     // Emission -----------------------------------------------------------------
-    float rateOverTime = 10.0f;  ///< particles per second while emitting; = 10
+    float rateOverTime = 10.0f; ///< particles per second while emitting; = 10
     struct Burst {
-        float time = 0;  ///< seconds into the cycle
+        float time = 0; ///< seconds into the cycle
         int count = 10;
     };
     std::vector<Burst> bursts;
@@ -103,4 +103,4 @@ private:
     Bounds bounds_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -21,10 +21,13 @@ std::vector<float> AxisLines(float half, float radius, int segments, int split) 
         if (lines.empty() || v > lines.back() + 1e-5f) lines.push_back(v);
     };
     if (radius > 0)
-        for (int k = 0; k < segments; ++k) add(-half + radius * static_cast<float>(k) / static_cast<float>(segments));
-    for (int k = 0; k <= split; ++k) add(-inner + 2.0f * inner * static_cast<float>(k) / static_cast<float>(split));
+        for (int k = 0; k < segments; ++k)
+            add(-half + radius * static_cast<float>(k) / static_cast<float>(segments));
+    for (int k = 0; k <= split; ++k)
+        add(-inner + 2.0f * inner * static_cast<float>(k) / static_cast<float>(split));
     if (radius > 0)
-        for (int k = 1; k <= segments; ++k) add(inner + radius * static_cast<float>(k) / static_cast<float>(segments));
+        for (int k = 1; k <= segments; ++k)
+            add(inner + radius * static_cast<float>(k) / static_cast<float>(segments));
     return lines;
 }
 
@@ -33,7 +36,8 @@ MeshRef BoxShape(Vec3 size, float radius, int segments, int segmentsZ, Color col
     radius = Clamp(std::fabs(radius), 0.0f, std::min({half.x, half.y, half.z}));
     segments = std::max(segments, 1);
     Vec3 inner = half - Vec3{radius, radius, radius};
-    std::vector<float> lines[3] = {AxisLines(half.x, radius, segments, 1), AxisLines(half.y, radius, segments, 1),
+    std::vector<float> lines[3] = {AxisLines(half.x, radius, segments, 1),
+                                   AxisLines(half.y, radius, segments, 1),
                                    AxisLines(half.z, radius, segments, std::max(segmentsZ, 1))};
     const uint32_t rgba = DrawList2D::PackColor(color);
     MeshBuilder b;
@@ -51,11 +55,13 @@ MeshRef BoxShape(Vec3 size, float radius, int segments, int segmentsZ, Color col
                     p[axis] = sign * half[axis];
                     p[u] = lu[i];
                     p[v] = lv[j];
-                    Vec3 q{Clamp(p.x, -inner.x, inner.x), Clamp(p.y, -inner.y, inner.y), Clamp(p.z, -inner.z, inner.z)};
+                    Vec3 q{Clamp(p.x, -inner.x, inner.x), Clamp(p.y, -inner.y, inner.y),
+                           Clamp(p.z, -inner.z, inner.z)};
                     Vec3 d = p - q;
                     Vec3 n = d.SqrLength() > 1e-12f ? d.Normalized() : faceNormal;
                     Vec3 pos = d.SqrLength() > 1e-12f ? q + n * radius : p;
-                    Vec2 uv{(lu[i] + half[u]) / (2 * half[u] + 1e-9f), (lv[j] + half[v]) / (2 * half[v] + 1e-9f)};
+                    Vec2 uv{(lu[i] + half[u]) / (2 * half[u] + 1e-9f),
+                            (lv[j] + half[v]) / (2 * half[v] + 1e-9f)};
                     b.AddVertex(pos, n, rgba, uv);
                 }
             const uint32_t stride = static_cast<uint32_t>(lu.size());
@@ -72,7 +78,7 @@ MeshRef BoxShape(Vec3 size, float radius, int segments, int segmentsZ, Color col
 
 struct ProfilePoint {
     float radius, y;
-    Vec2 normal;  // (outward, up)
+    Vec2 normal; // (outward, up)
 };
 
 // Turns the profile (bottom to top) about the y axis. Consecutive points with the same position
@@ -117,9 +123,11 @@ void AddCap(std::vector<ProfilePoint>& profile, float radius, float centreY, int
     }
 }
 
-}  // namespace
+} // namespace
 
-MeshRef Box(Vec3 size, Color color, int segmentsZ) { return BoxShape(size, 0.0f, 1, segmentsZ, color, false); }
+MeshRef Box(Vec3 size, Color color, int segmentsZ) {
+    return BoxShape(size, 0.0f, 1, segmentsZ, color, false);
+}
 
 MeshRef RoundedBox(Vec3 size, float radius, int segments, Color color, bool smooth) {
     return BoxShape(size, radius, segments, 1, color, smooth);
@@ -155,7 +163,7 @@ MeshRef Sphere(float radius, int segments, Color color, bool smooth) {
     int steps = std::max(std::max(segments, 3) / 4, 1);
     std::vector<ProfilePoint> p;
     AddCap(p, r, 0, steps, false);
-    p.pop_back();  // the equator is in both halves
+    p.pop_back(); // the equator is in both halves
     AddCap(p, r, 0, steps, true);
     return Lathe(p, segments, color, smooth);
 }
@@ -167,7 +175,8 @@ MeshRef Plane(float width, float depth, int segmentsX, int segmentsZ, Color colo
     MeshBuilder b;
     for (int j = 0; j <= sz; ++j)
         for (int i = 0; i <= sx; ++i) {
-            float u = static_cast<float>(i) / static_cast<float>(sx), v = static_cast<float>(j) / static_cast<float>(sz);
+            float u = static_cast<float>(i) / static_cast<float>(sx),
+                  v = static_cast<float>(j) / static_cast<float>(sz);
             b.AddVertex({(u - 0.5f) * w, 0, (v - 0.5f) * d}, Vec3::Up(), rgba, {u, v});
         }
     const uint32_t stride = static_cast<uint32_t>(sx) + 1;
@@ -193,4 +202,4 @@ MeshRef Quad(float width, float height, Color color) {
     return b.Build(false);
 }
 
-}  // namespace engine::Primitives
+} // namespace engine::Primitives

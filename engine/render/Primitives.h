@@ -11,13 +11,16 @@ namespace engine::Primitives {
 /// A box. `segmentsZ` splits the long sides along z so the world bend can curve long pieces.
 MeshRef Box(Vec3 size, Color color = Color::White(), int segmentsZ = 1);
 /// A box with edges rounded by `radius` (at most half the smallest side) in `segments` steps.
-MeshRef RoundedBox(Vec3 size, float radius, int segments = 2, Color color = Color::White(), bool smooth = false);
+MeshRef RoundedBox(Vec3 size, float radius, int segments = 2, Color color = Color::White(),
+                   bool smooth = false);
 /// An upright cylinder (axis y) with caps.
-MeshRef Cylinder(float radius, float height, int segments = 12, Color color = Color::White(), bool smooth = false);
+MeshRef Cylinder(float radius, float height, int segments = 12, Color color = Color::White(),
+                 bool smooth = false);
 /// An upright cone, base at -height/2, tip at +height/2.
 MeshRef Cone(float radius, float height, int segments = 8, Color color = Color::White());
 /// An upright capsule; `height` is the whole length, caps included (at least 2 × radius).
-MeshRef Capsule(float radius, float height, int segments = 12, Color color = Color::White(), bool smooth = true);
+MeshRef Capsule(float radius, float height, int segments = 12, Color color = Color::White(),
+                bool smooth = true);
 /// A sphere of `segments` steps around and half as many from pole to pole.
 MeshRef Sphere(float radius, int segments = 12, Color color = Color::White(), bool smooth = false);
 /// A flat rectangle in the xz plane facing up, split into a grid (the ground must be split for the
@@ -27,4 +30,4 @@ MeshRef Plane(float width, float depth, int segmentsX = 1, int segmentsZ = 1, Co
 /// bottom left: sprites, particles, billboards.
 MeshRef Quad(float width = 1.0f, float height = 1.0f, Color color = Color::White());
 
-}  // namespace engine::Primitives
+} // namespace engine::Primitives

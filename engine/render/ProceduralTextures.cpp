@@ -26,8 +26,8 @@ TextureRef CloudPanorama(const CloudOptions& o) {
     Random rng(o.seed);
     // Cartoon clouds: clusters of round puffs on a flat base, spread around the horizon.
     struct Puff {
-        float u, v, r;  // centre and radius in texels
-        float base;     // the cluster's flat bottom
+        float u, v, r; // centre and radius in texels
+        float base;    // the cluster's flat bottom
     };
     std::vector<Puff> puffs;
     const int clusters = std::max(1, static_cast<int>(4 + 16 * Clamp01(o.coverage)));
@@ -52,7 +52,7 @@ TextureRef CloudPanorama(const CloudOptions& o) {
             for (const Puff& p : puffs) {
                 if (y < p.base - 1.0f) continue;
                 float du = std::fabs(x + 0.5f - p.u);
-                du = std::min(du, w - du);  // around the seam
+                du = std::min(du, w - du); // around the seam
                 float dv = y + 0.5f - p.v;
                 float d = std::sqrt(du * du + dv * dv);
                 // A one-texel soft rim keeps the edge clean at any size on screen.
@@ -73,4 +73,4 @@ TextureRef CloudPanorama(const CloudOptions& o) {
     return t;
 }
 
-}  // namespace engine::ProceduralTextures
+} // namespace engine::ProceduralTextures

@@ -15,13 +15,13 @@ TextureRef SoftDot(int size = 64);
 struct CloudOptions {
     int width = 1024, height = 256; ///< pixels; u goes once around, v from the horizon up
     uint64_t seed = 7;
-    float coverage = 0.45f;         ///< 0 (a few clouds) .. 1 (many)
-    float top = 0.45f;              ///< cloud bases stay below this height (0..1 of v)
-    Color light{1.0f, 1.0f, 1.0f};  ///< sunny tops
+    float coverage = 0.45f;           ///< 0 (a few clouds) .. 1 (many)
+    float top = 0.45f;                ///< cloud bases stay below this height (0..1 of v)
+    Color light{1.0f, 1.0f, 1.0f};    ///< sunny tops
     Color shade{0.80f, 0.84f, 0.92f}; ///< undersides
 };
 /// Round cartoon clouds on a transparent panorama (rgba8, repeats around) for a sky
 /// material (see `RenderSettings::skybox`).
 TextureRef CloudPanorama(const CloudOptions& options = {});
 
-}  // namespace engine::ProceduralTextures
+} // namespace engine::ProceduralTextures

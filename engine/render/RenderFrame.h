@@ -27,13 +27,13 @@ struct DrawPacket {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     uint32_t firstIndex = 0, indexCount = 0;
-    uint32_t firstInstance = 0, instanceCount = 0;  ///< into `RenderFrame::instances`
+    uint32_t firstInstance = 0, instanceCount = 0; ///< into `RenderFrame::instances`
 };
 
 struct CameraPass {
     Mat4 view, projection;
     Vec3 position;
-    Rect viewport;  ///< pixels, origin bottom left
+    Rect viewport; ///< pixels, origin bottom left
     CameraClear clear = CameraClear::skybox;
     Color clearColor;
     /// Packets of this pass: opaque ones first (grouped by material and mesh), then blended ones
@@ -42,10 +42,10 @@ struct CameraPass {
 };
 
 struct RenderFrame {
-    int width = 0, height = 0;  ///< pixels
+    int width = 0, height = 0; ///< pixels
     const RenderSettings* settings = nullptr;
     WorldBendState bend;
-    Vec3 lightDirection{0, -1, 0};  ///< the direction light travels
+    Vec3 lightDirection{0, -1, 0}; ///< the direction light travels
     Color lightColor = Color::Black();
     std::vector<CameraPass> passes;
     std::vector<DrawPacket> packets;
@@ -57,9 +57,9 @@ struct RenderFrame {
 /// What counts in a frame (for tests, the benchmark and the developer overlay).
 struct RenderStats {
     int cameras = 0;
-    int visibleRenderers = 0;  ///< renderers that passed the culling
-    int culledRenderers = 0;   ///< renderers the frustum dropped
-    int drawCalls = 0;         ///< packets + sky + overlay commands
+    int visibleRenderers = 0; ///< renderers that passed the culling
+    int culledRenderers = 0;  ///< renderers the frustum dropped
+    int drawCalls = 0;        ///< packets + sky + overlay commands
     int instances = 0;
     int triangles = 0;
 };
@@ -71,4 +71,4 @@ public:
     virtual void Draw(const RenderFrame& frame) = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -28,4 +28,4 @@ struct RenderSettings {
     MaterialRef skybox;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,11 +5,11 @@
 namespace engine {
 
 struct RenderSlot {
-    int list = -1;   ///< which list of the render world
-    int index = -1;  ///< position in it
+    int list = -1;  ///< which list of the render world
+    int index = -1; ///< position in it
     RenderSlot() = default;
     RenderSlot(const RenderSlot&) {}
     RenderSlot& operator=(const RenderSlot&) { return *this; }
 };
 
-}  // namespace engine
+} // namespace engine

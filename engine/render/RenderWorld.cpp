@@ -22,13 +22,12 @@ namespace engine {
 // [SECTION] Setup
 //-----------------------------------------------------------------------------
 
-
 namespace {
 // Components look the world up every time they are enabled (a segment shown enables hundreds):
 // the last world made answers without a search while its engine is the current one.
 RenderWorld* g_latest = nullptr;
 const Engine* g_latestEngine = nullptr;
-}  // namespace
+} // namespace
 
 RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
     softDot_ = ProceduralTextures::SoftDot();
@@ -40,7 +39,7 @@ RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
     shadowMaterial_ = std::make_shared<Material>(Color::White(), ShaderKind::unlit, BlendMode::alpha);
     shadowMaterial_->name = "blob shadow";
     shadowMaterial_->texture = softDot_;
-    shadowMaterial_->renderQueue = -10;  // under the particles and every other blended thing
+    shadowMaterial_->renderQueue = -10; // under the particles and every other blended thing
     engine_.AddSystem(this);
     g_latest = this;
     g_latestEngine = &engine_;
@@ -76,7 +75,8 @@ RenderWorld* RenderWorld::Find() {
 }
 
 void RenderWorld::AddOverlaySource(OverlaySource* source) {
-    if (source && std::find(overlays_.begin(), overlays_.end(), source) == overlays_.end()) overlays_.push_back(source);
+    if (source && std::find(overlays_.begin(), overlays_.end(), source) == overlays_.end())
+        overlays_.push_back(source);
 }
 
 void RenderWorld::RemoveOverlaySource(OverlaySource* source) {
@@ -141,31 +141,61 @@ void RenderWorld::Forget(std::vector<T*>& list) {
 
 void RenderWorld::Add(Renderer* r) {
     switch (r->renderKind()) {
-        case Renderer::Kind::mesh: AddTo(meshes_, kMeshes, r); break;
-        case Renderer::Kind::batch: AddTo(batches_, kBatches, r); break;
-        case Renderer::Kind::particles: AddTo(particles_, kParticles, r); break;
-        case Renderer::Kind::shadow: AddTo(shadows_, kShadows, r); break;
-        case Renderer::Kind::other: break;
+    case Renderer::Kind::mesh:
+        AddTo(meshes_, kMeshes, r);
+        break;
+    case Renderer::Kind::batch:
+        AddTo(batches_, kBatches, r);
+        break;
+    case Renderer::Kind::particles:
+        AddTo(particles_, kParticles, r);
+        break;
+    case Renderer::Kind::shadow:
+        AddTo(shadows_, kShadows, r);
+        break;
+    case Renderer::Kind::other:
+        break;
     }
 }
 
 // By the list it joined, not its kind: a renderer may leave from its base destructor.
 void RenderWorld::Remove(Renderer* r) {
     switch (r->slot_.list) {
-        case kMeshes: RemoveFrom(meshes_, r); break;
-        case kBatches: RemoveFrom(batches_, r); break;
-        case kParticles: RemoveFrom(particles_, r); break;
-        case kShadows: RemoveFrom(shadows_, r); break;
-        default: break;
+    case kMeshes:
+        RemoveFrom(meshes_, r);
+        break;
+    case kBatches:
+        RemoveFrom(batches_, r);
+        break;
+    case kParticles:
+        RemoveFrom(particles_, r);
+        break;
+    case kShadows:
+        RemoveFrom(shadows_, r);
+        break;
+    default:
+        break;
     }
 }
 
-void RenderWorld::Add(Camera* c) { AddTo(cameras_, kCameras, c); }
-void RenderWorld::Remove(Camera* c) { RemoveFrom(cameras_, c); }
-void RenderWorld::Add(Light* l) { AddTo(lights_, kLights, l); }
-void RenderWorld::Remove(Light* l) { RemoveFrom(lights_, l); }
-void RenderWorld::Add(WorldBend* b) { AddTo(bends_, kBends, b); }
-void RenderWorld::Remove(WorldBend* b) { RemoveFrom(bends_, b); }
+void RenderWorld::Add(Camera* c) {
+    AddTo(cameras_, kCameras, c);
+}
+void RenderWorld::Remove(Camera* c) {
+    RemoveFrom(cameras_, c);
+}
+void RenderWorld::Add(Light* l) {
+    AddTo(lights_, kLights, l);
+}
+void RenderWorld::Remove(Light* l) {
+    RemoveFrom(lights_, l);
+}
+void RenderWorld::Add(WorldBend* b) {
+    AddTo(bends_, kBends, b);
+}
+void RenderWorld::Remove(WorldBend* b) {
+    RemoveFrom(bends_, b);
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Frame building
@@ -193,9 +223,8 @@ const RenderFrame& RenderWorld::BuildFrame() {
     }
 
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
-    std::sort(cameraOrder_.begin(), cameraOrder_.end(), [](const Camera* a, const Camera* b) {
-        return a->depth < b->depth;
-    });
+    std::sort(cameraOrder_.begin(), cameraOrder_.end(),
+              [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* c : cameraOrder_) BuildPass(*c);
     stats_.cameras = static_cast<int>(f.passes.size());
 
@@ -206,7 +235,8 @@ const RenderFrame& RenderWorld::BuildFrame() {
     // A handful of sources: an insertion sort keeps equal orders as registered, and unlike
     // std::stable_sort it never allocates.
     for (size_t i = 1; i < overlayOrder_.size(); ++i)
-        for (size_t j = i; j > 0 && overlayOrder_[j]->OverlayOrder() < overlayOrder_[j - 1]->OverlayOrder(); --j)
+        for (size_t j = i; j > 0 && overlayOrder_[j]->OverlayOrder() < overlayOrder_[j - 1]->OverlayOrder();
+             --j)
             std::swap(overlayOrder_[j], overlayOrder_[j - 1]);
     for (OverlaySource* o : overlayOrder_) {
         const DrawList2D& list = o->BuildOverlay(f.width, f.height);
@@ -236,8 +266,8 @@ void RenderWorld::BuildPass(const Camera& cam) {
     pass.position = cam.transform().position();
     pass.clear = cam.clearFlags;
     pass.clearColor = cam.clearFlags == CameraClear::solidColor ? cam.backgroundColor : settings_.fogColor;
-    const ViewFrustum frustum = ViewFrustum::Perspective(pass.view, cam.fieldOfView, aspect, cam.nearClipPlane,
-                                                         cam.farClipPlane, f.bend, cam.lensShift);
+    const ViewFrustum frustum = ViewFrustum::Perspective(
+        pass.view, cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane, f.bend, cam.lensShift);
     const Quat rot = cam.transform().rotation();
     const Vec3 right = rot * Vec3::Right(), up = rot * Vec3::Up(), forward = rot * Vec3::Forward();
     const LayerMask mask = cam.cullingMask;
@@ -257,14 +287,16 @@ void RenderWorld::BuildPass(const Camera& cam) {
 
     for (Renderer* rr : meshes_) {
         auto* m = static_cast<MeshRenderer*>(rr);
-        if (!m->mesh || !m->material || m->material->shader == ShaderKind::sky || m->mesh->indices.empty()) continue;
+        if (!m->mesh || !m->material || m->material->shader == ShaderKind::sky || m->mesh->indices.empty())
+            continue;
         if (!mask.Contains(m->gameObject()->layer())) continue;
         if (const StaticBatch* b = m->batch_.Get(); b && b->isVisible() && m->batchGroup_ >= 0) {
             const auto& groups = b->groups();
             if (m->batchGroup_ < static_cast<int>(groups.size())) {
                 const auto& g = groups[m->batchGroup_];
                 if (m->batchSource_ < static_cast<int>(g.sources.size()) &&
-                    g.sources[m->batchSource_].renderer.Get() == m && b->Covers(g, g.sources[m->batchSource_]))
+                    g.sources[m->batchSource_].renderer.Get() == m &&
+                    b->Covers(g, g.sources[m->batchSource_]))
                     continue;
             }
         }
@@ -294,10 +326,13 @@ void RenderWorld::BuildPass(const Camera& cam) {
                     runCount += s.indexCount;
                     continue;
                 }
-                if (runCount) PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1, depthOf(bounds.center));
+                if (runCount)
+                    PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1,
+                             depthOf(bounds.center));
                 runCount = 0;
             }
-            if (runCount) PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1, depthOf(bounds.center));
+            if (runCount)
+                PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1, depthOf(bounds.center));
         }
     }
 
@@ -321,7 +356,8 @@ void RenderWorld::BuildPass(const Camera& cam) {
                 m.m[8 + k] = forward[k];
                 m.m[12 + k] = c[k];
             }
-            temp_.push_back({m, {q.color.r * fade.r, q.color.g * fade.g, q.color.b * fade.b, q.color.a * fade.a}});
+            temp_.push_back(
+                {m, {q.color.r * fade.r, q.color.g * fade.g, q.color.b * fade.b, q.color.a * fade.a}});
         }
         const Material* mat = p->material ? p->material.get() : particleMaterial_.get();
         PushItem(quad_.get(), mat, 0, static_cast<uint32_t>(quad_->indices.size()), t,
@@ -338,7 +374,8 @@ void RenderWorld::BuildPass(const Camera& cam) {
         uint32_t t = static_cast<uint32_t>(temp_.size());
         temp_.push_back({m, {s->color.r, s->color.g, s->color.b, alpha}});
         const Material* mat = s->material ? s->material.get() : shadowMaterial_.get();
-        PushItem(quad_.get(), mat, 0, static_cast<uint32_t>(quad_->indices.size()), t, 1, depthOf(bounds.center));
+        PushItem(quad_.get(), mat, 0, static_cast<uint32_t>(quad_->indices.size()), t, 1,
+                 depthOf(bounds.center));
     }
 
     // Opaque: grouped so that equal mesh and material become one instanced call. Blended: by
@@ -349,7 +386,8 @@ void RenderWorld::BuildPass(const Camera& cam) {
         return a.firstIndex < b.firstIndex;
     });
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.depth > b.depth;
     });
     pass.firstPacket = static_cast<uint32_t>(f.packets.size());
@@ -366,9 +404,8 @@ void RenderWorld::EmitPackets(std::vector<Item>& items, bool merge) {
     const size_t start = f.packets.size();
     for (const Item& it : items) {
         DrawPacket* last = f.packets.size() > start ? &f.packets.back() : nullptr;
-        bool same = merge && last && last->mesh == it.mesh &&
-                    last->material == it.material && last->firstIndex == it.firstIndex &&
-                    last->indexCount == it.indexCount;
+        bool same = merge && last && last->mesh == it.mesh && last->material == it.material &&
+                    last->firstIndex == it.firstIndex && last->indexCount == it.indexCount;
         if (!same) {
             DrawPacket p;
             p.mesh = it.mesh;
@@ -380,11 +417,12 @@ void RenderWorld::EmitPackets(std::vector<Item>& items, bool merge) {
             ++stats_.drawCalls;
             last = &f.packets.back();
         }
-        f.instances.insert(f.instances.end(), temp_.begin() + it.tempFirst, temp_.begin() + it.tempFirst + it.tempCount);
+        f.instances.insert(f.instances.end(), temp_.begin() + it.tempFirst,
+                           temp_.begin() + it.tempFirst + it.tempCount);
         last->instanceCount += it.tempCount;
         stats_.instances += static_cast<int>(it.tempCount);
         stats_.triangles += static_cast<int>(it.indexCount / 3 * it.tempCount);
     }
 }
 
-}  // namespace engine
+} // namespace engine

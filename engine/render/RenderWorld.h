@@ -91,8 +91,8 @@ private:
     template <class T>
     static void Forget(std::vector<T*>& list);
     void BuildPass(const Camera& camera);
-    void PushItem(const Mesh* mesh, const Material* material, uint32_t first, uint32_t count, uint32_t tempFirst,
-                  uint32_t tempCount, float depth);
+    void PushItem(const Mesh* mesh, const Material* material, uint32_t first, uint32_t count,
+                  uint32_t tempFirst, uint32_t tempCount, float depth);
     void EmitPackets(std::vector<Item>& items, bool merge);
 
     Engine& engine_;
@@ -116,4 +116,4 @@ private:
     MaterialRef particleMaterial_, shadowMaterial_;
 };
 
-}  // namespace engine
+} // namespace engine

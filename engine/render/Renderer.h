@@ -30,4 +30,4 @@ private:
     RenderSlot slot_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -14,7 +14,8 @@ int StaticBatch::Build() {
     const Mat4 toLocal = transform().WorldToLocal();
     std::vector<MeshBuilder> builders;
     for (MeshRenderer* r : renderers) {
-        if (!r->isStatic || !r->mesh || !r->material || !r->mesh->IsValid() || r->mesh->indices.empty()) continue;
+        if (!r->isStatic || !r->mesh || !r->material || !r->mesh->IsValid() || r->mesh->indices.empty())
+            continue;
         int layer = r->gameObject()->layer();
         size_t g = 0;
         while (g < groups_.size() && !(groups_[g].material == r->material && groups_[g].layer == layer)) ++g;
@@ -54,8 +55,9 @@ void StaticBatch::Clear() {
 
 bool StaticBatch::Covers(const Group& group, const Source& source) const {
     const MeshRenderer* r = source.renderer.Get();
-    return r && r->isVisible() && r->material == group.material && r->mesh && r->mesh->uid() == source.meshUid &&
-           r->mesh->version() == source.meshVersion && r->gameObject()->layer() == group.layer;
+    return r && r->isVisible() && r->material == group.material && r->mesh &&
+           r->mesh->uid() == source.meshUid && r->mesh->version() == source.meshVersion &&
+           r->gameObject()->layer() == group.layer;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -29,7 +29,7 @@ public:
     struct Group {
         MaterialRef material;
         int layer = 0;
-        MeshRef mesh;  ///< in this object's local space
+        MeshRef mesh; ///< in this object's local space
         std::vector<Source> sources;
     };
 
@@ -51,4 +51,4 @@ private:
     std::vector<Group> groups_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,9 @@ Texture::Texture(int width, int height, Format format)
     pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
 }
 
-Texture::~Texture() { GpuResources::NoteReleased(GpuResources::Kind::texture, uid_); }
+Texture::~Texture() {
+    GpuResources::NoteReleased(GpuResources::Kind::texture, uid_);
+}
 
 Texture::Texture(const Texture& o)
     : linearFilter(o.linearFilter), repeat(o.repeat), name(o.name), width_(o.width_), height_(o.height_),
@@ -43,4 +45,4 @@ std::shared_ptr<Sprite> Sprite::FromTexture(TextureRef texture, std::string name
     return s;
 }
 
-}  // namespace engine
+} // namespace engine

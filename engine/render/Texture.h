@@ -50,13 +50,13 @@ using TextureRef = std::shared_ptr<Texture>;
 /// A rectangle of a texture with a pivot and nine-slice borders, as images and icons use.
 struct Sprite {
     TextureRef texture;
-    Rect rect;                 ///< in texture pixels, origin bottom left
-    Vec2 pivot{0.5f, 0.5f};    ///< 0..1 within rect
-    Vec4 border;               ///< nine-slice insets in pixels: left, bottom, right, top
+    Rect rect;              ///< in texture pixels, origin bottom left
+    Vec2 pivot{0.5f, 0.5f}; ///< 0..1 within rect
+    Vec4 border;            ///< nine-slice insets in pixels: left, bottom, right, top
     std::string name;
     /// A sprite covering a whole texture.
     static std::shared_ptr<Sprite> FromTexture(TextureRef texture, std::string name = {});
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 
-}  // namespace engine
+} // namespace engine

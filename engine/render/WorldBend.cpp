@@ -17,4 +17,4 @@ void WorldBend::OnDisable() {
     if (RenderWorld* w = RenderWorld::Find()) w->Remove(this);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -21,8 +21,8 @@ inline constexpr float kWorldBendScale = 1.0f / 1000.0f;
 /// The bend the shaders apply this frame.
 struct WorldBendState {
     bool enabled = false;
-    Vec2 bend;  ///< x: sideways, y: vertical
-    Vec2 bias;  ///< metres ahead before each bend begins
+    Vec2 bend; ///< x: sideways, y: vertical
+    Vec2 bias; ///< metres ahead before each bend begins
 };
 
 /// `viewPosition` bent as the vertex shader bends it (the same formula, for culling and for
@@ -30,8 +30,8 @@ struct WorldBendState {
 inline Vec3 ApplyWorldBend(Vec3 viewPosition, const WorldBendState& s) {
     if (!s.enabled) return viewPosition;
     float dx = std::max(0.0f, viewPosition.z - s.bias.x), dy = std::max(0.0f, viewPosition.z - s.bias.y);
-    return {viewPosition.x + s.bend.x * dx * dx * kWorldBendScale, viewPosition.y + s.bend.y * dy * dy * kWorldBendScale,
-            viewPosition.z};
+    return {viewPosition.x + s.bend.x * dx * dx * kWorldBendScale,
+            viewPosition.y + s.bend.y * dy * dy * kWorldBendScale, viewPosition.z};
 }
 
 /// The controller component. The game moves `bend` and `bias` every step; hiding the object (or
@@ -40,8 +40,8 @@ class WorldBend : public Behaviour<WorldBend> {
 public:
     ~WorldBend() override;
 
-    Vec2 bend;  ///< = (0, 0)
-    Vec2 bias;  ///< = (0, 0)
+    Vec2 bend; ///< = (0, 0)
+    Vec2 bias; ///< = (0, 0)
 
     void OnEnable() override;
     void OnDisable() override;
@@ -51,4 +51,4 @@ private:
     RenderSlot slot_;
 };
 
-}  // namespace engine
+} // namespace engine

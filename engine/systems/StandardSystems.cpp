@@ -10,10 +10,8 @@
 namespace engine {
 
 StandardSystems::StandardSystems(Engine& engine)
-    : render_(std::make_unique<RenderWorld>(engine)),
-      ui_(std::make_unique<UiSystem>(engine)),
-      physics_(std::make_unique<PhysicsWorld>(engine)),
-      physics2D_(std::make_unique<PhysicsWorld2D>(engine)),
+    : render_(std::make_unique<RenderWorld>(engine)), ui_(std::make_unique<UiSystem>(engine)),
+      physics_(std::make_unique<PhysicsWorld>(engine)), physics2D_(std::make_unique<PhysicsWorld2D>(engine)),
       animation_(std::make_unique<AnimationSystem>(engine)) {}
 
 // In reverse, the render world last: the others' objects may still hold renderers.
@@ -25,4 +23,4 @@ StandardSystems::~StandardSystems() {
     render_.reset();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -31,4 +31,4 @@ private:
     std::unique_ptr<System> physics2D_, animation_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -27,7 +27,7 @@ struct FreeTypeLibrary {
 namespace {
 
 std::atomic<uint64_t> g_nextUid{1};
-constexpr size_t kMaxFontBytes = 64u << 20;  // more than any font we ship by far
+constexpr size_t kMaxFontBytes = 64u << 20; // more than any font we ship by far
 
 std::shared_ptr<FreeTypeLibrary> SharedLibrary() {
     static std::weak_ptr<FreeTypeLibrary> shared;
@@ -44,7 +44,7 @@ std::map<std::string, std::weak_ptr<Font>, std::less<>>& LoadedFonts() {
     return fonts;
 }
 
-}  // namespace
+} // namespace
 
 Font::Native::~Native() {
     if (hbFont) hb_font_destroy(hbFont);
@@ -65,15 +65,16 @@ FontRef Font::FromMemory(std::vector<uint8_t> bytes, std::string name, int faceI
     native->library = SharedLibrary();
     native->bytes = std::move(bytes);
     if (!native->library->library || native->bytes.empty() || faceIndex < 0) return nullptr;
-    if (FT_New_Memory_Face(native->library->library, native->bytes.data(), static_cast<FT_Long>(native->bytes.size()),
-                           faceIndex, &native->face) != 0) {
+    if (FT_New_Memory_Face(native->library->library, native->bytes.data(),
+                           static_cast<FT_Long>(native->bytes.size()), faceIndex, &native->face) != 0) {
         native->face = nullptr;
         return nullptr;
     }
     if (!FT_IS_SCALABLE(native->face)) return nullptr;
     FT_Select_Charmap(native->face, FT_ENCODING_UNICODE);
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(native->bytes.data()),
-                                     static_cast<unsigned>(native->bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+                                     static_cast<unsigned>(native->bytes.size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
     hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(faceIndex));
     native->hbFont = hb_font_create(face);
     hb_face_destroy(face);
@@ -92,7 +93,8 @@ FontRef Font::Load(std::string_view path, int faceIndex) {
     if (auto it = loaded.find(key); it != loaded.end())
         if (FontRef existing = it->second.lock()) return existing;
 
-    const std::filesystem::path file = std::filesystem::path(path).is_absolute() ? std::filesystem::path(path) : AssetPath(path);
+    const std::filesystem::path file =
+        std::filesystem::path(path).is_absolute() ? std::filesystem::path(path) : AssetPath(path);
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     const auto size = in ? static_cast<long long>(in.tellg()) : -1;
     if (size <= 0 || static_cast<size_t>(size) > kMaxFontBytes) {
@@ -117,11 +119,14 @@ FontRef Font::Load(std::string_view path, int faceIndex) {
 
 Font::~Font() = default;
 
-int Font::unitsPerEm() const { return native_->face->units_per_EM; }
+int Font::unitsPerEm() const {
+    return native_->face->units_per_EM;
+}
 
 FontMetrics Font::Metrics(int pixelSize) const {
     const FT_Face face = native_->face;
-    const float scale = static_cast<float>(pixelSize) / static_cast<float>(face->units_per_EM ? face->units_per_EM : 1000);
+    const float scale =
+        static_cast<float>(pixelSize) / static_cast<float>(face->units_per_EM ? face->units_per_EM : 1000);
     FontMetrics m;
     m.ascender = static_cast<float>(face->ascender) * scale;
     m.descender = static_cast<float>(face->descender) * scale;
@@ -130,13 +135,17 @@ FontMetrics Font::Metrics(int pixelSize) const {
     return m;
 }
 
-uint32_t Font::GlyphIndex(char32_t c) const { return FT_Get_Char_Index(native_->face, c); }
+uint32_t Font::GlyphIndex(char32_t c) const {
+    return FT_Get_Char_Index(native_->face, c);
+}
 
-const Font* Font::FontFor(char32_t c) const { return FontFor(c, 0); }
+const Font* Font::FontFor(char32_t c) const {
+    return FontFor(c, 0);
+}
 
 const Font* Font::FontFor(char32_t c, int depth) const {
     if (HasGlyph(c)) return this;
-    if (depth >= 4) return nullptr;  // a fallback list that loops back on itself ends here
+    if (depth >= 4) return nullptr; // a fallback list that loops back on itself ends here
     for (const FontRef& f : fallbacks_)
         if (f)
             if (const Font* found = f->FontFor(c, depth + 1)) return found;
@@ -153,7 +162,8 @@ bool Font::RenderGlyph(uint32_t glyph, int pixelSize, GlyphBitmap& out) const {
     // Light hinting only snaps vertically, so the outlines keep the advances HarfBuzz measured.
     if (FT_Load_Glyph(n.face, glyph, FT_LOAD_TARGET_LIGHT) != 0) return false;
     FT_GlyphSlot slot = n.face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return false;
     const FT_Bitmap& bm = slot->bitmap;
     out.width = static_cast<int>(bm.width);
     out.height = static_cast<int>(bm.rows);
@@ -168,10 +178,10 @@ bool Font::RenderGlyph(uint32_t glyph, int pixelSize, GlyphBitmap& out) const {
         } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
             for (int x = 0; x < out.width; ++x) dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         } else {
-            return false;  // colour bitmaps (emoji) are not drawn through the alpha atlas
+            return false; // colour bitmaps (emoji) are not drawn through the alpha atlas
         }
     }
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

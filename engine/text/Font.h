@@ -15,16 +15,16 @@ using FontRef = std::shared_ptr<Font>;
 
 /// Vertical metrics of a font at one pixel size, in pixels (y up from the baseline).
 struct FontMetrics {
-    float ascender = 0;    ///< top of the tallest letters above the baseline
-    float descender = 0;   ///< bottom below the baseline (negative)
-    float lineHeight = 0;  ///< baseline to baseline of single-spaced lines
+    float ascender = 0;   ///< top of the tallest letters above the baseline
+    float descender = 0;  ///< bottom below the baseline (negative)
+    float lineHeight = 0; ///< baseline to baseline of single-spaced lines
 };
 
 /// A glyph rasterised by FreeType: 8-bit coverage, top row first.
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0;  ///< pixels from the pen position to the bitmap's left edge
-    int top = 0;   ///< pixels from the baseline up to the bitmap's top row
+    int left = 0; ///< pixels from the pen position to the bitmap's left edge
+    int top = 0;  ///< pixels from the baseline up to the bitmap's top row
     std::vector<uint8_t> pixels;
 };
 
@@ -74,4 +74,4 @@ private:
     std::vector<FontRef> fallbacks_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,7 @@ std::string TextField(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
-}  // namespace
+} // namespace
 
 bool FontLibrary::Load(std::string_view manifestPath) {
     fonts_.clear();
@@ -89,4 +89,4 @@ FontRef FontLibrary::BodyFont(int language) const {
     return language >= 0 && language < languageCount() ? languages_[language].b : nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

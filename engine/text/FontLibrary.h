@@ -40,4 +40,4 @@ private:
     std::vector<Language> languages_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-constexpr int kPadding = 1;  // empty pixels around each glyph so filtering never bleeds
+constexpr int kPadding = 1; // empty pixels around each glyph so filtering never bleeds
 }
 
 GlyphAtlas::GlyphAtlas(int pageSize, int maxPages)
@@ -19,7 +19,9 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
         // The lowest shelf that is tall enough without wasting more than a third of its height.
         Shelf* best = nullptr;
         for (Shelf& s : shelves_[p])
-            if (s.height >= h && s.height * 2 <= h * 3 && s.x + w <= pageSize_ && (!best || s.height < best->height)) best = &s;
+            if (s.height >= h && s.height * 2 <= h * 3 && s.x + w <= pageSize_ &&
+                (!best || s.height < best->height))
+                best = &s;
         if (!best && pageFill_[p] + h <= pageSize_) {
             shelves_[p].push_back({pageFill_[p], h, 0});
             pageFill_[p] += h;
@@ -61,7 +63,8 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, uint32_t glyph, int pixelSiz
     if (font.RenderGlyph(glyph, pixelSize, scratch_) && scratch_.width > 0 && scratch_.height > 0) {
         int page = 0, x = 0, y = 0;
         bool placed = Place(scratch_.width, scratch_.height, page, x, y);
-        if (!placed && scratch_.width + 2 * kPadding <= pageSize_ && scratch_.height + 2 * kPadding <= pageSize_) {
+        if (!placed && scratch_.width + 2 * kPadding <= pageSize_ &&
+            scratch_.height + 2 * kPadding <= pageSize_) {
             StartOver();
             placed = Place(scratch_.width, scratch_.height, page, x, y);
         }
@@ -70,13 +73,15 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, uint32_t glyph, int pixelSiz
             // The bitmap comes top row first; texture row 0 is the bottom.
             for (int r = 0; r < scratch_.height; ++r) {
                 const uint8_t* src = scratch_.pixels.data() + static_cast<size_t>(r) * scratch_.width;
-                uint8_t* dst = tex.pixels().data() + static_cast<size_t>(pageSize_ - 1 - (y + r)) * pageSize_ + x;
+                uint8_t* dst =
+                    tex.pixels().data() + static_cast<size_t>(pageSize_ - 1 - (y + r)) * pageSize_ + x;
                 std::copy(src, src + scratch_.width, dst);
             }
             tex.MarkChanged();
             const float inv = 1.0f / static_cast<float>(pageSize_);
             entry.texture = &tex;
-            entry.uv = {x * inv, (pageSize_ - y - scratch_.height) * inv, scratch_.width * inv, scratch_.height * inv};
+            entry.uv = {x * inv, (pageSize_ - y - scratch_.height) * inv, scratch_.width * inv,
+                        scratch_.height * inv};
             entry.width = scratch_.width;
             entry.height = scratch_.height;
             entry.left = scratch_.left;
@@ -86,4 +91,4 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, uint32_t glyph, int pixelSiz
     return glyphs_.emplace(key, entry).first->second;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -15,10 +15,10 @@
 namespace engine {
 
 struct AtlasGlyph {
-    const Texture* texture = nullptr;  ///< null: nothing to draw (a space, or a glyph too big)
-    Rect uv;                           ///< 0..1, v up
-    int width = 0, height = 0;         ///< bitmap size in pixels
-    int left = 0, top = 0;             ///< bitmap offset from the pen position, y up
+    const Texture* texture = nullptr; ///< null: nothing to draw (a space, or a glyph too big)
+    Rect uv;                          ///< 0..1, v up
+    int width = 0, height = 0;        ///< bitmap size in pixels
+    int left = 0, top = 0;            ///< bitmap offset from the pen position, y up
 };
 
 class GlyphAtlas {
@@ -47,7 +47,8 @@ private:
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            uint64_t h = k.font * 0x9E3779B97F4A7C15ull ^ (uint64_t{k.glyph} << 20) ^ static_cast<uint32_t>(k.size);
+            uint64_t h =
+                k.font * 0x9E3779B97F4A7C15ull ^ (uint64_t{k.glyph} << 20) ^ static_cast<uint32_t>(k.size);
             return static_cast<size_t>(h ^ (h >> 29));
         }
     };
@@ -59,11 +60,11 @@ private:
 
     int pageSize_, maxPages_;
     std::vector<TextureRef> pages_;
-    std::vector<std::vector<Shelf>> shelves_;  // per page
-    std::vector<int> pageFill_;                // per page: first free row from the top
+    std::vector<std::vector<Shelf>> shelves_; // per page
+    std::vector<int> pageFill_;               // per page: first free row from the top
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
     GlyphBitmap scratch_;
     uint32_t generation_ = 1;
 };
 
-}  // namespace engine
+} // namespace engine

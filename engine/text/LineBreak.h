@@ -13,6 +13,8 @@ namespace engine {
 void FindLineBreaks(const char32_t* chars, size_t n, std::vector<uint8_t>& out);
 
 /// Spaces that may end a line and then take no room (a no-break space is not one).
-inline bool IsBreakingSpace(char32_t c) { return c == ' ' || c == 0x3000 || (c >= 0x2000 && c <= 0x200A); }
+inline bool IsBreakingSpace(char32_t c) {
+    return c == ' ' || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
+}
 
-}  // namespace engine
+} // namespace engine

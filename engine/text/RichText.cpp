@@ -18,12 +18,12 @@ struct NamedColor {
 // The names the game's text table uses, and the rest of the usual basic set, with the values
 // rich-text authors expect (green is the dark web green; lime is the bright one).
 constexpr std::array<NamedColor, 22> kNamedColors{{
-    {"aqua", 0x00ffffff},   {"black", 0x000000ff},     {"blue", 0x0000ffff},     {"brown", 0xa52a2aff},
-    {"cyan", 0x00ffffff},   {"darkblue", 0x0000a0ff},  {"fuchsia", 0xff00ffff},  {"green", 0x008000ff},
-    {"grey", 0x808080ff},   {"gray", 0x808080ff},      {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
-    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},   {"navy", 0x000080ff},     {"olive", 0x808000ff},
-    {"orange", 0xffa500ff}, {"purple", 0x800080ff},    {"red", 0xff0000ff},      {"silver", 0xc0c0c0ff},
-    {"white", 0xffffffff},  {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},    {"black", 0x000000ff},    {"blue", 0x0000ffff},      {"brown", 0xa52a2aff},
+    {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},
+    {"grey", 0x808080ff},    {"gray", 0x808080ff},     {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
+    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},   {"navy", 0x000080ff},      {"olive", 0x808000ff},
+    {"orange", 0xffa500ff},  {"purple", 0x800080ff},   {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
+    {"white", 0xffffffff},   {"yellow", 0xffff00ff},
 }};
 
 int HexDigit(char c) {
@@ -34,7 +34,8 @@ int HexDigit(char c) {
 }
 
 Color FromRgba(uint32_t v) {
-    return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f};
+    return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
+            (v & 0xff) / 255.0f};
 }
 
 bool MatchesAt(const std::u32string& s, size_t pos, std::string_view ascii) {
@@ -65,7 +66,7 @@ size_t MatchOpenTag(const std::u32string& s, size_t pos, Color& color) {
     return end + 1 - pos;
 }
 
-}  // namespace
+} // namespace
 
 bool ParseColorValue(std::string_view value, Color& out) {
     if (!value.empty() && value[0] == '#') {
@@ -119,14 +120,18 @@ void ParseRichText(std::string_view utf8, bool richText, RichText& out) {
                     it = out.palette.end() - 1;
                 }
                 const auto index = static_cast<int16_t>(it - out.palette.begin());
-                if (depth < stack.size()) stack[depth++] = index;
-                else ++overflow;  // deeper than any real text nests: the colour stays as it was
+                if (depth < stack.size())
+                    stack[depth++] = index;
+                else
+                    ++overflow; // deeper than any real text nests: the colour stays as it was
                 read += n;
                 continue;
             }
             if (MatchesAt(s, read, "</color>") && (depth > 0 || overflow > 0)) {
-                if (overflow > 0) --overflow;
-                else --depth;
+                if (overflow > 0)
+                    --overflow;
+                else
+                    --depth;
                 read += 8;
                 continue;
             }
@@ -143,4 +148,4 @@ void ParseRichText(std::string_view utf8, bool richText, RichText& out) {
     out.colorIndex.resize(write);
 }
 
-}  // namespace engine
+} // namespace engine

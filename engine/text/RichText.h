@@ -13,9 +13,9 @@
 namespace engine {
 
 struct RichText {
-    std::u32string chars;              ///< the visible characters, tags removed
-    std::vector<int16_t> colorIndex;   ///< per character: index into `palette`, -1 = the text's own colour
-    std::vector<Color> palette;        ///< distinct tag colours in order of first use
+    std::u32string chars;            ///< the visible characters, tags removed
+    std::vector<int16_t> colorIndex; ///< per character: index into `palette`, -1 = the text's own colour
+    std::vector<Color> palette;      ///< distinct tag colours in order of first use
     void Clear() {
         chars.clear();
         colorIndex.clear();
@@ -32,4 +32,4 @@ void ParseRichText(std::string_view utf8, bool richText, RichText& out);
 /// "#RRGGBBAA". False, with `out` untouched, when it is neither.
 bool ParseColorValue(std::string_view value, Color& out);
 
-}  // namespace engine
+} // namespace engine

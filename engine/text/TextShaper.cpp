@@ -30,7 +30,7 @@ void TextLayout::Clear() {
 namespace {
 
 struct Run {
-    uint32_t start, end;  // paragraph-relative, end exclusive
+    uint32_t start, end; // paragraph-relative, end exclusive
     uint8_t level;
     const Font* font;
     hb_script_t script;
@@ -44,7 +44,8 @@ bool MayNeedBidi(char32_t c) {
 
 // Characters that take the font of their neighbour rather than splitting a run.
 bool FollowsNeighbourFont(hb_unicode_general_category_t gc) {
-    return gc == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || gc == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+    return gc == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           gc == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
            gc == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || gc == HB_UNICODE_GENERAL_CATEGORY_FORMAT ||
            gc == HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR;
 }
@@ -95,7 +96,8 @@ void Shaper::FindRuns(const char32_t* chars, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) {
         const char32_t c = chars[i];
         const Font* f = primary->FontFor(c);
-        if (i > 0 && FollowsNeighbourFont(hb_unicode_general_category(unicode_, c)) && fonts_[i - 1]->HasGlyph(c))
+        if (i > 0 && FollowsNeighbourFont(hb_unicode_general_category(unicode_, c)) &&
+            fonts_[i - 1]->HasGlyph(c))
             f = fonts_[i - 1];
         fonts_[i] = f ? f : primary;
         hb_script_t script = hb_unicode_script(unicode_, c);
@@ -126,8 +128,9 @@ void Shaper::ShapeRun(const char32_t* context, uint32_t contextLength, const Run
     hb_buffer_clear_contents(buffer_);
     hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_set_flags(buffer_, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
-    hb_buffer_add_codepoints(buffer_, reinterpret_cast<const hb_codepoint_t*>(context), static_cast<int>(contextLength),
-                             run.start - offset, static_cast<int>(run.end - run.start));
+    hb_buffer_add_codepoints(buffer_, reinterpret_cast<const hb_codepoint_t*>(context),
+                             static_cast<int>(contextLength), run.start - offset,
+                             static_cast<int>(run.end - run.start));
     hb_buffer_set_direction(buffer_, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer_, run.script);
     if (language_ != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer_, language_);
@@ -143,7 +146,8 @@ void Shaper::Measure(const char32_t* chars, uint32_t n) {
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
         for (unsigned g = 0; g < count; ++g)
-            if (info[g].cluster < n) advances_[info[g].cluster] += static_cast<float>(pos[g].x_advance) / 64.0f;
+            if (info[g].cluster < n)
+                advances_[info[g].cluster] += static_cast<float>(pos[g].x_advance) / 64.0f;
     }
 }
 
@@ -182,7 +186,8 @@ void Shaper::EmitLine(uint32_t p0, uint32_t a, uint32_t b, bool rtl) {
             }
             size_t j = i;
             while (j < lineRuns_.size() && lineRuns_[j].level >= level) ++j;
-            std::reverse(lineRuns_.begin() + static_cast<ptrdiff_t>(i), lineRuns_.begin() + static_cast<ptrdiff_t>(j));
+            std::reverse(lineRuns_.begin() + static_cast<ptrdiff_t>(i),
+                         lineRuns_.begin() + static_cast<ptrdiff_t>(j));
             i = j;
         }
     }
@@ -241,8 +246,9 @@ void Shaper::LayoutParagraph(uint32_t p0, uint32_t p1) {
         fribidi_get_bidi_types(fc, static_cast<FriBidiStrIndex>(n), types_.data());
         fribidi_get_bracket_types(fc, static_cast<FriBidiStrIndex>(n), types_.data(), brackets_.data());
         FriBidiParType direction = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(types_.data(), brackets_.data(), static_cast<FriBidiStrIndex>(n),
-                                                &direction, levels_.data()) == 0)
+        if (fribidi_get_par_embedding_levels_ex(types_.data(), brackets_.data(),
+                                                static_cast<FriBidiStrIndex>(n), &direction,
+                                                levels_.data()) == 0)
             levels_.assign(n, 0);
         rtl = FRIBIDI_IS_RTL(direction);
     }
@@ -272,7 +278,7 @@ void Shaper::LayoutParagraph(uint32_t p0, uint32_t p1) {
             lineStart = end;
             lastBreak = end;
             x = 0;
-            i = end - 1;  // the loop's ++ re-reads from the new line's first character
+            i = end - 1; // the loop's ++ re-reads from the new line's first character
             continue;
         }
         x += advances_[i];
@@ -291,8 +297,9 @@ void Shaper::Shape(std::string_view utf8, const TextSettings& s, TextLayout& out
     s_ = &s;
     out_ = &out;
     forcedBreak_ = false;
-    language_ = s.language.empty() ? HB_LANGUAGE_INVALID
-                                   : hb_language_from_string(s.language.data(), static_cast<int>(s.language.size()));
+    language_ = s.language.empty()
+                    ? HB_LANGUAGE_INVALID
+                    : hb_language_from_string(s.language.data(), static_cast<int>(s.language.size()));
     const float requested = std::isfinite(s.pixelSize) ? s.pixelSize : 32.0f;
     out.pixelSize = std::clamp(static_cast<int>(std::lround(requested)), 1, 512);
     out.metrics = s.font->Metrics(out.pixelSize);
@@ -317,7 +324,8 @@ void Shaper::Shape(std::string_view utf8, const TextSettings& s, TextLayout& out
     float blockHeight = firstLine + (lineCount - 1) * lineStep;
     if (s.truncate && s.box.y > 0) {
         size_t keep = 0;
-        while (keep < out.lines.size() && firstLine + static_cast<float>(keep) * lineStep <= s.box.y + 0.5f) ++keep;
+        while (keep < out.lines.size() && firstLine + static_cast<float>(keep) * lineStep <= s.box.y + 0.5f)
+            ++keep;
         if (keep < out.lines.size()) {
             out.glyphs.resize(keep > 0 ? out.lines[keep].firstGlyph : 0);
             out.lines.resize(keep);
@@ -349,7 +357,7 @@ void Shaper::Shape(std::string_view utf8, const TextSettings& s, TextLayout& out
     out.fits = !forcedBreak_ && widthOk && heightOk;
 }
 
-}  // namespace
+} // namespace
 
 void ShapeText(std::string_view utf8, const TextSettings& settings, TextLayout& out) {
     // One shaper for the main thread, where all text is laid out; its buffers are reused.
@@ -357,4 +365,4 @@ void ShapeText(std::string_view utf8, const TextSettings& settings, TextLayout& 
     shaper.Shape(utf8, settings, out);
 }
 
-}  // namespace engine
+} // namespace engine

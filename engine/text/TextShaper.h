@@ -14,49 +14,55 @@
 namespace engine {
 
 enum class TextAnchor : uint8_t {
-    upperLeft, upperCenter, upperRight,
-    middleLeft, middleCenter, middleRight,
-    lowerLeft, lowerCenter, lowerRight,
+    upperLeft,
+    upperCenter,
+    upperRight,
+    middleLeft,
+    middleCenter,
+    middleRight,
+    lowerLeft,
+    lowerCenter,
+    lowerRight,
 };
 
 struct TextSettings {
-    const Font* font = nullptr;            ///< required; its fallbacks serve what it lacks
-    float pixelSize = 32;                  ///< em size in pixels, rounded to whole pixels (1..512)
-    bool richText = true;                  ///< colour tags are read, not shown
-    float lineSpacing = 1.0f;              ///< multiple of the font's line height
+    const Font* font = nullptr; ///< required; its fallbacks serve what it lacks
+    float pixelSize = 32;       ///< em size in pixels, rounded to whole pixels (1..512)
+    bool richText = true;       ///< colour tags are read, not shown
+    float lineSpacing = 1.0f;   ///< multiple of the font's line height
     TextAnchor alignment = TextAnchor::upperLeft;
-    Vec2 box;                              ///< width and height of the box in pixels
-    bool wrap = true;                      ///< break lines to the box width (when it is positive)
-    bool truncate = false;                 ///< drop lines that do not fit the box height
-    std::string_view language;             ///< BCP 47 tag for shaping ("ja", "ar"...); empty: guess
+    Vec2 box;                  ///< width and height of the box in pixels
+    bool wrap = true;          ///< break lines to the box width (when it is positive)
+    bool truncate = false;     ///< drop lines that do not fit the box height
+    std::string_view language; ///< BCP 47 tag for shaping ("ja", "ar"...); empty: guess
 };
 
 struct ShapedGlyph {
-    const Font* font = nullptr;  ///< the font (primary or a fallback) the glyph comes from
-    uint32_t glyph = 0;          ///< glyph index in `font`
-    Vec2 position;               ///< pen position on the baseline, pixels from the box's bottom left
-    uint32_t cluster = 0;        ///< index in `TextLayout::text.chars` of the character it draws
-    int16_t colorIndex = -1;     ///< into `text.palette`; -1: the text's own colour
+    const Font* font = nullptr; ///< the font (primary or a fallback) the glyph comes from
+    uint32_t glyph = 0;         ///< glyph index in `font`
+    Vec2 position;              ///< pen position on the baseline, pixels from the box's bottom left
+    uint32_t cluster = 0;       ///< index in `TextLayout::text.chars` of the character it draws
+    int16_t colorIndex = -1;    ///< into `text.palette`; -1: the text's own colour
 };
 
 struct TextLine {
     uint32_t firstGlyph = 0, glyphCount = 0;
-    uint32_t firstChar = 0, charCount = 0;  ///< characters of the line, trailing spaces included
-    float x = 0;                            ///< left edge after alignment
-    float width = 0;                        ///< advance width, trailing spaces excluded
-    float baseline = 0;                     ///< y of the baseline
-    bool rightToLeft = false;               ///< the paragraph's direction
+    uint32_t firstChar = 0, charCount = 0; ///< characters of the line, trailing spaces included
+    float x = 0;                           ///< left edge after alignment
+    float width = 0;                       ///< advance width, trailing spaces excluded
+    float baseline = 0;                    ///< y of the baseline
+    bool rightToLeft = false;              ///< the paragraph's direction
 };
 
 struct TextLayout {
-    RichText text;                  ///< the visible characters and tag colours
+    RichText text; ///< the visible characters and tag colours
     std::vector<ShapedGlyph> glyphs;
     std::vector<TextLine> lines;
-    Vec2 size;                      ///< widest line and the height of all lines, in pixels
+    Vec2 size; ///< widest line and the height of all lines, in pixels
     int pixelSize = 0;
-    FontMetrics metrics;            ///< of the primary font at `pixelSize`
-    int missingGlyphs = 0;          ///< characters no font in the chain has (drawn as nothing)
-    bool fits = true;               ///< inside the box without breaking a word or overflowing
+    FontMetrics metrics;   ///< of the primary font at `pixelSize`
+    int missingGlyphs = 0; ///< characters no font in the chain has (drawn as nothing)
+    bool fits = true;      ///< inside the box without breaking a word or overflowing
     void Clear();
 };
 
@@ -64,4 +70,4 @@ struct TextLayout {
 /// shaping again allocates nothing.
 void ShapeText(std::string_view utf8, const TextSettings& settings, TextLayout& out);
 
-}  // namespace engine
+} // namespace engine

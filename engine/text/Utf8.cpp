@@ -79,4 +79,4 @@ size_t CountUtf8(std::string_view text) {
     return n;
 }
 
-}  // namespace engine
+} // namespace engine

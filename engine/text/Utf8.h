@@ -17,4 +17,4 @@ void AppendUtf8(std::string& out, char32_t c);
 /// Number of code points in `text` (what a player counts as characters).
 size_t CountUtf8(std::string_view text);
 
-}  // namespace engine
+} // namespace engine

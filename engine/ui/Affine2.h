@@ -9,8 +9,8 @@
 namespace engine {
 
 struct Affine2 {
-    float a = 1, b = 0;  // first column: where local x goes
-    float c = 0, d = 1;  // second column: where local y goes
+    float a = 1, b = 0; // first column: where local x goes
+    float c = 0, d = 1; // second column: where local y goes
     float tx = 0, ty = 0;
 
     static Affine2 Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
@@ -21,8 +21,8 @@ struct Affine2 {
         return {cs, sn, -sn, cs, 0, 0};
     }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
@@ -39,4 +39,4 @@ struct Affine2 {
     bool IsAxisAligned() const { return b == 0 && c == 0; }
 };
 
-}  // namespace engine
+} // namespace engine

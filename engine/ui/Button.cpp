@@ -9,4 +9,4 @@ bool Button::Press() {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -17,4 +17,4 @@ public:
     void OnPointerClick(const PointerEventData&) override { Press(); }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,9 +13,11 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 uint64_t g_enableCount = 0;
-}  // namespace
+} // namespace
 
-const std::vector<Canvas*>& Canvas::Enabled() { return Registry(); }
+const std::vector<Canvas*>& Canvas::Enabled() {
+    return Registry();
+}
 
 void Canvas::OnEnable() {
     enableOrder_ = ++g_enableCount;
@@ -31,12 +33,16 @@ float Canvas::ScaleFor(Vec2 screen) const {
     const float rw = std::max(referenceResolution.x, 1.0f), rh = std::max(referenceResolution.y, 1.0f);
     const float sw = std::max(screen.x, 1.0f), sh = std::max(screen.y, 1.0f);
     switch (scaleMode) {
-        case CanvasScaleMode::matchWidth: return sw / rw;
-        case CanvasScaleMode::matchHeight: return sh / rh;
-        case CanvasScaleMode::constantPixelSize: return 1.0f;
-        case CanvasScaleMode::scaleToFit: break;
+    case CanvasScaleMode::matchWidth:
+        return sw / rw;
+    case CanvasScaleMode::matchHeight:
+        return sh / rh;
+    case CanvasScaleMode::constantPixelSize:
+        return 1.0f;
+    case CanvasScaleMode::scaleToFit:
+        break;
     }
     return std::min(sw / rw, sh / rh);
 }
 
-}  // namespace engine
+} // namespace engine

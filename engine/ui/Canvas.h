@@ -10,15 +10,15 @@
 namespace engine {
 
 enum class CanvasScaleMode : uint8_t {
-    scaleToFit,   ///< the whole reference rectangle is visible; the spare room extends the canvas
-    matchWidth,   ///< canvas width is the reference width
-    matchHeight,  ///< canvas height is the reference height
-    constantPixelSize,  ///< one canvas unit is one screen pixel
+    scaleToFit,        ///< the whole reference rectangle is visible; the spare room extends the canvas
+    matchWidth,        ///< canvas width is the reference width
+    matchHeight,       ///< canvas height is the reference height
+    constantPixelSize, ///< one canvas unit is one screen pixel
 };
 
 class Canvas : public Behaviour<Canvas, UiComponent> {
 public:
-    Vec2 referenceResolution{720, 1280};  ///< canvas units the layout is designed for
+    Vec2 referenceResolution{720, 1280}; ///< canvas units the layout is designed for
     CanvasScaleMode scaleMode = CanvasScaleMode::scaleToFit;
     int sortingOrder = 0;
 
@@ -39,9 +39,9 @@ public:
     uint64_t enableOrder() const { return enableOrder_; }
 
 private:
-    friend class UiSystem;  // sets the scale at each layout
+    friend class UiSystem; // sets the scale at each layout
     float scaleFactor_ = 1.0f;
     uint64_t enableOrder_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -8,11 +8,11 @@ namespace engine {
 
 class CanvasGroup : public Behaviour<CanvasGroup, UiComponent> {
 public:
-    float alpha = 1.0f;           ///< multiplies the opacity of everything below; 0..1
-    bool interactable = true;     ///< false: buttons, toggles and sliders below do not react
-    bool blocksRaycasts = true;   ///< false: touches pass through the subtree to what lies beneath
+    float alpha = 1.0f;         ///< multiplies the opacity of everything below; 0..1
+    bool interactable = true;   ///< false: buttons, toggles and sliders below do not react
+    bool blocksRaycasts = true; ///< false: touches pass through the subtree to what lies beneath
     bool ignoreParentGroups = false;
     uint32_t UiRoles() const override { return kUiCanvasGroup; }
 };
 
-}  // namespace engine
+} // namespace engine

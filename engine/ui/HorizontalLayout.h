@@ -10,4 +10,4 @@ public:
     bool isVertical() const override { return false; }
 };
 
-}  // namespace engine
+} // namespace engine

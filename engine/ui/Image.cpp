@@ -13,7 +13,8 @@ namespace {
 
 Rect SpriteUv(const Sprite* sprite) {
     if (!sprite || !sprite->texture) return {0, 0, 1, 1};
-    const float w = static_cast<float>(sprite->texture->width()), h = static_cast<float>(sprite->texture->height());
+    const float w = static_cast<float>(sprite->texture->width()),
+                h = static_cast<float>(sprite->texture->height());
     return {sprite->rect.x / w, sprite->rect.y / h, sprite->rect.width / w, sprite->rect.height / h};
 }
 
@@ -29,11 +30,12 @@ Rect FitAspect(const Rect& r, const Sprite& sprite) {
     return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
 }
 
-}  // namespace
+} // namespace
 
 void Image::SetNativeSize() {
     if (!sprite) return;
-    if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->sizeDelta = {sprite->rect.width, sprite->rect.height};
+    if (auto* rt = gameObject()->GetComponent<RectTransform>())
+        rt->sizeDelta = {sprite->rect.width, sprite->rect.height};
 }
 
 void Image::Populate(UiPainter& painter, const UiGeometry& g) {
@@ -77,7 +79,8 @@ void Image::Populate(UiPainter& painter, const UiGeometry& g) {
     painter.LocalRect(texture, g.toScreen, part, partUv, packed);
 }
 
-void Image::PopulateSliced(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv, uint32_t color) {
+void Image::PopulateSliced(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv,
+                           uint32_t color) {
     const Sprite& s = *sprite;
     const float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f;
     float l = s.border.x / ppu, b = s.border.y / ppu, rt = s.border.z / ppu, t = s.border.w / ppu;
@@ -109,7 +112,8 @@ void Image::PopulateSliced(UiPainter& painter, const UiGeometry& g, const Rect& 
         }
 }
 
-void Image::PopulateRadial(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv, uint32_t color) {
+void Image::PopulateRadial(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv,
+                           uint32_t color) {
     // Angles are measured in the unit square around the centre, so a fill of one half always
     // covers exactly half of the image whatever its shape.
     static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
@@ -117,7 +121,7 @@ void Image::PopulateRadial(UiPainter& painter, const UiGeometry& g, const Rect& 
     float angle = kStart[std::clamp(fillOrigin, 0, 3)];
     float remaining = Clamp01(fillAmount) * 360.0f;
 
-    Vec2 points[7];  // the start, up to four corners, the end
+    Vec2 points[7]; // the start, up to four corners, the end
     int count = 0;
     auto boundary = [](float degrees) {
         const float a = degrees * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
@@ -138,13 +142,19 @@ void Image::PopulateRadial(UiPainter& painter, const UiGeometry& g, const Rect& 
         remaining -= step;
         points[count++] = boundary(angle);
     }
-    auto local = [&](Vec2 n) { return Vec2{r.x + (n.x + 1) * 0.5f * r.width, r.y + (n.y + 1) * 0.5f * r.height}; };
-    auto texel = [&](Vec2 n) { return Vec2{uv.x + (n.x + 1) * 0.5f * uv.width, uv.y + (n.y + 1) * 0.5f * uv.height}; };
+    auto local = [&](Vec2 n) {
+        return Vec2{r.x + (n.x + 1) * 0.5f * r.width, r.y + (n.y + 1) * 0.5f * r.height};
+    };
+    auto texel = [&](Vec2 n) {
+        return Vec2{uv.x + (n.x + 1) * 0.5f * uv.width, uv.y + (n.y + 1) * 0.5f * uv.height};
+    };
     const Texture* texture = sprite && sprite->texture ? sprite->texture.get() : nullptr;
     const uint32_t base = painter.Begin(texture, static_cast<uint32_t>(count + 1));
     painter.Vertex(g.toScreen.Apply(local({0, 0})), texel({0, 0}), color);
-    for (int i = 0; i < count; ++i) painter.Vertex(g.toScreen.Apply(local(points[i])), texel(points[i]), color);
-    for (int i = 1; i < count; ++i) painter.Triangle(base, 0, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1));
+    for (int i = 0; i < count; ++i)
+        painter.Vertex(g.toScreen.Apply(local(points[i])), texel(points[i]), color);
+    for (int i = 1; i < count; ++i)
+        painter.Triangle(base, 0, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1));
 }
 
-}  // namespace engine
+} // namespace engine

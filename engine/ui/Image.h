@@ -16,15 +16,15 @@ enum RadialOrigin : int { kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, k
 
 class Image : public Behaviour<Image, Graphic> {
 public:
-    SpriteRef sprite;                          ///< null: a plain rectangle of `color`
+    SpriteRef sprite; ///< null: a plain rectangle of `color`
     ImageType type = ImageType::simple;
     FillMethod fillMethod = FillMethod::radial360;
-    int fillOrigin = 0;                        ///< see FillOrigin / RadialOrigin
-    bool fillClockwise = true;                 ///< radial fills grow clockwise
-    float fillAmount = 1.0f;                   ///< 0..1 of the image shown when filled
-    bool preserveAspect = false;               ///< simple and filled: fit the sprite's shape inside the rectangle
-    bool fillCenter = true;                    ///< sliced: draw the middle part
-    float pixelsPerUnitMultiplier = 1.0f;      ///< sliced: sprite pixels per canvas unit of border
+    int fillOrigin = 0;                   ///< see FillOrigin / RadialOrigin
+    bool fillClockwise = true;            ///< radial fills grow clockwise
+    float fillAmount = 1.0f;              ///< 0..1 of the image shown when filled
+    bool preserveAspect = false;          ///< simple and filled: fit the sprite's shape inside the rectangle
+    bool fillCenter = true;               ///< sliced: draw the middle part
+    float pixelsPerUnitMultiplier = 1.0f; ///< sliced: sprite pixels per canvas unit of border
 
     /// Sizes the element to the sprite's pixel size.
     void SetNativeSize();
@@ -32,8 +32,10 @@ public:
     void Populate(UiPainter& painter, const UiGeometry& geometry) override;
 
 private:
-    void PopulateSliced(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv, uint32_t color);
-    void PopulateRadial(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv, uint32_t color);
+    void PopulateSliced(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv,
+                        uint32_t color);
+    void PopulateRadial(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv,
+                        uint32_t color);
 };
 
-}  // namespace engine
+} // namespace engine

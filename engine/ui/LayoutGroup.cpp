@@ -8,12 +8,17 @@ namespace engine {
 
 namespace {
 
-float& Axis(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 const LayoutGroup* FittingGroup(const GameObject& object, bool vertical) {
     for (Component* c : object.components())
-        if (auto* g = dynamic_cast<const LayoutGroup*>(c); g && g->enabled() && g->fitContent && g->isVertical() == vertical)
+        if (auto* g = dynamic_cast<const LayoutGroup*>(c);
+            g && g->enabled() && g->fitContent && g->isVertical() == vertical)
             return g;
     return nullptr;
 }
@@ -22,7 +27,8 @@ const LayoutGroup* FittingGroup(const GameObject& object, bool vertical) {
 float ChildSize(const RectTransform& child, int axis, Vec2 parentSize, bool vertical) {
     if (axis == (vertical ? 1 : 0))
         if (const LayoutGroup* g = FittingGroup(*child.gameObject(), vertical)) return g->PreferredSize();
-    return (Axis(child.anchorMax, axis) - Axis(child.anchorMin, axis)) * Axis(parentSize, axis) + Axis(child.sizeDelta, axis);
+    return (Axis(child.anchorMax, axis) - Axis(child.anchorMin, axis)) * Axis(parentSize, axis) +
+           Axis(child.sizeDelta, axis);
 }
 
 template <class F>
@@ -34,7 +40,7 @@ void ForEachChild(const GameObject& self, F&& f) {
     }
 }
 
-}  // namespace
+} // namespace
 
 float LayoutGroup::PreferredSize() const {
     const bool vertical = isVertical();
@@ -54,7 +60,8 @@ float LayoutGroup::PreferredSize() const {
 void LayoutGroup::FitSize(RectTransform& self, Vec2 parentSize) const {
     if (!fitContent) return;
     const int axis = isVertical() ? 1 : 0;
-    Axis(self.sizeDelta, axis) = PreferredSize() - (Axis(self.anchorMax, axis) - Axis(self.anchorMin, axis)) * Axis(parentSize, axis);
+    Axis(self.sizeDelta, axis) =
+        PreferredSize() - (Axis(self.anchorMax, axis) - Axis(self.anchorMin, axis)) * Axis(parentSize, axis);
 }
 
 void LayoutGroup::PlaceChildren(const RectTransform& self) const {
@@ -65,7 +72,8 @@ void LayoutGroup::PlaceChildren(const RectTransform& self) const {
     // The inner rectangle, from its upper left corner: x grows right, "down" grows downwards.
     const float innerWidth = r.width - padding.left - padding.right;
     const float innerHeight = r.height - padding.top - padding.bottom;
-    const float innerMain = vertical ? innerHeight : innerWidth, innerCross = vertical ? innerWidth : innerHeight;
+    const float innerMain = vertical ? innerHeight : innerWidth,
+                innerCross = vertical ? innerWidth : innerHeight;
 
     float used = 0;
     int count = 0;
@@ -81,7 +89,9 @@ void LayoutGroup::PlaceChildren(const RectTransform& self) const {
     ForEachChild(*gameObject(), [&](RectTransform& child) {
         Vec2 size{ChildSize(child, 0, selfSize, vertical), ChildSize(child, 1, selfSize, vertical)};
         if (controlChildCrossSize) Axis(size, cross) = innerCross;
-        const float crossOffset = (innerCross - Axis(size, cross)) * (crossPlace == 0 ? 0.0f : crossPlace == 1 ? 0.5f : 1.0f);
+        const float crossOffset = (innerCross - Axis(size, cross)) * (crossPlace == 0   ? 0.0f
+                                                                      : crossPlace == 1 ? 0.5f
+                                                                                        : 1.0f);
         // Upper left corner of the child, from the group's upper left corner (y down).
         const float left = padding.left + (vertical ? crossOffset : cursor);
         const float down = padding.top + (vertical ? cursor : crossOffset);
@@ -92,4 +102,4 @@ void LayoutGroup::PlaceChildren(const RectTransform& self) const {
     });
 }
 
-}  // namespace engine
+} // namespace engine

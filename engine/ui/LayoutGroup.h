@@ -37,4 +37,4 @@ public:
     void PlaceChildren(const RectTransform& self) const;
 };
 
-}  // namespace engine
+} // namespace engine

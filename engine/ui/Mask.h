@@ -8,8 +8,8 @@ namespace engine {
 
 class Mask : public Behaviour<Mask, UiComponent> {
 public:
-    bool showMaskGraphic = true;  ///< false: the element's own graphic clips but is not drawn
+    bool showMaskGraphic = true; ///< false: the element's own graphic clips but is not drawn
     uint32_t UiRoles() const override { return kUiMask; }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -33,11 +33,16 @@ Vec2 RectTransform::screenCenter() const {
     return toScreen_.Apply({rect_.x + rect_.width * 0.5f, rect_.y + rect_.height * 0.5f});
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 screen) const { return rect_.Contains(ScreenToLocal(screen)); }
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    return rect_.Contains(ScreenToLocal(screen));
+}
 
-void RectTransform::ComputeLayout(const Rect& parentRect, const Affine2& parentToScreen, float extraScale, int64_t frame) {
-    const float x0 = parentRect.x + anchorMin.x * parentRect.width, x1 = parentRect.x + anchorMax.x * parentRect.width;
-    const float y0 = parentRect.y + anchorMin.y * parentRect.height, y1 = parentRect.y + anchorMax.y * parentRect.height;
+void RectTransform::ComputeLayout(const Rect& parentRect, const Affine2& parentToScreen, float extraScale,
+                                  int64_t frame) {
+    const float x0 = parentRect.x + anchorMin.x * parentRect.width,
+                x1 = parentRect.x + anchorMax.x * parentRect.width;
+    const float y0 = parentRect.y + anchorMin.y * parentRect.height,
+                y1 = parentRect.y + anchorMax.y * parentRect.height;
     const Vec2 size{x1 - x0 + sizeDelta.x, y1 - y0 + sizeDelta.y};
     const Vec2 anchorPoint{x0 + (x1 - x0) * pivot.x, y0 + (y1 - y0) * pivot.y};
 
@@ -58,7 +63,8 @@ void RectTransform::ComputeLayout(const Rect& parentRect, const Affine2& parentT
     const Quat q = t.localRotation();
     if (q.z != 0.0f) local2 = local2 * Affine2::Rotate(2.0f * std::atan2(q.z, q.w));
     const Vec3 s = t.localScale();
-    if (s.x != 1.0f || s.y != 1.0f || extraScale != 1.0f) local2 = local2 * Affine2::Scale(Vec2{s.x, s.y} * extraScale);
+    if (s.x != 1.0f || s.y != 1.0f || extraScale != 1.0f)
+        local2 = local2 * Affine2::Scale(Vec2{s.x, s.y} * extraScale);
     toScreen_ = parentToScreen * local2;
     layoutFrame_ = frame;
 }
@@ -73,4 +79,4 @@ void RectTransform::ComputeRootLayout(Vec2 screenSize, float scale, int64_t fram
     layoutFrame_ = frame;
 }
 
-}  // namespace engine
+} // namespace engine

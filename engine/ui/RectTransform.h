@@ -17,10 +17,10 @@ namespace engine {
 
 class RectTransform : public Behaviour<RectTransform, UiComponent> {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};  ///< lower left anchor, fraction of the parent rectangle
-    Vec2 anchorMax{0.5f, 0.5f};  ///< upper right anchor
-    Vec2 pivot{0.5f, 0.5f};      ///< fraction of this rectangle that sits at the anchored position
-    Vec2 sizeDelta{100, 100};    ///< size minus the anchors' span, canvas units
+    Vec2 anchorMin{0.5f, 0.5f}; ///< lower left anchor, fraction of the parent rectangle
+    Vec2 anchorMax{0.5f, 0.5f}; ///< upper right anchor
+    Vec2 pivot{0.5f, 0.5f};     ///< fraction of this rectangle that sits at the anchored position
+    Vec2 sizeDelta{100, 100};   ///< size minus the anchors' span, canvas units
 
     Vec2 anchoredPosition() const { return anchoredPosition_; }
     void SetAnchoredPosition(Vec2 p) {
@@ -54,18 +54,19 @@ public:
     // Layout, called by the UI system parent first.
     /// Places this rectangle in `parentRect` (the parent's own frame), syncing the Transform.
     /// `extraScale` multiplies the element's scale (a pressed button's look).
-    void ComputeLayout(const Rect& parentRect, const Affine2& parentToScreen, float extraScale, int64_t frame);
+    void ComputeLayout(const Rect& parentRect, const Affine2& parentToScreen, float extraScale,
+                       int64_t frame);
     /// The canvas root: the whole screen, `scale` pixels per canvas unit.
     void ComputeRootLayout(Vec2 screenSize, float scale, int64_t frame);
 
 private:
     Vec2 anchoredPosition_;
     bool anchoredSet_ = false;
-    Vec3 syncedLocal_;  // the local position this element last wrote to its Transform
+    Vec3 syncedLocal_; // the local position this element last wrote to its Transform
     Vec2 laidOutPosition_;
     Rect rect_;
     Affine2 toScreen_;
     int64_t layoutFrame_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,7 +15,7 @@ Rect BoundsIn(const RectTransform& inner, const RectTransform& outer) {
     const Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.width, r.y + r.height});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
-}  // namespace
+} // namespace
 
 bool ScrollView::ContentBounds(Rect& bounds, Rect& view) const {
     const RectTransform* c = content.Get();
@@ -29,7 +29,8 @@ bool ScrollView::ContentBounds(Rect& bounds, Rect& view) const {
     if (shift.x != 0 || shift.y != 0) {
         const Transform* parent = c->gameObject()->transform().parent();
         const RectTransform* p = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-        const Vec2 onScreen = p ? p->localToScreen().ApplyVector(shift) : v->localToScreen().ApplyVector(shift);
+        const Vec2 onScreen =
+            p ? p->localToScreen().ApplyVector(shift) : v->localToScreen().ApplyVector(shift);
         const Vec2 inView = v->localToScreen().Inverse().ApplyVector(onScreen);
         bounds.x += inView.x;
         bounds.y += inView.y;
@@ -43,8 +44,10 @@ Vec2 ScrollView::ClampOffset() const {
     Vec2 offset;
     if (horizontal) {
         if (b.width > v.width) {
-            if (b.x > v.x) offset.x = v.x - b.x;
-            else if (b.x + b.width < v.x + v.width) offset.x = v.x + v.width - (b.x + b.width);
+            if (b.x > v.x)
+                offset.x = v.x - b.x;
+            else if (b.x + b.width < v.x + v.width)
+                offset.x = v.x + v.width - (b.x + b.width);
         } else {
             offset.x = v.x - b.x;
         }
@@ -52,8 +55,10 @@ Vec2 ScrollView::ClampOffset() const {
     if (vertical) {
         const float top = b.y + b.height, viewTop = v.y + v.height;
         if (b.height > v.height) {
-            if (top < viewTop) offset.y = viewTop - top;
-            else if (b.y > v.y) offset.y = v.y - b.y;
+            if (top < viewTop)
+                offset.y = viewTop - top;
+            else if (b.y > v.y)
+                offset.y = v.y - b.y;
         } else {
             offset.y = viewTop - top;
         }
@@ -76,11 +81,13 @@ void ScrollView::SetVerticalNormalizedPosition(float value) {
     velocity_ = {};
 }
 
-void ScrollView::OnPointerDown(const PointerEventData&) { velocity_ = {}; }
+void ScrollView::OnPointerDown(const PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollView::OnBeginDrag(const PointerEventData& e) {
     if (RectTransform* c = content.Get()) dragStartContent_ = c->anchoredPosition();
-    dragStartPointer_ = e.position;  // from here on, so the content does not jump by the threshold
+    dragStartPointer_ = e.position; // from here on, so the content does not jump by the threshold
     dragging_ = true;
     hasPrevious_ = false;
 }
@@ -93,7 +100,9 @@ void ScrollView::OnDrag(const PointerEventData& e) {
                             vertical ? dragStartContent_.y + moved.y : c->anchoredPosition().y});
 }
 
-void ScrollView::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollView::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnDisable() {
     dragging_ = false;
@@ -110,7 +119,8 @@ void ScrollView::Step(float dt) {
             velocity_ = velocity_ + (now - velocity_) * std::min(1.0f, dt * 10.0f);
         }
     } else if (inertia && (velocity_.x != 0 || velocity_.y != 0)) {
-        c->SetAnchoredPosition(position + Vec2{horizontal ? velocity_.x : 0, vertical ? velocity_.y : 0} * dt);
+        c->SetAnchoredPosition(position +
+                               Vec2{horizontal ? velocity_.x : 0, vertical ? velocity_.y : 0} * dt);
         velocity_ *= std::pow(Clamp01(decelerationRate), dt);
         if (std::fabs(velocity_.x) < 1.0f && std::fabs(velocity_.y) < 1.0f) velocity_ = {};
     } else if (!inertia) {
@@ -127,4 +137,4 @@ void ScrollView::Step(float dt) {
     hasPrevious_ = true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -11,11 +11,11 @@ namespace engine {
 class ScrollView : public Behaviour<ScrollView, UiPointerHandler> {
 public:
     Ref<RectTransform> content;
-    Ref<RectTransform> viewport;      ///< null: this element's own rectangle
+    Ref<RectTransform> viewport; ///< null: this element's own rectangle
     bool vertical = true;
     bool horizontal = false;
     bool inertia = true;
-    float decelerationRate = 0.135f;  ///< fraction of the speed left after one second of gliding
+    float decelerationRate = 0.135f; ///< fraction of the speed left after one second of gliding
 
     Vec2 velocity() const { return velocity_; }
     bool isDragging() const { return dragging_; }
@@ -51,4 +51,4 @@ private:
     bool hasPrevious_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -14,9 +14,12 @@ void Selectable::UpdateLook(bool groupInteractable) {
     Graphic* target = targetGraphic.Get();
     if (!target) target = gameObject()->GetComponent<Graphic>();
     if (!target) return;
-    if (!interactable || !groupInteractable) target->tint = colors.disabled;
-    else if (isPressed()) target->tint = colors.pressed;
-    else target->tint = colors.normal;
+    if (!interactable || !groupInteractable)
+        target->tint = colors.disabled;
+    else if (isPressed())
+        target->tint = colors.pressed;
+    else
+        target->tint = colors.normal;
 }
 
-}  // namespace engine
+} // namespace engine

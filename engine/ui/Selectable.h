@@ -44,4 +44,4 @@ protected:
     bool over_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -39,7 +39,8 @@ void Slider::SetFromPointer(Vec2 screen) {
     if (!track || track->layoutFrame() == 0) return;
     const Vec2 local = track->ScreenToLocal(screen);
     const Rect r = track->rect();
-    const bool horizontal = direction == SliderDirection::leftToRight || direction == SliderDirection::rightToLeft;
+    const bool horizontal =
+        direction == SliderDirection::leftToRight || direction == SliderDirection::rightToLeft;
     const float extent = horizontal ? r.width : r.height;
     if (extent <= 0) return;
     float t = Clamp01(horizontal ? (local.x - r.x) / extent : (local.y - r.y) / extent);
@@ -59,8 +60,10 @@ void Slider::OnDrag(const PointerEventData& e) {
 void Slider::UpdateLook(bool groupInteractable) {
     Selectable::UpdateLook(groupInteractable);
     const float t = normalizedValue();
-    const bool horizontal = direction == SliderDirection::leftToRight || direction == SliderDirection::rightToLeft;
-    const bool reversed = direction == SliderDirection::rightToLeft || direction == SliderDirection::topToBottom;
+    const bool horizontal =
+        direction == SliderDirection::leftToRight || direction == SliderDirection::rightToLeft;
+    const bool reversed =
+        direction == SliderDirection::rightToLeft || direction == SliderDirection::topToBottom;
     const int axis = horizontal ? 0 : 1;
     auto set = [axis](Vec2& v, float value) { (axis == 0 ? v.x : v.y) = value; };
     if (RectTransform* fill = fillRect.Get()) {
@@ -73,4 +76,4 @@ void Slider::UpdateLook(bool groupInteractable) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

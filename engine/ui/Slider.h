@@ -14,7 +14,7 @@ class Slider : public Behaviour<Slider, Selectable> {
 public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
-    bool wholeNumbers = false;  ///< values snap to integers
+    bool wholeNumbers = false; ///< values snap to integers
     SliderDirection direction = SliderDirection::leftToRight;
     /// Stretched from the track's start to the value (its anchors are set every layout).
     Ref<RectTransform> fillRect;
@@ -42,4 +42,4 @@ private:
     float value_ = 0.0f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -18,7 +18,8 @@ struct Icon {
     float scale;
     Vec2 offset;
     explicit Icon(VectorPainter& p, float margin = 0.06f)
-        : painter(p), scale(static_cast<float>(p.width()) * (1 - 2 * margin)), offset{p.width() * margin, p.height() * margin} {}
+        : painter(p), scale(static_cast<float>(p.width()) * (1 - 2 * margin)), offset{p.width() * margin,
+                                                                                      p.height() * margin} {}
     VectorPath U(const VectorPath& unit) const { return unit.Transformed({scale, scale}, offset); }
     Vec2 P(Vec2 unit) const { return {unit.x * scale + offset.x, unit.y * scale + offset.y}; }
     /// The silhouette grown by `grow` units, in ink.
@@ -28,7 +29,8 @@ struct Icon {
     }
     void Fill(const VectorPath& unit, Color c) const { painter.Fill(U(unit), c); }
     /// Top colour at `top`, bottom colour at `bottom` (unit heights).
-    void Gradient(const VectorPath& unit, Color topColor, Color bottomColor, float top = 1, float bottom = 0) const {
+    void Gradient(const VectorPath& unit, Color topColor, Color bottomColor, float top = 1,
+                  float bottom = 0) const {
         painter.FillGradient(U(unit), P({0, top}), topColor, P({0, bottom}), bottomColor);
     }
 };
@@ -62,4 +64,4 @@ void DrawLeaderboard(VectorPainter& p);
 // Flags of the eleven languages, in the game's order.
 void DrawFlag(VectorPainter& p, int language);
 
-}  // namespace engine::sprite_art
+} // namespace engine::sprite_art

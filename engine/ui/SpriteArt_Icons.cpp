@@ -14,7 +14,7 @@ VectorPath Shine(Vec2 centre, float radius, float from, float to, float width = 
     return p;
 }
 
-}  // namespace
+} // namespace
 
 void DrawCoin(VectorPainter& p) {
     Icon ic(p);
@@ -24,7 +24,7 @@ void DrawCoin(VectorPainter& p) {
     ic.Gradient(disc, kGoldTop, kGoldBottom, 0.94f, 0.06f);
     VectorPath face;
     face.Circle({0.5f, 0.5f}, 0.33f);
-    ic.Gradient(face, Color::Hex(0xe9a11a), Color::Hex(0xffd65c), 0.83f, 0.17f);  // sunk in: lit from below
+    ic.Gradient(face, Color::Hex(0xe9a11a), Color::Hex(0xffd65c), 0.83f, 0.17f); // sunk in: lit from below
     VectorPath star;
     star.Star({0.5f, 0.49f}, 0.2f, 0.085f, 5);
     ic.Gradient(star, Color::Hex(0xfff6c8), Color::Hex(0xffd24a), 0.7f, 0.3f);
@@ -54,7 +54,8 @@ void DrawHoverboard(VectorPainter& p) {
     ic.Gradient(jets, Color::Hex(0x9ff3ff), Color::Hex(0x1fb6e0), 0.4f, 0.2f);
     ic.Gradient(board, Color::Hex(0xff7ab8), Color::Hex(0xc2187a), 0.64f, 0.4f);
     VectorPath bolt;
-    bolt.Polygon({{0.28f, 0.47f}, {0.5f, 0.57f}, {0.49f, 0.52f}, {0.72f, 0.58f}, {0.5f, 0.47f}, {0.51f, 0.52f}});
+    bolt.Polygon(
+        {{0.28f, 0.47f}, {0.5f, 0.57f}, {0.49f, 0.52f}, {0.72f, 0.58f}, {0.5f, 0.47f}, {0.51f, 0.52f}});
     ic.Fill(bolt.Rotated(8, {0.5f, 0.5f}), Color::Hex(0xffe45c));
     VectorPath edge;
     edge.Stroke({{0.16f, 0.58f}, {0.84f, 0.58f}}, 0.03f);
@@ -81,13 +82,17 @@ void DrawSneaker(VectorPainter& p) {
     Icon ic(p);
     VectorPath upper;
     upper.MoveTo({0.12f, 0.3f}).LineTo({0.12f, 0.66f}).QuadTo({0.22f, 0.74f}, {0.36f, 0.67f});
-    upper.LineTo({0.48f, 0.58f}).QuadTo({0.64f, 0.52f}, {0.8f, 0.48f}).QuadTo({0.96f, 0.44f}, {0.94f, 0.3f}).Close();
+    upper.LineTo({0.48f, 0.58f})
+        .QuadTo({0.64f, 0.52f}, {0.8f, 0.48f})
+        .QuadTo({0.96f, 0.44f}, {0.94f, 0.3f})
+        .Close();
     VectorPath sole;
     sole.RoundedRect({0.08f, 0.18f, 0.9f, 0.15f}, 0.07f);
     VectorPath wing;
     for (int i = 0; i < 3; ++i) {
         VectorPath feather;
-        feather.Ellipse({0.1f, 0.6f + 0.08f * static_cast<float>(i)}, {0.11f - 0.015f * static_cast<float>(i), 0.04f});
+        feather.Ellipse({0.1f, 0.6f + 0.08f * static_cast<float>(i)},
+                        {0.11f - 0.015f * static_cast<float>(i), 0.04f});
         wing.Add(feather.Rotated(20 + 12 * static_cast<float>(i), {0.16f, 0.6f}));
     }
     ic.Outline(VectorPath(upper).Add(sole).Add(wing));
@@ -104,7 +109,10 @@ void DrawJetpack(VectorPainter& p) {
     Icon ic(p);
     VectorPath flames;
     for (float x : {0.33f, 0.67f})
-        flames.MoveTo({x - 0.08f, 0.3f}).QuadTo({x - 0.07f, 0.12f}, {x, 0.02f}).QuadTo({x + 0.07f, 0.12f}, {x + 0.08f, 0.3f}).Close();
+        flames.MoveTo({x - 0.08f, 0.3f})
+            .QuadTo({x - 0.07f, 0.12f}, {x, 0.02f})
+            .QuadTo({x + 0.07f, 0.12f}, {x + 0.08f, 0.3f})
+            .Close();
     VectorPath tanks;
     tanks.RoundedRect({0.2f, 0.26f, 0.26f, 0.58f}, 0.12f).RoundedRect({0.54f, 0.26f, 0.26f, 0.58f}, 0.12f);
     VectorPath strap;
@@ -113,7 +121,10 @@ void DrawJetpack(VectorPainter& p) {
     ic.Gradient(flames, Color::Hex(0xffe45c), Color::Hex(0xff6a00), 0.3f, 0.04f);
     VectorPath cores;
     for (float x : {0.33f, 0.67f})
-        cores.MoveTo({x - 0.04f, 0.28f}).QuadTo({x - 0.03f, 0.16f}, {x, 0.1f}).QuadTo({x + 0.03f, 0.16f}, {x + 0.04f, 0.28f}).Close();
+        cores.MoveTo({x - 0.04f, 0.28f})
+            .QuadTo({x - 0.03f, 0.16f}, {x, 0.1f})
+            .QuadTo({x + 0.03f, 0.16f}, {x + 0.04f, 0.28f})
+            .Close();
     ic.Fill(cores, Color::Hex(0xfff6c8));
     ic.Gradient(tanks, kSilverTop, Color::Hex(0x7d8ca3), 0.84f, 0.26f);
     VectorPath caps;
@@ -162,7 +173,8 @@ void DrawLock(VectorPainter& p) {
     ic.Gradient(shackle, kSilverTop, kSilverBottom, 0.84f, 0.46f);
     ic.Gradient(body, kGoldTop, kGoldBottom, 0.54f, 0.06f);
     VectorPath hole;
-    hole.Circle({0.5f, 0.34f}, 0.075f).Polygon({{0.455f, 0.32f}, {0.545f, 0.32f}, {0.57f, 0.16f}, {0.43f, 0.16f}});
+    hole.Circle({0.5f, 0.34f}, 0.075f)
+        .Polygon({{0.455f, 0.32f}, {0.545f, 0.32f}, {0.57f, 0.16f}, {0.43f, 0.16f}});
     ic.Fill(hole, kInk);
     VectorPath shine;
     shine.Stroke({{0.24f, 0.44f}, {0.4f, 0.44f}}, 0.04f);
@@ -172,7 +184,10 @@ void DrawLock(VectorPainter& p) {
 void DrawTrophy(VectorPainter& p) {
     Icon ic(p);
     VectorPath cup;
-    cup.MoveTo({0.22f, 0.9f}).LineTo({0.78f, 0.9f}).LineTo({0.76f, 0.64f}).QuadTo({0.72f, 0.42f}, {0.56f, 0.38f});
+    cup.MoveTo({0.22f, 0.9f})
+        .LineTo({0.78f, 0.9f})
+        .LineTo({0.76f, 0.64f})
+        .QuadTo({0.72f, 0.42f}, {0.56f, 0.38f});
     cup.LineTo({0.44f, 0.38f}).QuadTo({0.28f, 0.42f}, {0.24f, 0.64f}).Close();
     VectorPath handles;
     handles.Arc({0.23f, 0.7f}, 0.12f, 0.075f, 90, 270).Arc({0.77f, 0.7f}, 0.12f, 0.075f, -90, 90);
@@ -210,8 +225,9 @@ void DrawMysteryBox(VectorPainter& p) {
     VectorPath knot;
     knot.Circle({0.5f, 0.78f}, 0.06f);
     ic.Fill(knot, Color::Hex(0xf0a30a));
-    VectorPath mark;  // a question mark on the box's left
-    mark.Arc({0.28f, 0.42f}, 0.07f, 0.05f, 170, -60).Stroke({{0.31f, 0.36f}, {0.28f, 0.3f}, {0.28f, 0.26f}}, 0.05f);
+    VectorPath mark; // a question mark on the box's left
+    mark.Arc({0.28f, 0.42f}, 0.07f, 0.05f, 170, -60)
+        .Stroke({{0.31f, 0.36f}, {0.28f, 0.3f}, {0.28f, 0.26f}}, 0.05f);
     mark.Circle({0.28f, 0.16f}, 0.03f);
     ic.Fill(mark, kWhite);
 }
@@ -219,11 +235,19 @@ void DrawMysteryBox(VectorPainter& p) {
 void DrawRocket(VectorPainter& p) {
     Icon ic(p);
     VectorPath body;
-    body.MoveTo({0.5f, 0.96f}).QuadTo({0.74f, 0.72f}, {0.65f, 0.34f}).LineTo({0.35f, 0.34f}).QuadTo({0.26f, 0.72f}, {0.5f, 0.96f}).Close();
+    body.MoveTo({0.5f, 0.96f})
+        .QuadTo({0.74f, 0.72f}, {0.65f, 0.34f})
+        .LineTo({0.35f, 0.34f})
+        .QuadTo({0.26f, 0.72f}, {0.5f, 0.96f})
+        .Close();
     VectorPath fins;
-    fins.Polygon({{0.36f, 0.52f}, {0.18f, 0.26f}, {0.38f, 0.32f}}).Polygon({{0.64f, 0.52f}, {0.62f, 0.32f}, {0.82f, 0.26f}});
+    fins.Polygon({{0.36f, 0.52f}, {0.18f, 0.26f}, {0.38f, 0.32f}})
+        .Polygon({{0.64f, 0.52f}, {0.62f, 0.32f}, {0.82f, 0.26f}});
     VectorPath flame;
-    flame.MoveTo({0.39f, 0.32f}).QuadTo({0.4f, 0.14f}, {0.5f, 0.02f}).QuadTo({0.6f, 0.14f}, {0.61f, 0.32f}).Close();
+    flame.MoveTo({0.39f, 0.32f})
+        .QuadTo({0.4f, 0.14f}, {0.5f, 0.02f})
+        .QuadTo({0.6f, 0.14f}, {0.61f, 0.32f})
+        .Close();
     const Vec2 c{0.5f, 0.5f};
     const float tilt = -30;
     ic.Outline(VectorPath(body).Add(fins).Add(flame).Rotated(tilt, c));
@@ -237,8 +261,12 @@ void DrawRocket(VectorPainter& p) {
     glass.Circle({0.5f, 0.64f}, 0.07f);
     ic.Gradient(glass.Rotated(tilt, c), Color::Hex(0x9ff3ff), Color::Hex(0x1f8fe0), 0.8f, 0.5f);
     VectorPath nose;
-    nose.MoveTo({0.5f, 0.96f}).QuadTo({0.6f, 0.88f}, {0.63f, 0.82f}).LineTo({0.37f, 0.82f}).QuadTo({0.4f, 0.88f}, {0.5f, 0.96f}).Close();
+    nose.MoveTo({0.5f, 0.96f})
+        .QuadTo({0.6f, 0.88f}, {0.63f, 0.82f})
+        .LineTo({0.37f, 0.82f})
+        .QuadTo({0.4f, 0.88f}, {0.5f, 0.96f})
+        .Close();
     ic.Fill(nose.Rotated(tilt, c), Color::Hex(0xe8393a));
 }
 
-}  // namespace engine::sprite_art
+} // namespace engine::sprite_art

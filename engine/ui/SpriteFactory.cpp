@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kGap = 2;  // transparent pixels between sprites, so filtering never bleeds
+constexpr int kGap = 2; // transparent pixels between sprites, so filtering never bleeds
 constexpr int kIcon = 128;
 
 void Panel(VectorPainter& p, float radius) {
@@ -29,14 +29,16 @@ void ButtonFace(VectorPainter& p) {
     p.Fill(shine, {1, 1, 1, 0.6f});
 }
 
-}  // namespace
+} // namespace
 
 SpriteFactory::SpriteFactory(int atlasSize)
-    : texture_(std::make_shared<Texture>(std::clamp(atlasSize, 256, 4096), std::clamp(atlasSize, 256, 4096))) {
+    : texture_(
+          std::make_shared<Texture>(std::clamp(atlasSize, 256, 4096), std::clamp(atlasSize, 256, 4096))) {
     texture_->name = "sprites";
     using namespace sprite_art;
     // Plain white, sampled from its middle only so filtering never reaches the transparent gap.
-    if (auto white = std::const_pointer_cast<Sprite>(Add("white", 8, 8, [](VectorPainter& p) { Panel(p, 0); })))
+    if (auto white =
+            std::const_pointer_cast<Sprite>(Add("white", 8, 8, [](VectorPainter& p) { Panel(p, 0); })))
         white->rect = {white->rect.x + 2, white->rect.y + 2, 4, 4};
     Add("panel", 64, 64, [](VectorPainter& p) { Panel(p, 24); }, {26, 26, 26, 26});
     Add("panelSmall", 32, 32, [](VectorPainter& p) { Panel(p, 10); }, {12, 12, 12, 12});
@@ -53,7 +55,7 @@ SpriteFactory::SpriteFactory(int atlasSize)
         p.Fill(c, Color::White());
     });
     Add("glow", kIcon, kIcon, [](VectorPainter& p) {
-        for (int i = 0; i < 16; ++i) {  // stacked discs: a soft radial fade
+        for (int i = 0; i < 16; ++i) { // stacked discs: a soft radial fade
             VectorPath c;
             c.Circle({64, 64}, 64.0f - 4.0f * static_cast<float>(i));
             p.Fill(c, {1, 1, 1, 0.07f});
@@ -65,19 +67,36 @@ SpriteFactory::SpriteFactory(int atlasSize)
         void (*draw)(VectorPainter&);
     };
     static constexpr Art kArt[] = {
-        {"coin", DrawCoin},         {"key", DrawKey},           {"hoverboard", DrawHoverboard},
-        {"magnet", DrawMagnet},     {"sneaker", DrawSneaker},   {"jetpack", DrawJetpack},
-        {"multiplier", DrawMultiplier}, {"star", DrawStar},     {"lock", DrawLock},
-        {"trophy", DrawTrophy},     {"mysteryBox", DrawMysteryBox}, {"rocket", DrawRocket},
-        {"play", DrawPlay},         {"pause", DrawPause},       {"back", DrawBack},
-        {"gear", DrawGear},         {"check", DrawCheck},       {"close", DrawClose},
-        {"home", DrawHome},         {"shop", DrawShop},         {"character", DrawCharacter},
-        {"video", DrawVideo},       {"sound", DrawSound},       {"music", DrawMusic},
+        {"coin", DrawCoin},
+        {"key", DrawKey},
+        {"hoverboard", DrawHoverboard},
+        {"magnet", DrawMagnet},
+        {"sneaker", DrawSneaker},
+        {"jetpack", DrawJetpack},
+        {"multiplier", DrawMultiplier},
+        {"star", DrawStar},
+        {"lock", DrawLock},
+        {"trophy", DrawTrophy},
+        {"mysteryBox", DrawMysteryBox},
+        {"rocket", DrawRocket},
+        {"play", DrawPlay},
+        {"pause", DrawPause},
+        {"back", DrawBack},
+        {"gear", DrawGear},
+        {"check", DrawCheck},
+        {"close", DrawClose},
+        {"home", DrawHome},
+        {"shop", DrawShop},
+        {"character", DrawCharacter},
+        {"video", DrawVideo},
+        {"sound", DrawSound},
+        {"music", DrawMusic},
         {"leaderboard", DrawLeaderboard},
     };
     for (const Art& art : kArt) Add(art.name, kIcon, kIcon, art.draw);
     for (int language = 0; language < 11; ++language)
-        Add("flag" + std::to_string(language), 96, 64, [language](VectorPainter& p) { DrawFlag(p, language); });
+        Add("flag" + std::to_string(language), 96, 64,
+            [language](VectorPainter& p) { DrawFlag(p, language); });
 }
 
 bool SpriteFactory::Place(int width, int height, int& x, int& y) {
@@ -96,8 +115,8 @@ bool SpriteFactory::Place(int width, int height, int& x, int& y) {
     return true;
 }
 
-SpriteRef SpriteFactory::Add(std::string name, int width, int height, const std::function<void(VectorPainter&)>& draw,
-                             Vec4 border) {
+SpriteRef SpriteFactory::Add(std::string name, int width, int height,
+                             const std::function<void(VectorPainter&)>& draw, Vec4 border) {
     int x = 0, y = 0;
     if (width <= 0 || height <= 0 || !Place(width, height, x, y)) return nullptr;
     VectorPainter painter(width, height);
@@ -105,7 +124,8 @@ SpriteRef SpriteFactory::Add(std::string name, int width, int height, const std:
     painter.CopyTo(*texture_, x, y);
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = texture_;
-    sprite->rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)};
+    sprite->rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                    static_cast<float>(height)};
     sprite->border = border;
     sprite->name = name;
     SpriteRef ref = sprite;
@@ -124,4 +144,4 @@ std::vector<std::string> SpriteFactory::names() const {
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

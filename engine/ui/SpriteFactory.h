@@ -43,4 +43,4 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

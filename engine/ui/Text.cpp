@@ -99,14 +99,16 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
     if (!c.valid || !(c.key == key)) Reshape(key);
 
     GlyphAtlas& atlas = painter.atlas();
-    if (c.atlas != &atlas || c.atlasGeneration != atlas.generation() || c.glyphs.size() != c.layout.glyphs.size()) {
+    if (c.atlas != &atlas || c.atlasGeneration != atlas.generation() ||
+        c.glyphs.size() != c.layout.glyphs.size()) {
         // Rasterising can make the atlas start over, which leaves the entries fetched before
         // stale: fetch again. A text larger than the whole atlas draws nothing.
         bool stable = false;
         for (int attempt = 0; attempt < 2 && !stable; ++attempt) {
             const uint32_t before = atlas.generation();
             c.glyphs.clear();
-            for (const ShapedGlyph& sg : c.layout.glyphs) c.glyphs.push_back(&atlas.Get(*sg.font, sg.glyph, c.layout.pixelSize));
+            for (const ShapedGlyph& sg : c.layout.glyphs)
+                c.glyphs.push_back(&atlas.Get(*sg.font, sg.glyph, c.layout.pixelSize));
             stable = atlas.generation() == before;
         }
         if (!stable) {
@@ -121,7 +123,8 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
     // Layout pixels to local units: the rectangle's lower left is the layout's origin.
     const float inv = 1.0f / key.scale;
     const Affine2& m = g.toScreen;
-    const bool snap = m.IsAxisAligned() && std::fabs(m.a * inv - 1.0f) < 1e-3f && std::fabs(m.d * inv - 1.0f) < 1e-3f;
+    const bool snap =
+        m.IsAxisAligned() && std::fabs(m.a * inv - 1.0f) < 1e-3f && std::fabs(m.d * inv - 1.0f) < 1e-3f;
     const uint32_t own = PackedColor(g.alpha);
     for (size_t i = 0; i < c.layout.glyphs.size(); ++i) {
         const AtlasGlyph& e = *c.glyphs[i];
@@ -133,7 +136,8 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
             packed = PackedColor({tag.r, tag.g, tag.b, tag.a * color.a}, g.alpha);
         }
         if ((packed >> 24) == 0) continue;
-        const float x0 = sg.position.x + static_cast<float>(e.left), y1 = sg.position.y + static_cast<float>(e.top);
+        const float x0 = sg.position.x + static_cast<float>(e.left),
+                    y1 = sg.position.y + static_cast<float>(e.top);
         const Vec2 lo{g.rect.x + x0 * inv, g.rect.y + (y1 - static_cast<float>(e.height)) * inv};
         const Vec2 hi{lo.x + static_cast<float>(e.width) * inv, lo.y + static_cast<float>(e.height) * inv};
         Vec2 corners[4];
@@ -141,14 +145,19 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
             const Vec2 s = m.Apply(lo);
             const Vec2 p{std::round(s.x), std::round(s.y)};
             const auto w = static_cast<float>(e.width), h = static_cast<float>(e.height);
-            corners[0] = p, corners[1] = {p.x, p.y + h}, corners[2] = {p.x + w, p.y + h}, corners[3] = {p.x + w, p.y};
+            corners[0] = p, corners[1] = {p.x, p.y + h}, corners[2] = {p.x + w, p.y + h},
+            corners[3] = {p.x + w, p.y};
         } else {
-            corners[0] = m.Apply(lo), corners[1] = m.Apply({lo.x, hi.y}), corners[2] = m.Apply(hi), corners[3] = m.Apply({hi.x, lo.y});
+            corners[0] = m.Apply(lo), corners[1] = m.Apply({lo.x, hi.y}), corners[2] = m.Apply(hi),
+            corners[3] = m.Apply({hi.x, lo.y});
         }
         const Rect& uv = e.uv;
-        const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
+        const Vec2 uvs[4] = {{uv.x, uv.y},
+                             {uv.x, uv.y + uv.height},
+                             {uv.x + uv.width, uv.y + uv.height},
+                             {uv.x + uv.width, uv.y}};
         painter.Quad(e.texture, corners, uvs, packed);
     }
 }
 
-}  // namespace engine
+} // namespace engine

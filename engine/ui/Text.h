@@ -20,17 +20,17 @@ public:
     /// Labels let touches through to what lies beneath unless asked otherwise.
     Text() { raycastTarget = false; }
 
-    FontRef font;                                  ///< null draws nothing
-    int fontSize = 28;                             ///< em size in canvas units
+    FontRef font;      ///< null draws nothing
+    int fontSize = 28; ///< em size in canvas units
     TextAnchor alignment = TextAnchor::upperLeft;
-    bool richText = true;                          ///< colour tags are read, not shown
-    float lineSpacing = 1.0f;                      ///< multiple of the font's line height
-    bool horizontalOverflow = false;               ///< false: wrap to the rectangle's width
-    bool verticalOverflow = true;                  ///< false: lines below the rectangle are dropped
-    bool resizeTextForBestFit = false;             ///< shrink (or grow) the size to fit the rectangle
-    int resizeTextMinSize = 10;                    ///< best-fit bounds, canvas units
+    bool richText = true;              ///< colour tags are read, not shown
+    float lineSpacing = 1.0f;          ///< multiple of the font's line height
+    bool horizontalOverflow = false;   ///< false: wrap to the rectangle's width
+    bool verticalOverflow = true;      ///< false: lines below the rectangle are dropped
+    bool resizeTextForBestFit = false; ///< shrink (or grow) the size to fit the rectangle
+    int resizeTextMinSize = 10;        ///< best-fit bounds, canvas units
     int resizeTextMaxSize = 40;
-    std::string language;                          ///< shaping hint ("ja", "ar"); empty: from the text
+    std::string language; ///< shaping hint ("ja", "ar"); empty: from the text
 
     const std::string& text() const { return text_; }
     /// Sets the text; the label re-shapes at its next draw, and only if the text changed.
@@ -68,10 +68,10 @@ private:
         Key key;
         bool valid = false;
         int appliedSize = 0;
-        std::vector<const AtlasGlyph*> glyphs;  // atlas entries of `layout.glyphs`
+        std::vector<const AtlasGlyph*> glyphs; // atlas entries of `layout.glyphs`
         const GlyphAtlas* atlas = nullptr;
         uint32_t atlasGeneration = 0;
-        TextLayout measure;  // preferred size
+        TextLayout measure; // preferred size
         uint64_t measureVersion = 0;
         const Font* measureFont = nullptr;
         int measureSize = 0;
@@ -84,4 +84,4 @@ private:
     mutable Cache cache_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -18,4 +18,4 @@ void Toggle::UpdateLook(bool groupInteractable) {
     if (Graphic* mark = graphic.Get(); mark && mark->enabled() != isOn_) mark->SetEnabled(isOn_);
 }
 
-}  // namespace engine
+} // namespace engine

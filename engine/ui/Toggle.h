@@ -24,4 +24,4 @@ private:
     bool isOn_ = true;
 };
 
-}  // namespace engine
+} // namespace engine

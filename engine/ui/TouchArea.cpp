@@ -13,4 +13,4 @@ void TouchArea::OnPointerUp(const PointerEventData&) {
     onPointerUp.Invoke();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -36,4 +36,4 @@ public:
     virtual void ModifyMesh(Vertex2D* vertices, size_t count) = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -32,7 +32,9 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     /// Calls `target->CallOp(op, arg)` on each event; with no `arg`, the event's own value (the
     /// slider's value, the toggle's state) is passed.
-    void AddOp(Component* target, std::string op, Value arg = {}) { ops_.push_back({target, std::move(op), std::move(arg)}); }
+    void AddOp(Component* target, std::string op, Value arg = {}) {
+        ops_.push_back({target, std::move(op), std::move(arg)});
+    }
     size_t listenerCount() const { return listeners_.size() + ops_.size(); }
 
     /// Bindings first, then listeners, each once. A listener may add or remove listeners, or
@@ -41,11 +43,12 @@ public:
         const size_t opCount = ops_.size();
         for (size_t i = 0; i < opCount && i < ops_.size(); ++i) {
             OpBinding binding = ops_[i];
-            if (Component* target = binding.target.Get()) target->CallOp(binding.op, ArgFor(binding.arg, args...));
+            if (Component* target = binding.target.Get())
+                target->CallOp(binding.op, ArgFor(binding.arg, args...));
         }
         const size_t count = listeners_.size();
         for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
-            Listener listener = listeners_[i];  // the call may change the list under it
+            Listener listener = listeners_[i]; // the call may change the list under it
             if (listener) listener(args...);
         }
     }
@@ -66,4 +69,4 @@ private:
     std::vector<Listener> listeners_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -17,9 +17,11 @@ Rect Union(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-float Area(const Rect& r) { return r.width * r.height; }
+float Area(const Rect& r) {
+    return r.width * r.height;
+}
 
-}  // namespace
+} // namespace
 
 bool UiPainter::Batch::Overlaps(const Rect& r) const {
     for (int i = 0; i < partCount; ++i)
@@ -57,7 +59,7 @@ void UiPainter::SetClip(const Rect& clip) {
 }
 
 uint32_t UiPainter::Begin(const Texture* texture, uint32_t vertexCount) {
-    (void)vertexCount;  // the lists keep their capacity from frame to frame
+    (void)vertexCount; // the lists keep their capacity from frame to frame
     if (itemOpen_ && texture != itemTexture_) FlushItem();
     if (!itemOpen_) {
         itemOpen_ = true;
@@ -74,10 +76,13 @@ void UiPainter::Quad(const Texture* texture, const Vec2 corners[4], const Vec2 u
     Triangle(base, 0, 2, 3);
 }
 
-void UiPainter::LocalRect(const Texture* texture, const Affine2& toScreen, const Rect& r, const Rect& uv, uint32_t color) {
+void UiPainter::LocalRect(const Texture* texture, const Affine2& toScreen, const Rect& r, const Rect& uv,
+                          uint32_t color) {
     const Vec2 corners[4] = {toScreen.Apply({r.x, r.y}), toScreen.Apply({r.x, r.y + r.height}),
-                             toScreen.Apply({r.x + r.width, r.y + r.height}), toScreen.Apply({r.x + r.width, r.y})};
-    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
+                             toScreen.Apply({r.x + r.width, r.y + r.height}),
+                             toScreen.Apply({r.x + r.width, r.y})};
+    const Vec2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}};
     Quad(texture, corners, uvs, color);
 }
 
@@ -100,7 +105,7 @@ void UiPainter::FlushItem() {
         const float x0 = std::max(bounds.x, clip_.x), y0 = std::max(bounds.y, clip_.y);
         const float x1 = std::min(bounds.x + bounds.width, clip_.x + clip_.width);
         const float y1 = std::min(bounds.y + bounds.height, clip_.y + clip_.height);
-        if (x1 <= x0 || y1 <= y0) {  // nothing of it shows: drop it
+        if (x1 <= x0 || y1 <= y0) { // nothing of it shows: drop it
             vertices.resize(itemFirstVertex_);
             scratch_.clear();
             return;
@@ -145,4 +150,4 @@ void UiPainter::Finish() {
     }
 }
 
-}  // namespace engine
+} // namespace engine

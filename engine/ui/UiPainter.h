@@ -17,10 +17,10 @@ namespace engine {
 
 /// What a graphic needs to draw itself this frame.
 struct UiGeometry {
-    Affine2 toScreen;         ///< the element's local units to screen pixels
-    Rect rect;                ///< the element's rectangle, local units
-    float alpha = 1;          ///< opacity of the enclosing canvas groups
-    float canvasScale = 1;    ///< screen pixels per canvas unit (texts rasterise at this size)
+    Affine2 toScreen;      ///< the element's local units to screen pixels
+    Rect rect;             ///< the element's rectangle, local units
+    float alpha = 1;       ///< opacity of the enclosing canvas groups
+    float canvasScale = 1; ///< screen pixels per canvas unit (texts rasterise at this size)
 };
 
 class UiPainter {
@@ -52,7 +52,8 @@ public:
     /// Corners lower left, upper left, upper right, lower right, with their uvs.
     void Quad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], uint32_t color);
     /// An axis-aligned rectangle of the element's local frame.
-    void LocalRect(const Texture* texture, const Affine2& toScreen, const Rect& local, const Rect& uv, uint32_t color);
+    void LocalRect(const Texture* texture, const Affine2& toScreen, const Rect& local, const Rect& uv,
+                   uint32_t color);
 
 private:
     // What a batch covers, as a few rectangles: precise enough that rows of a list or a grid of
@@ -61,9 +62,9 @@ private:
     struct Batch {
         const Texture* texture;
         Rect clip;
-        std::array<Rect, kParts> parts;  // screen pixels
+        std::array<Rect, kParts> parts; // screen pixels
         int partCount;
-        size_t pool;  // its indices: pool_[pool]
+        size_t pool; // its indices: pool_[pool]
         bool Overlaps(const Rect& r) const;
         void Cover(const Rect& r);
     };
@@ -80,4 +81,4 @@ private:
     std::vector<std::vector<uint32_t>> pool_;
 };
 
-}  // namespace engine
+} // namespace engine

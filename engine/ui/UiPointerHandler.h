@@ -41,4 +41,4 @@ public:
     virtual void OnCancel() {}
 };
 
-}  // namespace engine
+} // namespace engine

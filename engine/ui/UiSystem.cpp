@@ -44,11 +44,15 @@ bool Intersect(const Rect& clip, const Rect& bounds, Rect& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine_.AddSystem(this);
+}
 
-UiSystem::~UiSystem() { engine_.RemoveSystem(this); }
+UiSystem::~UiSystem() {
+    engine_.RemoveSystem(this);
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Layout
@@ -106,7 +110,7 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
             node.drawGraphic = static_cast<const Mask*>(ui)->showMaskGraphic;
         }
     }
-    if (!rt) return;  // an object without a rectangle ends the interface tree
+    if (!rt) return; // an object without a rectangle ends the interface tree
 
     node.alpha = parent.alpha;
     node.interactable = parent.interactable;
@@ -121,8 +125,8 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
         rt->ComputeRootLayout(screen, scale, layoutCount_);
     } else {
         if (layout) layout->FitSize(*rt, {parent.rect.width, parent.rect.height});
-        rt->ComputeLayout(parent.rect, parent.toScreen, node.selectable ? node.selectable->visualScale() : 1.0f,
-                          layoutCount_);
+        rt->ComputeLayout(parent.rect, parent.toScreen,
+                          node.selectable ? node.selectable->visualScale() : 1.0f, layoutCount_);
     }
     if (node.selectable) node.selectable->UpdateLook(node.interactable);
     if (layout) layout->PlaceChildren(*rt);
@@ -144,8 +148,10 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
     forChildren.alpha = node.alpha;
     forChildren.interactable = node.interactable;
     forChildren.raycasts = node.raycasts;
-    if (masks && !parent.clippedOut) forChildren.clippedOut = !Intersect(parent.clip, ScreenBounds(*rt), forChildren.clip);
-    for (Transform* child : object->transform().children()) LayoutTree(child->gameObject(), forChildren, scale, screen);
+    if (masks && !parent.clippedOut)
+        forChildren.clippedOut = !Intersect(parent.clip, ScreenBounds(*rt), forChildren.clip);
+    for (Transform* child : object->transform().children())
+        LayoutTree(child->gameObject(), forChildren, scale, screen);
     nodes_[index].end = static_cast<uint32_t>(nodes_.size());
 }
 
@@ -175,4 +181,4 @@ const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
     return drawList_;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -71,8 +71,8 @@ private:
         ScrollView* scroll = nullptr;
         UiMeshEffect* effect = nullptr;
         int parent = -1;
-        uint32_t end = 0;      // one past the last descendant
-        Rect clip;             // screen clip of this element; width 0: none
+        uint32_t end = 0; // one past the last descendant
+        Rect clip;        // screen clip of this element; width 0: none
         float alpha = 1;
         float canvasScale = 1;
         bool clippedOut = false;
@@ -117,4 +117,4 @@ private:
     bool capturedByUi_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -27,7 +27,8 @@ int UiSystem::HitTest(Vec2 p) const {
     for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
         const Node& n = nodes_[static_cast<size_t>(i)];
         if (!n.raycasts || n.clippedOut) continue;
-        const bool catches = (n.graphic && n.graphic->raycastTarget) || (n.handler && n.handler->CatchesWithoutGraphic());
+        const bool catches =
+            (n.graphic && n.graphic->raycastTarget) || (n.handler && n.handler->CatchesWithoutGraphic());
         if (!catches) continue;
         if (n.clip.width != 0 && !n.clip.Contains(p)) continue;
         if (n.rect->ContainsScreenPoint(p)) return i;
@@ -78,7 +79,7 @@ void UiSystem::ProcessPointer() {
     const Input& input = engine_.input();
     const Vec2 p = input.pointerPosition();
     if (input.GetPointerDown()) {
-        if (pressActive_) EndPress(lastPosition_);  // a release we never saw
+        if (pressActive_) EndPress(lastPosition_); // a release we never saw
         BeginPress(p);
     } else if (pressActive_ && input.GetPointer()) {
         ContinuePress(p);
@@ -92,7 +93,8 @@ void UiSystem::BeginPress(Vec2 p) {
     UiPointerHandler* handler = h >= 0 ? nodes_[static_cast<size_t>(h)].handler : nullptr;
     capturedByUi_ = hit >= 0 && !dynamic_cast<TouchArea*>(handler);
     // A handler that cannot act (disabled button, locked group) still swallows the press.
-    if (handler && !(handler->IsInteractable() && nodes_[static_cast<size_t>(h)].interactable)) handler = nullptr;
+    if (handler && !(handler->IsInteractable() && nodes_[static_cast<size_t>(h)].interactable))
+        handler = nullptr;
     pressHandler_ = handler;
     pressPosition_ = lastPosition_ = p;
     pressScale_ = h >= 0 ? nodes_[static_cast<size_t>(h)].canvasScale : 1.0f;
@@ -119,7 +121,8 @@ void UiSystem::ContinuePress(Vec2 p) {
             handler->OnBeginDrag(EventFor(p, node));
         } else {
             // The press moves into the nearest scroll view around the element (a list row's button).
-            for (int i = node >= 0 ? nodes_[static_cast<size_t>(node)].parent : -1; i >= 0; i = nodes_[static_cast<size_t>(i)].parent) {
+            for (int i = node >= 0 ? nodes_[static_cast<size_t>(node)].parent : -1; i >= 0;
+                 i = nodes_[static_cast<size_t>(i)].parent) {
                 const Node& n = nodes_[static_cast<size_t>(i)];
                 if (n.handler && n.handler->WantsDrag() && n.handler->IsInteractable() && n.interactable) {
                     handler->OnCancel();
@@ -159,4 +162,4 @@ void UiSystem::EndPress(Vec2 p) {
     lastPosition_ = p;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -96,7 +96,8 @@ void VectorPainter::Composite(ColorAt&& colorAt) {
             const Color c = colorAt(Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
             const float a = Clamp01(c.a) * cov;
             Color& p = pixels_[i];
-            p = {c.r * a + p.r * (1 - a), c.g * a + p.g * (1 - a), c.b * a + p.b * (1 - a), a + p.a * (1 - a)};
+            p = {c.r * a + p.r * (1 - a), c.g * a + p.g * (1 - a), c.b * a + p.b * (1 - a),
+                 a + p.a * (1 - a)};
         }
 }
 
@@ -140,7 +141,8 @@ void VectorPainter::CopyTo(Texture& texture, int ox, int oy) const {
             Color c = Pixel(x, y);
             if (c.a <= 0.0f) {
                 // Borrow the colour of the first painted neighbour, at zero opacity.
-                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}}) {
+                for (auto [dx, dy] :
+                     {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}}) {
                     const Color n = Pixel(x + dx, y + dy);
                     if (n.a > 0) {
                         c = {n.r, n.g, n.b, 0};
@@ -155,4 +157,4 @@ void VectorPainter::CopyTo(Texture& texture, int ox, int oy) const {
     texture.MarkChanged();
 }
 
-}  // namespace engine
+} // namespace engine

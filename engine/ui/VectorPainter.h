@@ -38,9 +38,9 @@ private:
     void Composite(ColorAt&& colorAt);
 
     int width_, height_, stride_;
-    std::vector<float> accumulation_;  // signed area per pixel, one spare column each side
+    std::vector<float> accumulation_; // signed area per pixel, one spare column each side
     std::vector<float> coverage_;
-    std::vector<Color> pixels_;        // premultiplied
+    std::vector<Color> pixels_; // premultiplied
 };
 
-}  // namespace engine
+} // namespace engine

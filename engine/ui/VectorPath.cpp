@@ -39,9 +39,11 @@ std::vector<Vec2> CirclePoints(Vec2 centre, Vec2 radii, int segments) {
 
 // Shapes are often built in unit space and scaled up afterwards, so even small radii get enough
 // segments to stay round at icon size.
-int SegmentsFor(float radius) { return std::clamp(static_cast<int>(radius * 1.5f), 48, 128); }
+int SegmentsFor(float radius) {
+    return std::clamp(static_cast<int>(radius * 1.5f), 48, 128);
+}
 
-}  // namespace
+} // namespace
 
 void VectorPath::Ensure() {
     if (!open_) {
@@ -78,7 +80,8 @@ VectorPath& VectorPath::CubicTo(Vec2 c1, Vec2 c2, Vec2 end) {
     const Vec2 start = contours_.back().empty() ? c1 : contours_.back().back();
     for (int i = 1; i <= kCurveSteps; ++i) {
         const float t = static_cast<float>(i) / kCurveSteps, u = 1 - t;
-        contours_.back().push_back(start * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + end * (t * t * t));
+        contours_.back().push_back(start * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
+                                   end * (t * t * t));
     }
     return *this;
 }
@@ -89,7 +92,9 @@ VectorPath& VectorPath::Close() {
     return *this;
 }
 
-VectorPath& VectorPath::Circle(Vec2 centre, float radius, bool hole) { return Ellipse(centre, {radius, radius}, hole); }
+VectorPath& VectorPath::Circle(Vec2 centre, float radius, bool hole) {
+    return Ellipse(centre, {radius, radius}, hole);
+}
 
 VectorPath& VectorPath::Ellipse(Vec2 centre, Vec2 radii, bool hole) {
     Close();
@@ -102,8 +107,10 @@ VectorPath& VectorPath::RoundedRect(Rect r, float radius, bool hole) {
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     std::vector<Vec2> c;
     const int steps = std::max(4, SegmentsFor(radius) / 4);
-    const Vec2 centres[4] = {{r.x + r.width - radius, r.y + radius}, {r.x + r.width - radius, r.y + r.height - radius},
-                             {r.x + radius, r.y + r.height - radius}, {r.x + radius, r.y + radius}};
+    const Vec2 centres[4] = {{r.x + r.width - radius, r.y + radius},
+                             {r.x + r.width - radius, r.y + r.height - radius},
+                             {r.x + radius, r.y + r.height - radius},
+                             {r.x + radius, r.y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -90.0f + 90.0f * static_cast<float>(corner);
         for (int i = 0; i <= steps; ++i) {
@@ -202,7 +209,7 @@ VectorPath VectorPath::Transformed(Vec2 scale, Vec2 offset) const {
         Contour t;
         t.reserve(c.size());
         for (const Vec2& p : c) t.push_back({p.x * scale.x + offset.x, p.y * scale.y + offset.y});
-        if ((scale.x < 0) != (scale.y < 0)) std::reverse(t.begin(), t.end());  // a mirror keeps the winding
+        if ((scale.x < 0) != (scale.y < 0)) std::reverse(t.begin(), t.end()); // a mirror keeps the winding
         out.contours_.push_back(std::move(t));
     }
     return out;
@@ -223,4 +230,4 @@ VectorPath VectorPath::Rotated(float degrees, Vec2 centre) const {
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -52,4 +52,4 @@ private:
     bool open_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

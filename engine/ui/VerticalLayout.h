@@ -10,4 +10,4 @@ public:
     bool isVertical() const override { return true; }
 };
 
-}  // namespace engine
+} // namespace engine

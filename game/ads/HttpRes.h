@@ -8,7 +8,7 @@ namespace game {
 
 struct HttpData {
     std::string show_blank, id, product_name;
-    std::string switch_;  ///< the reply's "switch" (a reserved word in C++)
+    std::string switch_; ///< the reply's "switch" (a reserved word in C++)
     std::string time_switch;
     float rate = 0;
     std::string show_rate, show_limit, area;
@@ -22,4 +22,4 @@ struct HttpRes {
     std::string error;
 };
 
-}  // namespace game
+} // namespace game

@@ -16,7 +16,7 @@ T* FindLive() {
     return engine ? engine->FindObjectOfType<T>(/*includeInactive=*/true) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TavoAdManagerLink* TavoGlobal::Manager() {
     TavoAdManagerLink* manager = FindLive<TavoAdManagerLink>();
@@ -29,9 +29,15 @@ TavoAdManagerLink* TavoGlobal::Manager() {
     return manager;
 }
 
-TavoToolsLink* TavoGlobal::Tools() { return FindLive<TavoToolsLink>(); }
-TavoBridgeLink* TavoGlobal::Bridge() { return FindLive<TavoBridgeLink>(); }
-void TavoGlobal::ResetNotices() { g_noticeGiven = false; }
+TavoToolsLink* TavoGlobal::Tools() {
+    return FindLive<TavoToolsLink>();
+}
+TavoBridgeLink* TavoGlobal::Bridge() {
+    return FindLive<TavoBridgeLink>();
+}
+void TavoGlobal::ResetNotices() {
+    g_noticeGiven = false;
+}
 
 TavoType::Channel TavoGlobal::GetChannel() {
     TavoAdManagerLink* manager = Manager();
@@ -48,11 +54,14 @@ void TavoGlobal::ShowToast(const std::string& msg) {
 }
 
 void TavoGlobal::Schedule(const std::string& key, TavoAction action, float intervalTime, float dealyTime) {
-    if (TavoToolsLink* tools = Tools()) tools->AddEvent(std::move(action), intervalTime, key, false, dealyTime);
+    if (TavoToolsLink* tools = Tools())
+        tools->AddEvent(std::move(action), intervalTime, key, false, dealyTime);
 }
 
-void TavoGlobal::ScheduleOnce(const std::string& key, TavoAction action, float intervalTime, float dealyTime) {
-    if (TavoToolsLink* tools = Tools()) tools->AddEvent(std::move(action), intervalTime, key, true, dealyTime);
+void TavoGlobal::ScheduleOnce(const std::string& key, TavoAction action, float intervalTime,
+                              float dealyTime) {
+    if (TavoToolsLink* tools = Tools())
+        tools->AddEvent(std::move(action), intervalTime, key, true, dealyTime);
 }
 
 void TavoGlobal::CancelSchedule(const std::string& key) {
@@ -73,4 +82,4 @@ void TavoGlobal::MoreGame() {
     if (TavoAdManagerLink* manager = Manager()) manager->ShowMoreGame();
 }
 
-}  // namespace game
+} // namespace game

@@ -42,4 +42,4 @@ public:
     static void ResetNotices();
 };
 
-}  // namespace game
+} // namespace game

@@ -36,7 +36,8 @@ public:
     virtual ~TavoToolsLink() = default;
     /// After `dealyTime` seconds, runs `action` every `intervalTime` seconds (once if `isOnce`),
     /// unless an entry `key` already exists.
-    virtual void AddEvent(TavoAction action, float intervalTime, const std::string& key, bool isOnce, float dealyTime) = 0;
+    virtual void AddEvent(TavoAction action, float intervalTime, const std::string& key, bool isOnce,
+                          float dealyTime) = 0;
     virtual void RemoveKey(const std::string& key) = 0;
     /// The remote switch request (blocks until the reply is read); nothing when it failed.
     virtual std::optional<HttpRes> Request(const std::string& openId) = 0;
@@ -48,4 +49,4 @@ public:
     virtual bool IsShowFlag() const = 0;
 };
 
-}  // namespace game
+} // namespace game

@@ -21,4 +21,4 @@ TavoResolve& TavoResolve::CallRefreshBanner(const std::string& key, bool isShow)
     return *this;
 }
 
-}  // namespace game
+} // namespace game

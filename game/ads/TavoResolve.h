@@ -19,4 +19,4 @@ public:
     TavoResolve& CallRefreshBanner(const std::string& key, bool isShow);
 };
 
-}  // namespace game
+} // namespace game

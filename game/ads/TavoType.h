@@ -9,7 +9,7 @@ namespace game {
 struct TavoType {
     /// The Android store or ad network build the game is packaged for.
     enum class Channel : int32_t {
-        NONE = 0,  ///< no ad network: every request completes at once
+        NONE = 0, ///< no ad network: every request completes at once
         OPPO = 1,
         VIVO = 2,
         XIAOMI = 3,
@@ -23,4 +23,4 @@ struct TavoType {
     static const char* ChannelName(Channel channel);
 };
 
-}  // namespace game
+} // namespace game

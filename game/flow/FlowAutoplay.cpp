@@ -25,7 +25,9 @@ private:
     engine::Ref<FlowAutoplay> owner_;
 };
 
-FlowAutoplay::FlowAutoplay() { executionOrder = 1100; }
+FlowAutoplay::FlowAutoplay() {
+    executionOrder = 1100;
+}
 
 FlowAutoplay::FlowAutoplay(const FlowAutoplay& other)
     : Behaviour(other), menuSeconds(other.menuSeconds), resultSeconds(other.resultSeconds),
@@ -64,50 +66,55 @@ void FlowAutoplay::LateUpdate() {
     const StatusGame status = Modules.statusGame;
     if (static_cast<int>(status) != lastState_) {
         lastState_ = static_cast<int>(status);
-        waitUntil_ = now + (status == StatusGame::menu ? menuSeconds : status == StatusGame::over ? resultSeconds : 0);
+        waitUntil_ = now + (status == StatusGame::menu   ? menuSeconds
+                            : status == StatusGame::over ? resultSeconds
+                                                         : 0);
         if (status == StatusGame::start) playSeconds_ = 0;
     }
     if (planned_ != Gesture::none || releasePending_) return;
     PageMainGame* page = PageMainGame::Find();
     switch (status) {
-        case StatusGame::menu: {
+    case StatusGame::menu: {
+        SetAutopilot(false);
+        const engine::GameObject* menu = page ? page->containUIMenu.Get() : nullptr;
+        if (now >= waitUntil_ && menu && menu->activeInHierarchy() && page->CheckNoMessageShow()) {
+            Plan(Gesture::tap);
+            ++taps;
+        }
+        break;
+    }
+    case StatusGame::start:
+        SetAutopilot(false);
+        break;
+    case StatusGame::play:
+        if (Modules.gameGuide == "YES") {
+            // The guided first run waits for the move it teaches.
             SetAutopilot(false);
-            const engine::GameObject* menu = page ? page->containUIMenu.Get() : nullptr;
-            if (now >= waitUntil_ && menu && menu->activeInHierarchy() && page->CheckNoMessageShow()) {
-                Plan(Gesture::tap);
-                ++taps;
+            if (now < waitUntil_) break;
+            constexpr Gesture kSteps[] = {Gesture::left, Gesture::right, Gesture::up, Gesture::down,
+                                          Gesture::doubleTap};
+            if (Modules.stepGuide >= 0 && Modules.stepGuide < static_cast<int>(std::size(kSteps))) {
+                Plan(kSteps[Modules.stepGuide]);
+                ++guideGestures;
             }
+            waitUntil_ = now + guideSeconds;
             break;
         }
-        case StatusGame::start: SetAutopilot(false); break;
-        case StatusGame::play:
-            if (Modules.gameGuide == "YES") {
-                // The guided first run waits for the move it teaches.
-                SetAutopilot(false);
-                if (now < waitUntil_) break;
-                constexpr Gesture kSteps[] = {Gesture::left, Gesture::right, Gesture::up, Gesture::down,
-                                              Gesture::doubleTap};
-                if (Modules.stepGuide >= 0 && Modules.stepGuide < static_cast<int>(std::size(kSteps))) {
-                    Plan(kSteps[Modules.stepGuide]);
-                    ++guideGestures;
-                }
-                waitUntil_ = now + guideSeconds;
-                break;
-            }
-            playSeconds_ += engine::GetTime().deltaTime;
-            SetAutopilot(letGoSeconds <= 0 || playSeconds_ < letGoSeconds);
-            break;
-        case StatusGame::over: {
-            SetAutopilot(false);
-            const engine::GameObject* panel = page ? page->panelResult.Get() : nullptr;
-            const RunResultPanel* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr;
-            if (now >= waitUntil_ && result && result->ready()) {
-                Plan(Gesture::tap);
-                ++taps;
-            }
-            break;
+        playSeconds_ += engine::GetTime().deltaTime;
+        SetAutopilot(letGoSeconds <= 0 || playSeconds_ < letGoSeconds);
+        break;
+    case StatusGame::over: {
+        SetAutopilot(false);
+        const engine::GameObject* panel = page ? page->panelResult.Get() : nullptr;
+        const RunResultPanel* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr;
+        if (now >= waitUntil_ && result && result->ready()) {
+            Plan(Gesture::tap);
+            ++taps;
         }
-        default: break;  // flights and the bonus road are part of the run: the autopilot stays as it is
+        break;
+    }
+    default:
+        break; // flights and the bonus road are part of the run: the autopilot stays as it is
     }
 }
 
@@ -123,29 +130,40 @@ void FlowAutoplay::FeedInput(engine::Input& input) {
     if (planned_ == Gesture::none) return;
     int frames = 3;
     switch (planned_) {
-        case Gesture::tap:
-            frames = 2;
-            if (phase_ == 0) input.PointerPress(centre);
-            else input.PointerRelease(centre);
-            break;
-        case Gesture::doubleTap:
-            // Two taps on one spot, a frame apart: well inside the double-tap time.
-            frames = 5;
-            if (phase_ == 0 || phase_ == 3) input.PointerPress(centre);
-            else if (phase_ == 1 || phase_ == 4) input.PointerRelease(centre);
-            break;
-        default: {
-            engine::Vec2 dir{};
-            if (planned_ == Gesture::left) dir = {-1, 0};
-            else if (planned_ == Gesture::right) dir = {1, 0};
-            else if (planned_ == Gesture::up) dir = {0, 1};
-            else dir = {0, -1};
-            const engine::Vec2 end = centre + dir * (w * 0.2f);
-            if (phase_ == 0) input.PointerPress(centre);
-            else if (phase_ == 1) input.PointerMove(end);
-            else input.PointerRelease(end);
-            break;
-        }
+    case Gesture::tap:
+        frames = 2;
+        if (phase_ == 0)
+            input.PointerPress(centre);
+        else
+            input.PointerRelease(centre);
+        break;
+    case Gesture::doubleTap:
+        // Two taps on one spot, a frame apart: well inside the double-tap time.
+        frames = 5;
+        if (phase_ == 0 || phase_ == 3)
+            input.PointerPress(centre);
+        else if (phase_ == 1 || phase_ == 4)
+            input.PointerRelease(centre);
+        break;
+    default: {
+        engine::Vec2 dir{};
+        if (planned_ == Gesture::left)
+            dir = {-1, 0};
+        else if (planned_ == Gesture::right)
+            dir = {1, 0};
+        else if (planned_ == Gesture::up)
+            dir = {0, 1};
+        else
+            dir = {0, -1};
+        const engine::Vec2 end = centre + dir * (w * 0.2f);
+        if (phase_ == 0)
+            input.PointerPress(centre);
+        else if (phase_ == 1)
+            input.PointerMove(end);
+        else
+            input.PointerRelease(end);
+        break;
+    }
     }
     if (++phase_ >= frames) {
         planned_ = Gesture::none;
@@ -153,4 +171,4 @@ void FlowAutoplay::FeedInput(engine::Input& input) {
     }
 }
 
-}  // namespace game
+} // namespace game

@@ -25,16 +25,16 @@ public:
     FlowAutoplay(const FlowAutoplay& other);
     ~FlowAutoplay() override;
 
-    float menuSeconds = 1.5f;    ///< the menu shows this long before the tap to play, seconds
-    float resultSeconds = 2.0f;  ///< the result shows this long before the tap, seconds
-    float guideSeconds = 0.7f;   ///< between the guide's gestures, seconds
+    float menuSeconds = 1.5f;   ///< the menu shows this long before the tap to play, seconds
+    float resultSeconds = 2.0f; ///< the result shows this long before the tap, seconds
+    float guideSeconds = 0.7f;  ///< between the guide's gestures, seconds
     /// Seconds of play after which the autopilot lets go and the runner meets what comes
     /// (0: it plays until it crashes on its own).
     float letGoSeconds = 0;
-    engine::Ref<Autopilot> autopilot;  ///< plays the run itself; enabled only for that
+    engine::Ref<Autopilot> autopilot; ///< plays the run itself; enabled only for that
 
-    int taps = 0;              ///< menu and result taps made
-    int guideGestures = 0;     ///< gestures made for the guided run
+    int taps = 0;          ///< menu and result taps made
+    int guideGestures = 0; ///< gestures made for the guided run
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,10 +52,10 @@ private:
     std::unique_ptr<InputSystem> system_;
     Gesture planned_ = Gesture::none;
     int phase_ = 0;
-    float waitUntil_ = 0;       // game time before which nothing new is planned
-    float playSeconds_ = 0;     // of the current run, after the guide
+    float waitUntil_ = 0;   // game time before which nothing new is planned
+    float playSeconds_ = 0; // of the current run, after the guide
     int lastState_ = -1;
     bool releasePending_ = false;
 };
 
-}  // namespace game
+} // namespace game

@@ -32,12 +32,13 @@ void PrepareGuidePanel(engine::GameObject* panel) {
     for (engine::Transform* child : panel->transform().children()) child->gameObject()->SetActive(true);
     if (engine::GameObject* text = panel->FindChild("TextGuide"))
         if (auto* label = text->GetComponent<engine::Text>()) label->SetText("Swipe left");
-    if (engine::GameObject* arrow = panel->FindChild("ArrowGuide")) arrow->transform().SetLocalEulerAngles({0, 0, 0});
+    if (engine::GameObject* arrow = panel->FindChild("ArrowGuide"))
+        arrow->transform().SetLocalEulerAngles({0, 0, 0});
     if (engine::GameObject* icon = panel->FindChild("IconItemBuy"))
         if (auto* image = icon->GetComponent<engine::Image>()) image->SetEnabled(false);
 }
 
-}  // namespace
+} // namespace
 
 void ModulesRecord::ResetGame() {
     indexLanguage = kDefaultLanguage;
@@ -106,8 +107,10 @@ void ModulesRecord::HandleGameOver() {
 }
 
 void ModulesRecord::CheckShowAds() {
-    if (runTimeShowInterstitial < timeShowInterstitial - 1) ++runTimeShowInterstitial;
-    else runTimeShowInterstitial = 0;
+    if (runTimeShowInterstitial < timeShowInterstitial - 1)
+        ++runTimeShowInterstitial;
+    else
+        runTimeShowInterstitial = 0;
 }
 
 void ModulesRecord::ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location, engine::GameObject* parent,
@@ -128,4 +131,4 @@ void ModulesRecord::ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location,
     engine.Destroy(effect, timeDestroy);
 }
 
-}  // namespace game
+} // namespace game

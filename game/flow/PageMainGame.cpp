@@ -15,7 +15,7 @@ namespace game {
 namespace {
 constexpr engine::Vec2 kNoTap{-1000, -1000};
 constexpr float kDoubleTapSeconds = 0.25f;
-}  // namespace
+} // namespace
 
 PageMainGame::PageMainGame() {
     // Before the runner, so a swipe of this frame is seen by this frame's lane and jump steps.
@@ -80,8 +80,10 @@ void PageMainGame::InputButtonStay(engine::Vec2 position) {
     const char* move = nullptr;
     if (dx > dy) {
         if (dx > minSwipeDistX * static_cast<float>(screen.width) / Modules.KTCScenes.x) {
-            if (position.x > startPos.x) move = "right";
-            else if (position.x < startPos.x) move = "left";
+            if (position.x > startPos.x)
+                move = "right";
+            else if (position.x < startPos.x)
+                move = "left";
         }
     } else if (dy > minSwipeDistY * static_cast<float>(screen.height) / Modules.KTCScenes.y) {
         move = position.y > startPos.y ? "up" : "down";
@@ -95,10 +97,14 @@ void PageMainGame::ApplySwipe(const char* move) {
     firstSwipe = false;
     HeroController* hero = Runner();
     if (!hero) return;
-    if (std::strcmp(move, "right") == 0) hero->MoveRight(first);
-    else if (std::strcmp(move, "left") == 0) hero->MoveLeft(first);
-    else if (std::strcmp(move, "up") == 0) hero->MoveUp(first);
-    else if (std::strcmp(move, "down") == 0) hero->MoveDown(first);
+    if (std::strcmp(move, "right") == 0)
+        hero->MoveRight(first);
+    else if (std::strcmp(move, "left") == 0)
+        hero->MoveLeft(first);
+    else if (std::strcmp(move, "up") == 0)
+        hero->MoveUp(first);
+    else if (std::strcmp(move, "down") == 0)
+        hero->MoveDown(first);
 }
 
 void PageMainGame::InputButtonUp() {
@@ -106,7 +112,9 @@ void PageMainGame::InputButtonUp() {
     oldSwipe.clear();
 }
 
-void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
+void PageMainGame::ResetDoubleTap() {
+    oldTap = kNoTap;
+}
 
 bool PageMainGame::PressOwnedByUi() {
     const engine::UiSystem* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
@@ -121,7 +129,8 @@ void PageMainGame::ReadInput() {
             pressIsOurs_ = !PressOwnedByUi();
             if (pressIsOurs_) InputButtonDown(input.pointerPosition());
         }
-        if (pressIsOurs_ && (input.GetPointer() || input.GetPointerDown())) InputButtonStay(input.pointerPosition());
+        if (pressIsOurs_ && (input.GetPointer() || input.GetPointerDown()))
+            InputButtonStay(input.pointerPosition());
         if (input.GetPointerUp()) {
             if (pressIsOurs_) InputButtonUp();
             pressIsOurs_ = false;
@@ -131,10 +140,14 @@ void PageMainGame::ReadInput() {
         // A key is a whole press: it swipes at once and lets go, like a flick of the finger.
         using engine::Key;
         const char* move = nullptr;
-        if (input.GetKeyDown(Key::left) || input.GetKeyDown(Key::a)) move = "left";
-        else if (input.GetKeyDown(Key::right) || input.GetKeyDown(Key::d)) move = "right";
-        else if (input.GetKeyDown(Key::up) || input.GetKeyDown(Key::w)) move = "up";
-        else if (input.GetKeyDown(Key::down) || input.GetKeyDown(Key::s)) move = "down";
+        if (input.GetKeyDown(Key::left) || input.GetKeyDown(Key::a))
+            move = "left";
+        else if (input.GetKeyDown(Key::right) || input.GetKeyDown(Key::d))
+            move = "right";
+        else if (input.GetKeyDown(Key::up) || input.GetKeyDown(Key::w))
+            move = "up";
+        else if (input.GetKeyDown(Key::down) || input.GetKeyDown(Key::s))
+            move = "down";
         if (move && oldSwipe.empty()) {
             ApplySwipe(move);
             oldSwipe.clear();
@@ -144,4 +157,4 @@ void PageMainGame::ReadInput() {
     }
 }
 
-}  // namespace game
+} // namespace game

@@ -25,7 +25,7 @@ namespace engine {
 class GameObject;
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -40,8 +40,8 @@ public:
     //-------------------------------------------------------------------------
     engine::Ref<engine::GameObject> containMainGame, containHeroConstruct, containAchievement;
     engine::Ref<engine::GameObject> containShopItem, containHighScore, containOpenBox;
-    engine::Ref<engine::GameObject> containUIMenu;   ///< the menu overlay
-    engine::Ref<engine::GameObject> containUIPlay;   ///< the run display
+    engine::Ref<engine::GameObject> containUIMenu; ///< the menu overlay
+    engine::Ref<engine::GameObject> containUIPlay; ///< the run display
     /// The run's result (carries `RunResultPanel`): it stands in for the new-high-score, mystery-box
     /// and leaderboard pages until they exist.
     engine::Ref<engine::GameObject> panelResult;
@@ -49,12 +49,12 @@ public:
     //-------------------------------------------------------------------------
     // [SECTION] Menu totals
     //-------------------------------------------------------------------------
-    engine::Ref<engine::Text> textTotalSkis, textTotalKeys, textTotalCoins;  ///< written at every reset
-    engine::Ref<engine::Text> textTotalScore;        ///< the best score, written at every reset
-    engine::Ref<engine::Text> textSkis, textKey;     ///< follow their "+n" effects
-    engine::Ref<engine::GameObject> parentSkis, parentKey;  ///< where the "+n" effects show
-    int oldValueSkis = 0, oldValueKeys = 0;          ///< the counts shown last
-    engine::Ref<engine::Image> imageLanguage;        ///< the language button's flag
+    engine::Ref<engine::Text> textTotalSkis, textTotalKeys, textTotalCoins; ///< written at every reset
+    engine::Ref<engine::Text> textTotalScore;              ///< the best score, written at every reset
+    engine::Ref<engine::Text> textSkis, textKey;           ///< follow their "+n" effects
+    engine::Ref<engine::GameObject> parentSkis, parentKey; ///< where the "+n" effects show
+    int oldValueSkis = 0, oldValueKeys = 0;                ///< the counts shown last
+    engine::Ref<engine::Image> imageLanguage;              ///< the language button's flag
 
     //-------------------------------------------------------------------------
     // [SECTION] Run display (registered into Modules at creation)
@@ -78,14 +78,14 @@ public:
     //-------------------------------------------------------------------------
     /// The chaser and the police car now in the scene (made by the menu scenery).
     engine::Ref<engine::GameObject> createEnemyLeft, carPolice;
-    engine::Ref<engine::GameObject> parentCam;       ///< the camera rig, lifted to the saved ground
-    engine::Ref<engine::GameObject> pointShowHero;   ///< where the runner starts its intro walk (x, z)
-    bool mesAniStart = false;                        ///< the intro walk is running
-    float timeAniStart = 1.0f;                       ///< its length, seconds (the "oh no" clip's)
-    float runTimeAniStart = 0;                       ///< seconds walked
-    float speedAniStart = 7.5f;                      ///< top walking speed, units per second
+    engine::Ref<engine::GameObject> parentCam;     ///< the camera rig, lifted to the saved ground
+    engine::Ref<engine::GameObject> pointShowHero; ///< where the runner starts its intro walk (x, z)
+    bool mesAniStart = false;                      ///< the intro walk is running
+    float timeAniStart = 1.0f;                     ///< its length, seconds (the "oh no" clip's)
+    float runTimeAniStart = 0;                     ///< seconds walked
+    float speedAniStart = 7.5f;                    ///< top walking speed, units per second
     engine::Vec3 pointHeroTarget, pointEnemyLeftTarget;
-    int maxTime = 5;                                 ///< retries of the score-to-beat check
+    int maxTime = 5; ///< retries of the score-to-beat check
     int Runtime = 0;
 
     //-------------------------------------------------------------------------
@@ -101,11 +101,11 @@ public:
     //-------------------------------------------------------------------------
     /// Swipe thresholds in reference pixels (of a 480 × 800 screen), after the sensitivity.
     float minSwipeDistX = 50, minSwipeDistY = 50;
-    float originSwipeDistX = 50, originSwipeDistY = 50;  ///< authored values, copied at creation
-    engine::Vec2 startPos;                     ///< where the press began, screen pixels
-    bool firstSwipe = false;                   ///< the press may still become a swipe
-    std::string oldSwipe;                      ///< the move of this press ("" before it has one)
-    engine::Vec2 oldTap{-1000, -1000};         ///< the first tap of a possible double tap
+    float originSwipeDistX = 50, originSwipeDistY = 50; ///< authored values, copied at creation
+    engine::Vec2 startPos;                              ///< where the press began, screen pixels
+    bool firstSwipe = false;                            ///< the press may still become a swipe
+    std::string oldSwipe;                               ///< the move of this press ("" before it has one)
+    engine::Vec2 oldTap{-1000, -1000};                  ///< the first tap of a possible double tap
     /// Read the pointer from `engine::Input` each frame (off when a touch area calls the handlers).
     bool readPointer = true;
     /// Arrows/WASD swipe and Space double-taps, through the same handling as the pointer.
@@ -182,4 +182,4 @@ private:
     bool pressIsOurs_ = false;
 };
 
-}  // namespace game
+} // namespace game

@@ -29,7 +29,7 @@ EnemyController* ChaserOf(const engine::Ref<engine::GameObject>& chaser) {
     return c ? c->GetComponent<EnemyController>() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 PageMainGame* PageMainGame::Find() {
     engine::Engine* engine = engine::Engine::TryCurrent();
@@ -120,7 +120,8 @@ void PageMainGame::ResetGame() {
 }
 
 void PageMainGame::CreateCharacters() {
-    if (engine::GameObject* rig = parentCam.Get()) rig->transform().SetPosition({0, Modules.pointHeroTerrain, 0});
+    if (engine::GameObject* rig = parentCam.Get())
+        rig->transform().SetPosition({0, Modules.pointHeroTerrain, 0});
     CancelInvoke("HideCarPolice");
     CreateRunnerCharacters(Modules.pointHeroTerrain);
 }
@@ -146,8 +147,10 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
     Modules.PlayAudioClipFree(Modules.audioPoStart);
     SetShown(containUIMenu, false);
     auto* animator = gameObject()->GetComponent<engine::Animator>();
-    if (animator && animator->controller && animator->enabled()) animator->SetTrigger("TriPlay");
-    else StartMainGame();  // no swing to wait for
+    if (animator && animator->controller && animator->enabled())
+        animator->SetTrigger("TriPlay");
+    else
+        StartMainGame(); // no swing to wait for
 }
 
 void PageMainGame::StartMainGame() {
@@ -187,15 +190,18 @@ void PageMainGame::IntroWalkStep() {
     const float dt = engine::GetTime().deltaTime;
     const float step = speedAniStart * dt;
     if (engine::GameObject* runner = Modules.mainCharacter.Get())
-        runner->transform().SetPosition(engine::Vec3::MoveTowards(runner->transform().position(), pointHeroTarget, step));
+        runner->transform().SetPosition(
+            engine::Vec3::MoveTowards(runner->transform().position(), pointHeroTarget, step));
     if (engine::GameObject* chaser = createEnemyLeft.Get())
-        chaser->transform().SetPosition(engine::Vec3::MoveTowards(chaser->transform().position(), pointEnemyLeftTarget, step));
+        chaser->transform().SetPosition(
+            engine::Vec3::MoveTowards(chaser->transform().position(), pointEnemyLeftTarget, step));
     runTimeAniStart += dt;
 }
 
 void PageMainGame::EndIntroWalk() {
     mesAniStart = false;
-    if (engine::GameObject* runner = Modules.mainCharacter.Get()) runner->transform().SetPosition(pointHeroTarget);
+    if (engine::GameObject* runner = Modules.mainCharacter.Get())
+        runner->transform().SetPosition(pointHeroTarget);
     Modules.statusGame = StatusGame::play;
     SetShown(containUIPlay, true);
     // The pause button comes with the pause dialog, and the run's head-start and score-booster
@@ -228,7 +234,9 @@ void PageMainGame::EndIntroWalk() {
     Modules.distanceEnemy = 2;
 }
 
-void PageMainGame::HideCarPolice() { SetShown(carPolice, false); }
+void PageMainGame::HideCarPolice() {
+    SetShown(carPolice, false);
+}
 
 //-----------------------------------------------------------------------------
 // Per-frame step
@@ -258,4 +266,4 @@ void PageMainGame::Update() {
     ReadInput();
 }
 
-}  // namespace game
+} // namespace game

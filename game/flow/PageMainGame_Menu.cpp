@@ -43,7 +43,7 @@ void Open(engine::GameObject* dialog) {
         animator->SetTrigger("TriOpen");
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // Labels and totals
@@ -85,11 +85,13 @@ void PageMainGame::ChangeAllLanguage() {
     ShowLanguageFlag();
     if (engine::GameObject* panel = panelGameGuide.Get())
         if (engine::GameObject* guide = panel->FindChild("TextGuide"))
-            if (auto* label = guide->GetComponent<engine::Text>()) label->font = AllLanguages::FontLangA(kFixed);
+            if (auto* label = guide->GetComponent<engine::Text>())
+                label->font = AllLanguages::FontLangA(kFixed);
 }
 
 void PageMainGame::ShowLanguageFlag() {
-    if (engine::Image* flag = imageLanguage.Get()) flag->sprite = AllLanguages::IconLang(Modules.indexLanguage);
+    if (engine::Image* flag = imageLanguage.Get())
+        flag->sprite = AllLanguages::IconLang(Modules.indexLanguage);
 }
 
 void PageMainGame::WriteTotals() {
@@ -103,26 +105,32 @@ void PageMainGame::EffectAddSkisKeys() {
     if (Modules.statusGame != StatusGame::menu) return;
     // A change either way shows: a gain as "+n", a spend as "-n".
     if (Modules.totalSkis != oldValueSkis) {
-        Modules.ShowPanelEffectAddPoint(Modules.totalSkis - oldValueSkis, engine::Vec3::Zero(), parentSkis.Get(), 0.3f);
+        Modules.ShowPanelEffectAddPoint(Modules.totalSkis - oldValueSkis, engine::Vec3::Zero(),
+                                        parentSkis.Get(), 0.3f);
         Invoke("UpdateNewTotalSkis", 0.3f);
         oldValueSkis = Modules.totalSkis;
     }
     if (Modules.totalKey != oldValueKeys) {
-        Modules.ShowPanelEffectAddPoint(Modules.totalKey - oldValueKeys, engine::Vec3::Zero(), parentKey.Get(), 0.3f);
+        Modules.ShowPanelEffectAddPoint(Modules.totalKey - oldValueKeys, engine::Vec3::Zero(),
+                                        parentKey.Get(), 0.3f);
         Invoke("UpdateNewTotalKey", 0.3f);
         oldValueKeys = Modules.totalKey;
     }
 }
 
-void PageMainGame::UpdateNewTotalSkis() { SetNumber(textSkis, Modules.totalSkis); }
-void PageMainGame::UpdateNewTotalKey() { SetNumber(textKey, Modules.totalKey); }
+void PageMainGame::UpdateNewTotalSkis() {
+    SetNumber(textSkis, Modules.totalSkis);
+}
+void PageMainGame::UpdateNewTotalKey() {
+    SetNumber(textKey, Modules.totalKey);
+}
 
 //-----------------------------------------------------------------------------
 // Score-to-beat panel
 //-----------------------------------------------------------------------------
 
 void PageMainGame::CheckAvatarEnemy() {
-    if (Modules.statusGame != StatusGame::play) return;  // the run ended meanwhile
+    if (Modules.statusGame != StatusGame::play) return; // the run ended meanwhile
     if (!Modules.fbHighScore.empty()) {
         Runtime = 0;
         UpdateAvatarEnemy();
@@ -174,8 +182,8 @@ void PageMainGame::UpdateAvatarEnemy() {
 bool PageMainGame::CheckNoMessageShow() const {
     for (const engine::Ref<engine::GameObject>* dialog :
          {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox, &missionsBox,
-          &challengeBox, &listLanguageBox, &mesCountTime, &networkBox, &roomBox, &findOpponentsBox, &bonusFirstBox,
-          &resultOnlineBox})
+          &challengeBox, &listLanguageBox, &mesCountTime, &networkBox, &roomBox, &findOpponentsBox,
+          &bonusFirstBox, &resultOnlineBox})
         if (const engine::GameObject* d = dialog->Get(); d && d->activeSelf()) return false;
     return true;
 }
@@ -187,7 +195,9 @@ void PageMainGame::ShowRateBox() {
 }
 
 // The rating dialog itself comes with the settings and rating feature; its button plays the sound.
-void PageMainGame::ButtonRateClick() { Modules.PlayAudioClipFree(Modules.audioButton); }
+void PageMainGame::ButtonRateClick() {
+    Modules.PlayAudioClipFree(Modules.audioButton);
+}
 
 void PageMainGame::ButtonPauseGameClick() {
     // The pause dialog (with its time stop and resume countdown) comes with the pause feature;
@@ -219,7 +229,8 @@ void PageMainGame::ButtonLanguageClick() {
 void PageMainGame::ShowRunResult(bool newHighScore) {
     if (engine::GameObject* play = containUIPlay.Get()) play->SetActive(false);
     engine::GameObject* panel = panelResult.Get();
-    if (auto* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr) result->CallStart(newHighScore);
+    if (auto* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr)
+        result->CallStart(newHighScore);
 }
 
-}  // namespace game
+} // namespace game

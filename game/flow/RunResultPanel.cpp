@@ -30,7 +30,7 @@ void SetNumber(const engine::Ref<engine::Text>& label, long long value) {
     t->SetText(line);
 }
 
-}  // namespace
+} // namespace
 
 void RunResultPanel::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, RunResultPanel, CallStart);
@@ -74,4 +74,4 @@ void RunResultPanel::Update() {
         ButtonContinueClick();
 }
 
-}  // namespace game
+} // namespace game

@@ -10,16 +10,16 @@
 namespace engine {
 class GameObject;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class RunResultPanel : public engine::Behaviour<RunResultPanel> {
 public:
-    engine::Ref<engine::Text> textTitle;         ///< "New high score" or the score heading
+    engine::Ref<engine::Text> textTitle; ///< "New high score" or the score heading
     engine::Ref<engine::Text> textScore, textCoins, textBest;
     engine::Ref<engine::Text> textScoreLabel, textCoinsLabel, textBestLabel, textTapContinue;
-    engine::Ref<engine::GameObject> badgeNewHighScore;  ///< shown only for a new best
+    engine::Ref<engine::GameObject> badgeNewHighScore; ///< shown only for a new best
     /// Seconds of game time before a tap counts, so the swipe that was under way at the crash
     /// cannot dismiss the result unseen. = 0.8
     float minSecondsShown = 0.8f;
@@ -38,4 +38,4 @@ private:
     float shownAt_ = 0;
 };
 
-}  // namespace game
+} // namespace game

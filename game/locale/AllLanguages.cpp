@@ -48,11 +48,17 @@ template <class T>
 T At(const std::vector<T>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : T{};
 }
-}  // namespace
+} // namespace
 
-engine::SpriteRef AllLanguages::IconLang(int language) { return At(listIconLang, language); }
-engine::FontRef AllLanguages::FontLangA(int language) { return At(listFontLangA, language); }
-engine::FontRef AllLanguages::FontLangB(int language) { return At(listFontLangB, language); }
+engine::SpriteRef AllLanguages::IconLang(int language) {
+    return At(listIconLang, language);
+}
+engine::FontRef AllLanguages::FontLangA(int language) {
+    return At(listFontLangA, language);
+}
+engine::FontRef AllLanguages::FontLangB(int language) {
+    return At(listFontLangB, language);
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Key registry
@@ -63,74 +69,150 @@ const std::vector<AllLanguages::KeyEntry>& AllLanguages::Keys() {
     auto S = [](const char* name, LocalText& t) { return KeyEntry{name, &t, nullptr, 0}; };
     auto N = [](const char* name, LocalTextList& l, int items) { return KeyEntry{name, nullptr, &l, items}; };
     static const std::vector<KeyEntry> keys = {
-        S("menuWaitMoment", A::menuWaitMoment), S("menuTapToPlay", A::menuTapToPlay),
-        S("menuGetFree", A::menuGetFree), S("menuOn", A::menuOn), S("menuOff", A::menuOff),
-        S("menuLow", A::menuLow), S("menuMedium", A::menuMedium), S("menuHigh", A::menuHigh),
-        S("menuFriend", A::menuFriend), S("menuCountry", A::menuCountry), S("menuApply", A::menuApply),
-        S("menuCancel", A::menuCancel), S("menuUpVideo", A::menuUpVideo), S("menuMissions", A::menuMissions),
-        S("menuChallenge", A::menuChallenge), S("menuTitleMissions", A::menuTitleMissions),
-        S("menuTitleChallenge", A::menuTitleChallenge), S("menuNoMissions", A::menuNoMissions),
-        S("menuNoChallenge", A::menuNoChallenge), S("menuNoteMissions", A::menuNoteMissions),
-        S("menuNoteChallenge", A::menuNoteChallenge), S("menuTopRun", A::menuTopRun),
-        S("menuHero", A::menuHero), S("menuShop", A::menuShop), S("menuOnline", A::menuOnline),
-        S("menuPlay", A::menuPlay), S("menuGetHoverboard", A::menuGetHoverboard),
-        S("menuGetKeys", A::menuGetKeys), S("menuShare", A::menuShare), S("menuButtonShare", A::menuButtonShare),
-        S("menuNoteShare", A::menuNoteShare), S("menuInvite", A::menuInvite),
-        S("menuButtonInvite", A::menuButtonInvite), S("menuNoteInvite", A::menuNoteInvite),
-        S("menuFindOpponents", A::menuFindOpponents), S("menuRate", A::menuRate),
-        S("menuButtonRate", A::menuButtonRate), S("menuNoteRate", A::menuNoteRate),
-        S("menuNoteHoverboard", A::menuNoteHoverboard), S("menuNoteKeys", A::menuNoteKeys),
-        S("menuPleaseWait", A::menuPleaseWait), S("menuClickView", A::menuClickView),
-        S("menuSetting", A::menuSetting), S("menuLanguage", A::menuLanguage), S("menuBGMusic", A::menuBGMusic),
-        S("menuActionSound", A::menuActionSound), S("menuLevelEffect", A::menuLevelEffect),
-        S("menuSkyEffect", A::menuSkyEffect), S("menuSensitivity", A::menuSensitivity),
-        S("menuSpeedJump", A::menuSpeedJump), S("menuCompititor", A::menuCompititor),
-        S("menuCurvedWorld", A::menuCurvedWorld), S("menuPrivacyPolicy", A::menuPrivacyPolicy),
-        S("menuQuitGame", A::menuQuitGame), S("menuInforDetail", A::menuInforDetail),
-        S("menuInforStart", A::menuInforStart), S("menuInforEnd", A::menuInforEnd),
-        S("menuMessageInvite", A::menuMessageInvite), S("menuTitleInvite", A::menuTitleInvite),
+        S("menuWaitMoment", A::menuWaitMoment),
+        S("menuTapToPlay", A::menuTapToPlay),
+        S("menuGetFree", A::menuGetFree),
+        S("menuOn", A::menuOn),
+        S("menuOff", A::menuOff),
+        S("menuLow", A::menuLow),
+        S("menuMedium", A::menuMedium),
+        S("menuHigh", A::menuHigh),
+        S("menuFriend", A::menuFriend),
+        S("menuCountry", A::menuCountry),
+        S("menuApply", A::menuApply),
+        S("menuCancel", A::menuCancel),
+        S("menuUpVideo", A::menuUpVideo),
+        S("menuMissions", A::menuMissions),
+        S("menuChallenge", A::menuChallenge),
+        S("menuTitleMissions", A::menuTitleMissions),
+        S("menuTitleChallenge", A::menuTitleChallenge),
+        S("menuNoMissions", A::menuNoMissions),
+        S("menuNoChallenge", A::menuNoChallenge),
+        S("menuNoteMissions", A::menuNoteMissions),
+        S("menuNoteChallenge", A::menuNoteChallenge),
+        S("menuTopRun", A::menuTopRun),
+        S("menuHero", A::menuHero),
+        S("menuShop", A::menuShop),
+        S("menuOnline", A::menuOnline),
+        S("menuPlay", A::menuPlay),
+        S("menuGetHoverboard", A::menuGetHoverboard),
+        S("menuGetKeys", A::menuGetKeys),
+        S("menuShare", A::menuShare),
+        S("menuButtonShare", A::menuButtonShare),
+        S("menuNoteShare", A::menuNoteShare),
+        S("menuInvite", A::menuInvite),
+        S("menuButtonInvite", A::menuButtonInvite),
+        S("menuNoteInvite", A::menuNoteInvite),
+        S("menuFindOpponents", A::menuFindOpponents),
+        S("menuRate", A::menuRate),
+        S("menuButtonRate", A::menuButtonRate),
+        S("menuNoteRate", A::menuNoteRate),
+        S("menuNoteHoverboard", A::menuNoteHoverboard),
+        S("menuNoteKeys", A::menuNoteKeys),
+        S("menuPleaseWait", A::menuPleaseWait),
+        S("menuClickView", A::menuClickView),
+        S("menuSetting", A::menuSetting),
+        S("menuLanguage", A::menuLanguage),
+        S("menuBGMusic", A::menuBGMusic),
+        S("menuActionSound", A::menuActionSound),
+        S("menuLevelEffect", A::menuLevelEffect),
+        S("menuSkyEffect", A::menuSkyEffect),
+        S("menuSensitivity", A::menuSensitivity),
+        S("menuSpeedJump", A::menuSpeedJump),
+        S("menuCompititor", A::menuCompititor),
+        S("menuCurvedWorld", A::menuCurvedWorld),
+        S("menuPrivacyPolicy", A::menuPrivacyPolicy),
+        S("menuQuitGame", A::menuQuitGame),
+        S("menuInforDetail", A::menuInforDetail),
+        S("menuInforStart", A::menuInforStart),
+        S("menuInforEnd", A::menuInforEnd),
+        S("menuMessageInvite", A::menuMessageInvite),
+        S("menuTitleInvite", A::menuTitleInvite),
 
-        S("playBonus", A::playBonus), S("playRoad", A::playRoad), S("playWinTop", A::playWinTop),
-        S("playLoseTop", A::playLoseTop), S("playWinDown", A::playWinDown), S("playLoseDown", A::playLoseDown),
-        S("playYouWin", A::playYouWin), S("playYouLose", A::playYouLose), S("playCoins", A::playCoins),
-        S("playWinXTimes", A::playWinXTimes), S("playBonusTitle", A::playBonusTitle),
-        S("playBonusButton", A::playBonusButton), S("playBonusContent", A::playBonusContent),
-        S("playHighScore", A::playHighScore), S("playSwipeLeft", A::playSwipeLeft),
-        S("playSwipeRight", A::playSwipeRight), S("playSwipeUp", A::playSwipeUp),
-        S("playSwipeDown", A::playSwipeDown), S("playUseHoverboard", A::playUseHoverboard),
-        S("playUseHoverbike", A::playUseHoverbike), S("playBeginMove", A::playBeginMove),
-        S("playSaveMe", A::playSaveMe), S("playSetting", A::playSetting), S("playGoHome", A::playGoHome),
-        S("playStartIn", A::playStartIn), S("playKeyNeed", A::playKeyNeed),
+        S("playBonus", A::playBonus),
+        S("playRoad", A::playRoad),
+        S("playWinTop", A::playWinTop),
+        S("playLoseTop", A::playLoseTop),
+        S("playWinDown", A::playWinDown),
+        S("playLoseDown", A::playLoseDown),
+        S("playYouWin", A::playYouWin),
+        S("playYouLose", A::playYouLose),
+        S("playCoins", A::playCoins),
+        S("playWinXTimes", A::playWinXTimes),
+        S("playBonusTitle", A::playBonusTitle),
+        S("playBonusButton", A::playBonusButton),
+        S("playBonusContent", A::playBonusContent),
+        S("playHighScore", A::playHighScore),
+        S("playSwipeLeft", A::playSwipeLeft),
+        S("playSwipeRight", A::playSwipeRight),
+        S("playSwipeUp", A::playSwipeUp),
+        S("playSwipeDown", A::playSwipeDown),
+        S("playUseHoverboard", A::playUseHoverboard),
+        S("playUseHoverbike", A::playUseHoverbike),
+        S("playBeginMove", A::playBeginMove),
+        S("playSaveMe", A::playSaveMe),
+        S("playSetting", A::playSetting),
+        S("playGoHome", A::playGoHome),
+        S("playStartIn", A::playStartIn),
+        S("playKeyNeed", A::playKeyNeed),
 
-        S("heroCharacters", A::heroCharacters), S("heroHoverboard", A::heroHoverboard),
-        S("heroNotEnough", A::heroNotEnough), S("heroSelected", A::heroSelected),
+        S("heroCharacters", A::heroCharacters),
+        S("heroHoverboard", A::heroHoverboard),
+        S("heroNotEnough", A::heroNotEnough),
+        S("heroSelected", A::heroSelected),
         S("heroUnlocked", A::heroUnlocked),
 
-        S("topScore", A::topScore), S("topNoName", A::topNoName), S("topDoubleCoin", A::topDoubleCoin),
-        S("topLoading", A::topLoading), S("topTopFriend", A::topTopFriend), S("topTopCountry", A::topTopCountry),
-        S("topTopWorld", A::topTopWorld), S("topTopMultiplayer", A::topTopMultiplayer),
-        S("topLoginFacebook", A::topLoginFacebook), S("topNoteGetStart", A::topNoteGetStart),
+        S("topScore", A::topScore),
+        S("topNoName", A::topNoName),
+        S("topDoubleCoin", A::topDoubleCoin),
+        S("topLoading", A::topLoading),
+        S("topTopFriend", A::topTopFriend),
+        S("topTopCountry", A::topTopCountry),
+        S("topTopWorld", A::topTopWorld),
+        S("topTopMultiplayer", A::topTopMultiplayer),
+        S("topLoginFacebook", A::topLoginFacebook),
+        S("topNoteGetStart", A::topNoteGetStart),
         S("topNoteGetEnd", A::topNoteGetEnd),
 
-        S("shopButtonBuy", A::shopButtonBuy), S("shopBuyItem", A::shopBuyItem), S("shopUpgrades", A::shopUpgrades),
-        S("shopBuyCoin", A::shopBuyCoin), S("shopBuyKey", A::shopBuyKey), S("shopSingleUse", A::shopSingleUse),
-        S("shopTotal", A::shopTotal), S("shopUseRight", A::shopUseRight), S("shopNotEnough", A::shopNotEnough),
-        S("shopMaxLevel", A::shopMaxLevel), S("shopMaxNumber", A::shopMaxNumber),
-        S("shopStartPurchase", A::shopStartPurchase), S("shopEndCoinPurchase", A::shopEndCoinPurchase),
-        S("shopEndKeysPurchase", A::shopEndKeysPurchase), S("shopHoverboard", A::shopHoverboard),
-        S("shopChestBox", A::shopChestBox), S("shopHeadStart", A::shopHeadStart),
-        S("shopScoreBooster", A::shopScoreBooster), S("shopJetpack", A::shopJetpack),
-        S("shopSneaker", A::shopSneaker), S("shopCoinMagnet", A::shopCoinMagnet),
-        S("shop2xMultiplier", A::shop2xMultiplier), S("shopHoverbike", A::shopHoverbike),
-        S("shopDetailUpgrades", A::shopDetailUpgrades), S("shopDetailHoverboard", A::shopDetailHoverboard),
-        S("shopDetailChestbox", A::shopDetailChestbox), S("shopDetailHeadstart", A::shopDetailHeadstart),
+        S("shopButtonBuy", A::shopButtonBuy),
+        S("shopBuyItem", A::shopBuyItem),
+        S("shopUpgrades", A::shopUpgrades),
+        S("shopBuyCoin", A::shopBuyCoin),
+        S("shopBuyKey", A::shopBuyKey),
+        S("shopSingleUse", A::shopSingleUse),
+        S("shopTotal", A::shopTotal),
+        S("shopUseRight", A::shopUseRight),
+        S("shopNotEnough", A::shopNotEnough),
+        S("shopMaxLevel", A::shopMaxLevel),
+        S("shopMaxNumber", A::shopMaxNumber),
+        S("shopStartPurchase", A::shopStartPurchase),
+        S("shopEndCoinPurchase", A::shopEndCoinPurchase),
+        S("shopEndKeysPurchase", A::shopEndKeysPurchase),
+        S("shopHoverboard", A::shopHoverboard),
+        S("shopChestBox", A::shopChestBox),
+        S("shopHeadStart", A::shopHeadStart),
+        S("shopScoreBooster", A::shopScoreBooster),
+        S("shopJetpack", A::shopJetpack),
+        S("shopSneaker", A::shopSneaker),
+        S("shopCoinMagnet", A::shopCoinMagnet),
+        S("shop2xMultiplier", A::shop2xMultiplier),
+        S("shopHoverbike", A::shopHoverbike),
+        S("shopDetailUpgrades", A::shopDetailUpgrades),
+        S("shopDetailHoverboard", A::shopDetailHoverboard),
+        S("shopDetailChestbox", A::shopDetailChestbox),
+        S("shopDetailHeadstart", A::shopDetailHeadstart),
         S("shopDetailScoreBooster", A::shopDetailScoreBooster),
 
-        S("otherNewHighScore", A::otherNewHighScore), S("otherTapContinue", A::otherTapContinue),
-        S("otherTapOpen", A::otherTapOpen), S("notifiTitle", A::notifiTitle), S("notifiContent", A::notifiContent),
+        S("otherNewHighScore", A::otherNewHighScore),
+        S("otherTapContinue", A::otherTapContinue),
+        S("otherTapOpen", A::otherTapOpen),
+        S("notifiTitle", A::notifiTitle),
+        S("notifiContent", A::notifiContent),
 
-        N("heroInfoHero", A::heroInfoHero, 7), N("heroInfoHoverboard", A::heroInfoHoverboard, 10),
-        N("shopPackage", A::shopPackage, 3), N("otherNameItemBonus", A::otherNameItemBonus, 5),
+        N("heroInfoHero", A::heroInfoHero, 7),
+        N("heroInfoHoverboard", A::heroInfoHoverboard, 10),
+        N("shopPackage", A::shopPackage, 3),
+        N("otherNameItemBonus", A::otherNameItemBonus, 5),
         N("otherInfoItemBonus", A::otherInfoItemBonus, 5),
     };
     return keys;
@@ -157,13 +239,13 @@ std::string Substitute(std::string text, std::vector<std::string>& problems, con
     return text;
 }
 
-}  // namespace
+} // namespace
 
 void AllLanguages::EnsureBuilt() {
     if (built_) return;
     std::optional<std::string> json = engine::ReadAssetText("locale/texts.json");
     if (!json) {
-        built_ = true;  // a missing file is reported once, not at every lookup
+        built_ = true; // a missing file is reported once, not at every lookup
         problems_ = {"assets/locale/texts.json cannot be read"};
         LOG_WARN("language table: %s; every text is empty", problems_.front().c_str());
         return;
@@ -207,22 +289,26 @@ void AllLanguages::BuildFrom(std::string_view json) {
         LocalText text;
         for (int i = 0; i < kLanguageCount; ++i)
             text.texts[static_cast<size_t>(i)] =
-                Substitute(std::move(row.texts[static_cast<size_t>(i)]), problems_, where + " " + listLangShort[static_cast<size_t>(i)]);
+                Substitute(std::move(row.texts[static_cast<size_t>(i)]), problems_,
+                           where + " " + listLangShort[static_cast<size_t>(i)]);
         if (key->text) {
             *key->text = std::move(text);
         } else {
-            if (static_cast<int>(key->list->items.size()) <= row.item) key->list->items.resize(static_cast<size_t>(row.item) + 1);
+            if (static_cast<int>(key->list->items.size()) <= row.item)
+                key->list->items.resize(static_cast<size_t>(row.item) + 1);
             key->list->items[static_cast<size_t>(row.item)] = std::move(text);
         }
     }
 
     for (const KeyEntry& k : Keys()) {
-        if (k.text && !seen.count({k.name, -1})) problems_.push_back(std::string("key ") + k.name + " is missing");
+        if (k.text && !seen.count({k.name, -1}))
+            problems_.push_back(std::string("key ") + k.name + " is missing");
         if (k.list) {
             k.list->items.resize(static_cast<size_t>(k.items));
             for (int i = 0; i < k.items; ++i)
                 if (!seen.count({k.name, i}))
-                    problems_.push_back(std::string("key ") + k.name + " item " + std::to_string(i) + " is missing");
+                    problems_.push_back(std::string("key ") + k.name + " item " + std::to_string(i) +
+                                        " is missing");
         }
     }
 
@@ -230,7 +316,8 @@ void AllLanguages::BuildFrom(std::string_view json) {
     constexpr size_t kMaxLogged = 20;
     for (size_t i = 0; i < problems_.size() && i < kMaxLogged; ++i)
         LOG_WARN("language table: %s", problems_[i].c_str());
-    if (problems_.size() > kMaxLogged) LOG_WARN("language table: %zu more problems", problems_.size() - kMaxLogged);
+    if (problems_.size() > kMaxLogged)
+        LOG_WARN("language table: %zu more problems", problems_.size() - kMaxLogged);
 }
 
-}  // namespace game
+} // namespace game

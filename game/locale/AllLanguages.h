@@ -19,12 +19,12 @@ class AllLanguages {
 public:
     // [SECTION] Languages, in index order (the order of every per-language list).
     static inline const std::array<std::string, kLanguageCount> listLanguage = {
-        "English", "Русский", "Français", "Deutsche", "Español", "Português",
-        "عربى", "日本語", "한국어", "中文", "Tiếng Việt"};
+        "English", "Русский", "Français", "Deutsche", "Español",   "Português",
+        "عربى",    "日本語",  "한국어",   "中文",     "Tiếng Việt"};
     static inline const std::array<std::string, kLanguageCount> listLangShort = {
         "EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
-    static inline const std::array<bool, kLanguageCount> listSupport = {
-        true, true, true, true, true, true, true, true, true, true, true};
+    static inline const std::array<bool, kLanguageCount> listSupport = {true, true, true, true, true, true,
+                                                                        true, true, true, true, true};
 
     /// The index of a language code of `listLangShort`, or -1.
     static int IndexOfLangShort(std::string_view code);
@@ -35,8 +35,8 @@ public:
     // [SECTION] Resources, one per language in language order; empty until start-up fills them
     // (see LanguageResources).
     static inline std::vector<engine::SpriteRef> listIconLang;
-    static inline std::vector<engine::FontRef> listFontLangA;  ///< titles, labels, values
-    static inline std::vector<engine::FontRef> listFontLangB;  ///< longer body texts
+    static inline std::vector<engine::FontRef> listFontLangA; ///< titles, labels, values
+    static inline std::vector<engine::FontRef> listFontLangB; ///< longer body texts
     /// The language's flag and fonts; null before start-up filled the lists or for an index
     /// outside them.
     static engine::SpriteRef IconLang(int language);
@@ -47,18 +47,19 @@ public:
     static inline LocalText menuWaitMoment, menuTapToPlay, menuGetFree, menuOn, menuOff, menuLow, menuMedium,
         menuHigh, menuFriend, menuCountry, menuApply, menuCancel, menuUpVideo, menuMissions, menuChallenge,
         menuTitleMissions, menuTitleChallenge, menuNoMissions, menuNoChallenge, menuNoteMissions,
-        menuNoteChallenge, menuTopRun, menuHero, menuShop, menuOnline, menuPlay, menuGetHoverboard, menuGetKeys,
-        menuShare, menuButtonShare, menuNoteShare, menuInvite, menuButtonInvite, menuNoteInvite,
+        menuNoteChallenge, menuTopRun, menuHero, menuShop, menuOnline, menuPlay, menuGetHoverboard,
+        menuGetKeys, menuShare, menuButtonShare, menuNoteShare, menuInvite, menuButtonInvite, menuNoteInvite,
         menuFindOpponents, menuRate, menuButtonRate, menuNoteRate, menuNoteHoverboard, menuNoteKeys,
-        menuPleaseWait, menuClickView, menuSetting, menuLanguage, menuBGMusic, menuActionSound, menuLevelEffect,
-        menuSkyEffect, menuSensitivity, menuSpeedJump, menuCompititor, menuCurvedWorld, menuPrivacyPolicy,
-        menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd, menuMessageInvite, menuTitleInvite;
+        menuPleaseWait, menuClickView, menuSetting, menuLanguage, menuBGMusic, menuActionSound,
+        menuLevelEffect, menuSkyEffect, menuSensitivity, menuSpeedJump, menuCompititor, menuCurvedWorld,
+        menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd, menuMessageInvite,
+        menuTitleInvite;
 
     // [SECTION] Run
-    static inline LocalText playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown, playYouWin,
-        playYouLose, playCoins, playWinXTimes, playBonusTitle, playBonusButton, playBonusContent, playHighScore,
-        playSwipeLeft, playSwipeRight, playSwipeUp, playSwipeDown, playUseHoverboard, playUseHoverbike,
-        playBeginMove, playSaveMe, playSetting, playGoHome, playStartIn, playKeyNeed;
+    static inline LocalText playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown,
+        playYouWin, playYouLose, playCoins, playWinXTimes, playBonusTitle, playBonusButton, playBonusContent,
+        playHighScore, playSwipeLeft, playSwipeRight, playSwipeUp, playSwipeDown, playUseHoverboard,
+        playUseHoverbike, playBeginMove, playSaveMe, playSetting, playGoHome, playStartIn, playKeyNeed;
 
     // [SECTION] Characters
     static inline LocalText heroCharacters, heroHoverboard, heroNotEnough, heroSelected, heroUnlocked;
@@ -70,19 +71,20 @@ public:
     // [SECTION] Shop
     static inline LocalText shopButtonBuy, shopBuyItem, shopUpgrades, shopBuyCoin, shopBuyKey, shopSingleUse,
         shopTotal, shopUseRight, shopNotEnough, shopMaxLevel, shopMaxNumber, shopStartPurchase,
-        shopEndCoinPurchase, shopEndKeysPurchase, shopHoverboard, shopChestBox, shopHeadStart, shopScoreBooster,
-        shopJetpack, shopSneaker, shopCoinMagnet, shop2xMultiplier, shopHoverbike, shopDetailUpgrades,
-        shopDetailHoverboard, shopDetailChestbox, shopDetailHeadstart, shopDetailScoreBooster;
+        shopEndCoinPurchase, shopEndKeysPurchase, shopHoverboard, shopChestBox, shopHeadStart,
+        shopScoreBooster, shopJetpack, shopSneaker, shopCoinMagnet, shop2xMultiplier, shopHoverbike,
+        shopDetailUpgrades, shopDetailHoverboard, shopDetailChestbox, shopDetailHeadstart,
+        shopDetailScoreBooster;
 
     // [SECTION] Other
     static inline LocalText otherNewHighScore, otherTapContinue, otherTapOpen, notifiTitle, notifiContent;
 
     // [SECTION] Nested keys: `key[item][language]`.
-    static inline LocalTextList heroInfoHero;        ///< 7 characters, in character order
-    static inline LocalTextList heroInfoHoverboard;  ///< 10 hoverboards, in board order
-    static inline LocalTextList shopPackage;         ///< small, big, lavish
-    static inline LocalTextList otherNameItemBonus;  ///< coins, keys, hoverboard, head start, score booster
-    static inline LocalTextList otherInfoItemBonus;  ///< the same order
+    static inline LocalTextList heroInfoHero;       ///< 7 characters, in character order
+    static inline LocalTextList heroInfoHoverboard; ///< 10 hoverboards, in board order
+    static inline LocalTextList shopPackage;        ///< small, big, lavish
+    static inline LocalTextList otherNameItemBonus; ///< coins, keys, hoverboard, head start, score booster
+    static inline LocalTextList otherInfoItemBonus; ///< the same order
 
     // [SECTION] Building the table
     /// Reads the table from assets/locale/texts.json unless it is already built. Every problem
@@ -98,9 +100,9 @@ public:
     /// The key table: every simple and nested key by name, with the item count nested keys must have.
     struct KeyEntry {
         const char* name;
-        LocalText* text;       ///< simple key, or null
-        LocalTextList* list;   ///< nested key, or null
-        int items;             ///< nested key: required item count
+        LocalText* text;     ///< simple key, or null
+        LocalTextList* list; ///< nested key, or null
+        int items;           ///< nested key: required item count
     };
     static const std::vector<KeyEntry>& Keys();
 
@@ -109,4 +111,4 @@ private:
     static inline std::vector<std::string> problems_;
 };
 
-}  // namespace game
+} // namespace game

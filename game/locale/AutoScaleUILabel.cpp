@@ -26,4 +26,4 @@ void AutoScaleUILabel::Update() {
     textRect->sizeDelta.x = back->sizeDelta.x - deltaWidth;
 }
 
-}  // namespace game
+} // namespace game

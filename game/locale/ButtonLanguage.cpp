@@ -5,10 +5,12 @@
 
 namespace game {
 
-void ButtonLanguage::DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, ButtonLanguage, ClickButton); }
+void ButtonLanguage::DeclareOps(engine::OpTable& ops) {
+    ENGINE_OP(ops, ButtonLanguage, ClickButton);
+}
 
 void ButtonLanguage::ClickButton() {
     if (engine::GameObject* box = listLanguageBox.Get()) box->SendMessage("ChangeLanguage", indexLang);
 }
 
-}  // namespace game
+} // namespace game

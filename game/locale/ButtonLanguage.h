@@ -13,11 +13,11 @@ namespace game {
 class ButtonLanguage : public engine::Behaviour<ButtonLanguage> {
 public:
     int indexLang = 0;
-    engine::Ref<engine::GameObject> listLanguageBox;  ///< the list dialog
+    engine::Ref<engine::GameObject> listLanguageBox; ///< the list dialog
 
     static void DeclareOps(engine::OpTable& ops);
     /// Sends "ChangeLanguage" with `indexLang` to the list dialog.
     void ClickButton();
 };
 
-}  // namespace game
+} // namespace game

@@ -10,7 +10,7 @@
 namespace engine {
 class FontLibrary;
 class SpriteFactory;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -28,4 +28,4 @@ struct LanguageResources {
     void Install() const;
 };
 
-}  // namespace game
+} // namespace game

@@ -10,8 +10,8 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/locale/ButtonLanguage.h"
 #include "game/locale/MessageListLanguage.h"
@@ -37,7 +37,7 @@ engine::Image* Panel(engine::GameObject* go, const engine::SpriteRef& sprite, Co
     return image;
 }
 
-}  // namespace
+} // namespace
 
 engine::GameObject* BuildListLanguageDialog(engine::Transform* parent, const engine::SpriteFactory& sprites) {
     engine::Engine& engine = engine::Engine::Current();
@@ -133,4 +133,4 @@ engine::GameObject* BuildListLanguageDialog(engine::Transform* parent, const eng
     return box;
 }
 
-}  // namespace game
+} // namespace game

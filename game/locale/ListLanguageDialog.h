@@ -7,7 +7,7 @@ namespace engine {
 class GameObject;
 class SpriteFactory;
 class Transform;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -16,4 +16,4 @@ namespace game {
 /// the `MessageListLanguage`. To show it: make it active and call its `StartShowMessage`.
 engine::GameObject* BuildListLanguageDialog(engine::Transform* parent, const engine::SpriteFactory& sprites);
 
-}  // namespace game
+} // namespace game

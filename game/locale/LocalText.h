@@ -19,7 +19,7 @@ public:
     const std::string& operator[](int language) const;
     int size() const { return kLanguageCount; }
 
-    std::array<std::string, kLanguageCount> texts;  ///< in the game's language order
+    std::array<std::string, kLanguageCount> texts; ///< in the game's language order
 };
 
 class LocalTextList {
@@ -32,4 +32,4 @@ public:
     std::vector<LocalText> items;
 };
 
-}  // namespace game
+} // namespace game

@@ -11,20 +11,23 @@ namespace {
 
 std::string RowName(const nlohmann::json& row, size_t index) {
     std::string name = "row " + std::to_string(index);
-    if (auto k = row.find("key"); k != row.end() && k->is_string()) name += " (" + k->get<std::string>() + ")";
+    if (auto k = row.find("key"); k != row.end() && k->is_string())
+        name += " (" + k->get<std::string>() + ")";
     return name;
 }
 
-}  // namespace
+} // namespace
 
-LocaleTableFile LocaleTableFile::Parse(std::string_view json, const std::array<std::string, kLanguageCount>& codes) {
+LocaleTableFile LocaleTableFile::Parse(std::string_view json,
+                                       const std::array<std::string, kLanguageCount>& codes) {
     LocaleTableFile out;
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
         out.problems.push_back("the file is not a JSON object");
         return out;
     }
-    if (auto v = doc.find("version"); v == doc.end() || !v->is_number_integer() || v->get<int64_t>() != kVersion)
+    if (auto v = doc.find("version");
+        v == doc.end() || !v->is_number_integer() || v->get<int64_t>() != kVersion)
         out.problems.push_back("version is not " + std::to_string(kVersion));
 
     auto languages = doc.find("languages");
@@ -50,14 +53,17 @@ LocaleTableFile LocaleTableFile::Parse(std::string_view json, const std::array<s
         for (auto it = row.begin(); it != row.end() && problem.empty(); ++it) {
             const std::string& field = it.key();
             if (field == "key") {
-                if (!it->is_string() || it->get<std::string>().empty()) problem = "has no key name";
-                else r.key = it->get<std::string>();
+                if (!it->is_string() || it->get<std::string>().empty())
+                    problem = "has no key name";
+                else
+                    r.key = it->get<std::string>();
                 continue;
             }
             if (field == "item") {
                 if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 1000)
                     problem = "has an item that is not a small whole number";
-                else r.item = static_cast<int>(it->get<int64_t>());
+                else
+                    r.item = static_cast<int>(it->get<int64_t>());
                 continue;
             }
             int language = -1;
@@ -84,4 +90,4 @@ LocaleTableFile LocaleTableFile::Parse(std::string_view json, const std::array<s
     return out;
 }
 
-}  // namespace game
+} // namespace game

@@ -16,14 +16,15 @@ struct LocaleTableFile {
 
     struct Row {
         std::string key;
-        int item = -1;  ///< nested keys: the item index; simple keys: -1
+        int item = -1; ///< nested keys: the item index; simple keys: -1
         std::array<std::string, kLanguageCount> texts;
     };
     std::vector<Row> rows;
     std::vector<std::string> problems;
 
     /// `languageCodes` is the game's language order; the file must list exactly these.
-    static LocaleTableFile Parse(std::string_view json, const std::array<std::string, kLanguageCount>& languageCodes);
+    static LocaleTableFile Parse(std::string_view json,
+                                 const std::array<std::string, kLanguageCount>& languageCodes);
 };
 
-}  // namespace game
+} // namespace game

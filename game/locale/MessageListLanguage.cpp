@@ -39,14 +39,16 @@ void MessageListLanguage::StartShowMessage() {
         if (!AllLanguages::listSupport[static_cast<size_t>(i)]) continue;
         engine::GameObject* row = item->gameObject();
         if (!first) {
-            row = engine::Engine::Current().Instantiate(*item->gameObject(), engine::Vec3{}, engine::Quat{}, &list);
+            row = engine::Engine::Current().Instantiate(*item->gameObject(), engine::Vec3{}, engine::Quat{},
+                                                        &list);
             // Copies keep the template's name; a name of their own lets the next fill tell them
             // from the template it keeps.
             row->SetName("Item" + AllLanguages::listLangShort[static_cast<size_t>(i)]);
         }
         first = false;
         if (engine::GameObject* avatar = row->FindChild("Avatar"))
-            if (auto* image = avatar->GetComponent<engine::Image>()) image->sprite = AllLanguages::IconLang(i);
+            if (auto* image = avatar->GetComponent<engine::Image>())
+                image->sprite = AllLanguages::IconLang(i);
         if (engine::GameObject* name = row->FindChild("Name"))
             if (auto* text = name->GetComponent<engine::Text>()) {
                 text->font = AllLanguages::FontLangA(i);
@@ -60,7 +62,9 @@ void MessageListLanguage::StartShowMessage() {
 }
 
 void MessageListLanguage::ChangeLanguage(int indexLang) {
-    if (indexLang < 0 || indexLang >= kLanguageCount || !AllLanguages::listSupport[static_cast<size_t>(indexLang)]) return;
+    if (indexLang < 0 || indexLang >= kLanguageCount ||
+        !AllLanguages::listSupport[static_cast<size_t>(indexLang)])
+        return;
     Modules.indexLanguage = indexLang;
     Modules.SaveSettingValue();
     if (engine::GameObject* setting = settingBox.Get()) setting->SendMessage("StartShowMessage");
@@ -84,4 +88,4 @@ void MessageListLanguage::Update() {
     if (engine::GetInput().GetKeyDown(engine::Key::escape)) CloseListLanguage();
 }
 
-}  // namespace game
+} // namespace game

@@ -10,15 +10,15 @@ namespace engine {
 class GameObject;
 class RectTransform;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class MessageListLanguage : public engine::Behaviour<MessageListLanguage> {
 public:
-    engine::Ref<engine::GameObject> settingBox;   ///< the settings dialog (refreshed after a change)
-    engine::Ref<engine::GameObject> pauseBox;     ///< the pause dialog (its labels refreshed)
-    engine::Ref<engine::RectTransform> contentList;  ///< the list's content; holds the row "Item"
+    engine::Ref<engine::GameObject> settingBox;     ///< the settings dialog (refreshed after a change)
+    engine::Ref<engine::GameObject> pauseBox;       ///< the pause dialog (its labels refreshed)
+    engine::Ref<engine::RectTransform> contentList; ///< the list's content; holds the row "Item"
     engine::Ref<engine::Text> textTitle;
 
     static void DeclareOps(engine::OpTable& ops);
@@ -35,4 +35,4 @@ public:
     void Update() override;
 };
 
-}  // namespace game
+} // namespace game

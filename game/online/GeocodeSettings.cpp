@@ -20,11 +20,12 @@ std::optional<double> ParseNumber(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(value)) return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<engine::GeoPosition> GeocodeSettings::ParseLocation(std::string_view text) {
     const size_t comma = text.find(',');
@@ -43,4 +44,4 @@ GeocodeSettings GeocodeSettings::FromEnvironment() {
     return s;
 }
 
-}  // namespace game
+} // namespace game

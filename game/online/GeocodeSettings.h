@@ -26,4 +26,4 @@ struct GeocodeSettings {
     static std::optional<engine::GeoPosition> ParseLocation(std::string_view text);
 };
 
-}  // namespace game
+} // namespace game

@@ -22,17 +22,49 @@ namespace game {
 const std::map<engine::SystemLanguage, std::string_view> GetCountryPlayer::COUTRY_CODES = [] {
     using L = engine::SystemLanguage;
     return std::map<L, std::string_view>{
-        {L::Afrikaans, "ZA"},  {L::Arabic, "SA"},      {L::Basque, "US"},     {L::Belarusian, "BY"},
-        {L::Bulgarian, "BJ"},  {L::Catalan, "ES"},     {L::Chinese, "CN"},    {L::Czech, "HK"},
-        {L::Danish, "DK"},     {L::Dutch, "BE"},       {L::English, "US"},    {L::Estonian, "EE"},
-        {L::Faroese, "FU"},    {L::Finnish, "FI"},     {L::French, "FR"},     {L::German, "DE"},
-        {L::Greek, "JR"},      {L::Hebrew, "IL"},      {L::Hungarian, "HU"},  {L::Icelandic, "IS"},
-        {L::Indonesian, "ID"}, {L::Italian, "IT"},     {L::Japanese, "JP"},   {L::Korean, "KR"},
-        {L::Latvian, "LV"},    {L::Lithuanian, "LT"},  {L::Norwegian, "NO"},  {L::Polish, "PL"},
-        {L::Portuguese, "PT"}, {L::Romanian, "RO"},    {L::Russian, "RU"},    {L::SerboCroatian, "SP"},
-        {L::Slovak, "SK"},     {L::Slovenian, "SI"},   {L::Spanish, "ES"},    {L::Swedish, "SE"},
-        {L::Thai, "TH"},       {L::Turkish, "TR"},     {L::Ukrainian, "UA"},  {L::Vietnamese, "VN"},
-        {L::ChineseSimplified, "CN"}, {L::ChineseTraditional, "CN"}, {L::Unknown, "Null"},
+        {L::Afrikaans, "ZA"},
+        {L::Arabic, "SA"},
+        {L::Basque, "US"},
+        {L::Belarusian, "BY"},
+        {L::Bulgarian, "BJ"},
+        {L::Catalan, "ES"},
+        {L::Chinese, "CN"},
+        {L::Czech, "HK"},
+        {L::Danish, "DK"},
+        {L::Dutch, "BE"},
+        {L::English, "US"},
+        {L::Estonian, "EE"},
+        {L::Faroese, "FU"},
+        {L::Finnish, "FI"},
+        {L::French, "FR"},
+        {L::German, "DE"},
+        {L::Greek, "JR"},
+        {L::Hebrew, "IL"},
+        {L::Hungarian, "HU"},
+        {L::Icelandic, "IS"},
+        {L::Indonesian, "ID"},
+        {L::Italian, "IT"},
+        {L::Japanese, "JP"},
+        {L::Korean, "KR"},
+        {L::Latvian, "LV"},
+        {L::Lithuanian, "LT"},
+        {L::Norwegian, "NO"},
+        {L::Polish, "PL"},
+        {L::Portuguese, "PT"},
+        {L::Romanian, "RO"},
+        {L::Russian, "RU"},
+        {L::SerboCroatian, "SP"},
+        {L::Slovak, "SK"},
+        {L::Slovenian, "SI"},
+        {L::Spanish, "ES"},
+        {L::Swedish, "SE"},
+        {L::Thai, "TH"},
+        {L::Turkish, "TR"},
+        {L::Ukrainian, "UA"},
+        {L::Vietnamese, "VN"},
+        {L::ChineseSimplified, "CN"},
+        {L::ChineseTraditional, "CN"},
+        {L::Unknown, "Null"},
     };
 }();
 
@@ -64,7 +96,7 @@ std::string Number(double value) {
     return ec == std::errc() ? std::string(buffer, end) : "0";
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> GetCountryPlayer::ReadCountryCode(std::string_view xml) {
     pugi::xml_document doc;
@@ -79,8 +111,10 @@ std::optional<std::string> GetCountryPlayer::ReadCountryCode(std::string_view xm
         bool country = false;
         for (pugi::xml_node field : component.children()) {
             const std::string_view name = field.name();
-            if (name == "short_name") candidate = field.first_child().value();
-            else if (name == "type" && std::string_view(field.first_child().value()) == "country") country = true;
+            if (name == "short_name")
+                candidate = field.first_child().value();
+            else if (name == "type" && std::string_view(field.first_child().value()) == "country")
+                country = true;
         }
         if (!country) continue;
         if (!IsCountryCode(candidate)) return std::nullopt;
@@ -90,10 +124,12 @@ std::optional<std::string> GetCountryPlayer::ReadCountryCode(std::string_view xm
     return std::nullopt;
 }
 
-std::string GetCountryPlayer::GeocodeAddress(std::string_view baseUrl, std::string_view key, engine::GeoPosition at) {
+std::string GetCountryPlayer::GeocodeAddress(std::string_view baseUrl, std::string_view key,
+                                             engine::GeoPosition at) {
     while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.remove_suffix(1);
     std::string url(baseUrl);
-    url += "/maps/api/geocode/xml?latlng=" + Number(at.latitude) + "," + Number(at.longitude) + "&sensor=true";
+    url +=
+        "/maps/api/geocode/xml?latlng=" + Number(at.latitude) + "," + Number(at.longitude) + "&sensor=true";
     if (!key.empty()) url += "&key=" + engine::WebClient::UrlEncode(key);
     return url;
 }
@@ -115,7 +151,8 @@ void GetCountryPlayer::OnEnable() {
     const GeocodeSettings settings = GeocodeSettings::FromEnvironment();
     if (geocodeUrl.empty()) geocodeUrl = settings.baseUrl;
     if (geocodeKey.empty()) geocodeKey = settings.key;
-    if (!locationService) locationService = std::make_shared<DeviceLocationService>(platform->device(), settings.location);
+    if (!locationService)
+        locationService = std::make_shared<DeviceLocationService>(platform->device(), settings.location);
     if (locationService->isEnabledByUser()) StartRoutine(LocationRoutine());
 }
 
@@ -138,7 +175,7 @@ engine::Routine GetCountryPlayer::LocationRoutine() {
 
     engine::Platform* platform = engine::Platform::TryCurrent();
     engine::WebClient* web = platform ? platform->web() : nullptr;
-    if (!web) co_return;  // no web backend: the same as a failed request
+    if (!web) co_return; // no web backend: the same as a failed request
     engine::WebRequestRef reply = web->Get(GeocodeAddress(geocodeUrl, geocodeKey, at));
     co_await engine::WaitForReply(reply);
     if (!reply->error().empty()) co_return;
@@ -152,4 +189,4 @@ engine::GameObject* CreateGetCountryPlayer(engine::Transform* parent) {
     return object;
 }
 
-}  // namespace game
+} // namespace game

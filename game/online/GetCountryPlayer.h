@@ -18,7 +18,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -61,4 +61,4 @@ private:
 /// The lookup's scene object: "GetCountryPlayer" under `parent` (the loading scene's root when null).
 engine::GameObject* CreateGetCountryPlayer(engine::Transform* parent = nullptr);
 
-}  // namespace game
+} // namespace game

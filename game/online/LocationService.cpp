@@ -3,7 +3,8 @@
 
 namespace game {
 
-DeviceLocationService::DeviceLocationService(const engine::Device& device, std::optional<engine::GeoPosition> setting)
+DeviceLocationService::DeviceLocationService(const engine::Device& device,
+                                             std::optional<engine::GeoPosition> setting)
     : position_(device.LocationEnabled() ? device.Location() : setting) {}
 
-}  // namespace game
+} // namespace game

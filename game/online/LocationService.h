@@ -38,4 +38,4 @@ private:
     Status status_ = Status::stopped;
 };
 
-}  // namespace game
+} // namespace game

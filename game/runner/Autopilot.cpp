@@ -19,13 +19,14 @@ namespace game {
 
 namespace {
 constexpr float kNever = 1e9f;
-constexpr float kRayStartZ = 0.6f;     // just in front of the runner
+constexpr float kRayStartZ = 0.6f; // just in front of the runner
 constexpr float kRunnerFront = 0.5f;
-constexpr float kLowRay = 0.5f, kHighRay = 2.6f;  // above the lane's surface: under a high board, over a low barrier
-constexpr float kSameFace = 4.0f;      // a low and a high hit this close together are one solid face
-constexpr int kGestureFrames = 3;      // press, drag, release
-constexpr float kLaneChangeSeconds = 0.25f;  // a side step: one lane at the runner's lane speed
-}  // namespace
+constexpr float kLowRay = 0.5f,
+                kHighRay = 2.6f;  // above the lane's surface: under a high board, over a low barrier
+constexpr float kSameFace = 4.0f; // a low and a high hit this close together are one solid face
+constexpr int kGestureFrames = 3; // press, drag, release
+constexpr float kLaneChangeSeconds = 0.25f; // a side step: one lane at the runner's lane speed
+} // namespace
 
 /// Feeds the planned gesture into the input at the start of each frame, as a platform would.
 class Autopilot::InputSystem final : public engine::System {
@@ -46,8 +47,8 @@ Autopilot::Autopilot() {
     near_.reserve(32);
 }
 Autopilot::Autopilot(const Autopilot& other)
-    : Behaviour(other), jumpLead(other.jumpLead), doubleJumpLead(other.doubleJumpLead), rollLead(other.rollLead),
-      laneLead(other.laneLead), lookAhead(other.lookAhead) {
+    : Behaviour(other), jumpLead(other.jumpLead), doubleJumpLead(other.doubleJumpLead),
+      rollLead(other.rollLead), laneLead(other.laneLead), lookAhead(other.lookAhead) {
     near_.reserve(32);
 }
 Autopilot::~Autopilot() {
@@ -81,16 +82,17 @@ Autopilot::LaneView Autopilot::Look(int lane) const {
     constexpr auto kNoTriggers = engine::QueryTriggers::ignore;
 
     engine::RaycastHit ground;
-    if (!engine::Physics::Raycast({x, runnerY + 2.0f, 0}, engine::Vec3::Down(), ground, 60, mask, kNoTriggers)) {
+    if (!engine::Physics::Raycast({x, runnerY + 2.0f, 0}, engine::Vec3::Down(), ground, 60, mask,
+                                  kNoTriggers)) {
         v.surface = -1e3f;
-        v.solid = 0;  // no ground: never go there
+        v.solid = 0; // no ground: never go there
         return v;
     }
     v.surface = ground.point.y;
 
     const float closing = std::max(ClosingSpeed(), 0.0f);
     auto timeTo = [&](const engine::RaycastHit& hit) {
-        float drive = 0;  // an oncoming train adds its own speed
+        float drive = 0; // an oncoming train adds its own speed
         if (const auto* bi = hit.gameObject ? hit.gameObject->GetComponent<BarrierInformation>() : nullptr)
             if (const engine::GameObject* root = bi->parentBarrier.Get())
                 if (const auto* bc = root->GetComponent<BarrierController>(); bc && bc->startNow)
@@ -101,21 +103,24 @@ Autopilot::LaneView Autopilot::Look(int lane) const {
     };
 
     engine::RaycastHit low, high;
-    const bool hasLow = engine::Physics::Raycast({x, v.surface + kLowRay, kRayStartZ}, engine::Vec3::Forward(), low,
-                                                 lookAhead, mask, kNoTriggers);
-    const bool hasHigh = engine::Physics::Raycast({x, v.surface + kHighRay, kRayStartZ}, engine::Vec3::Forward(), high,
-                                                  lookAhead, mask, kNoTriggers);
+    const bool hasLow = engine::Physics::Raycast({x, v.surface + kLowRay, kRayStartZ},
+                                                 engine::Vec3::Forward(), low, lookAhead, mask, kNoTriggers);
+    const bool hasHigh = engine::Physics::Raycast(
+        {x, v.surface + kHighRay, kRayStartZ}, engine::Vec3::Forward(), high, lookAhead, mask, kNoTriggers);
     if (hasLow) {
         const auto* bi = low.gameObject ? low.gameObject->GetComponent<BarrierInformation>() : nullptr;
-        if (bi && bi->typeBarrier == TypeBarrier::neverFall) v.ramp = timeTo(low);
-        else if ((hasHigh && high.distance < low.distance + kSameFace) || (bi && bi->typeBarrier == TypeBarrier::alwaysFall))
+        if (bi && bi->typeBarrier == TypeBarrier::neverFall)
+            v.ramp = timeTo(low);
+        else if ((hasHigh && high.distance < low.distance + kSameFace) ||
+                 (bi && bi->typeBarrier == TypeBarrier::alwaysFall))
             v.solid = timeTo(low);
-        else v.low = timeTo(low);
+        else
+            v.low = timeTo(low);
         // What follows it: a second barrier close behind asks for an early first jump.
         const float beyond = low.collider ? low.collider->bounds().Max().z + 0.05f : low.point.z + 1.0f;
         engine::RaycastHit next;
-        if (engine::Physics::Raycast({x, v.surface + kLowRay, beyond}, engine::Vec3::Forward(), next, lookAhead, mask,
-                                     kNoTriggers)) {
+        if (engine::Physics::Raycast({x, v.surface + kLowRay, beyond}, engine::Vec3::Forward(), next,
+                                     lookAhead, mask, kNoTriggers)) {
             next.distance += beyond - kRayStartZ;
             v.nextLow = timeTo(next);
         }
@@ -129,10 +134,12 @@ Autopilot::LaneView Autopilot::Look(int lane) const {
     std::vector<engine::Collider*>& near = near_;
     const int barrier = engine::Layers::NameToLayer(GameLayers::kBarrier);
     if (barrier >= 0) {
-        engine::Physics::OverlapSphere({x, v.surface + 1.0f, 0.3f}, 1.1f, near, engine::LayerMask{1u << barrier}, kNoTriggers);
+        engine::Physics::OverlapSphere({x, v.surface + 1.0f, 0.3f}, 1.1f, near,
+                                       engine::LayerMask{1u << barrier}, kNoTriggers);
         for (engine::Collider* c : near) {
             const auto* bi = c->gameObject()->GetComponent<BarrierInformation>();
-            if (bi && bi->typeBarrier == TypeBarrier::neverFall) continue;  // a ramp's slab is ground to run on
+            if (bi && bi->typeBarrier == TypeBarrier::neverFall)
+                continue; // a ramp's slab is ground to run on
             if (c->bounds().Max().y > v.surface + 0.3f) v.beside = true;
         }
     }
@@ -248,16 +255,28 @@ void Autopilot::FeedInput(engine::Input& input) {
     const engine::Vec2 start = starts[pressIndex_ % 3];
     engine::Vec2 dir;
     switch (planned_) {
-        case Gesture::left: dir = {-1, 0}; break;
-        case Gesture::right: dir = {1, 0}; break;
-        case Gesture::up: dir = {0, 1}; break;
-        case Gesture::down: dir = {0, -1}; break;
-        case Gesture::none: break;
+    case Gesture::left:
+        dir = {-1, 0};
+        break;
+    case Gesture::right:
+        dir = {1, 0};
+        break;
+    case Gesture::up:
+        dir = {0, 1};
+        break;
+    case Gesture::down:
+        dir = {0, -1};
+        break;
+    case Gesture::none:
+        break;
     }
     const engine::Vec2 end = start + dir * (w * 0.2f);
-    if (phase_ == 0) input.PointerPress(start);
-    else if (phase_ == 1) input.PointerMove(end);
-    else input.PointerRelease(end);
+    if (phase_ == 0)
+        input.PointerPress(start);
+    else if (phase_ == 1)
+        input.PointerMove(end);
+    else
+        input.PointerRelease(end);
     if (++phase_ >= kGestureFrames) {
         planned_ = Gesture::none;
         phase_ = 0;
@@ -266,4 +285,4 @@ void Autopilot::FeedInput(engine::Input& input) {
     }
 }
 
-}  // namespace game
+} // namespace game

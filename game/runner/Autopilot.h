@@ -16,7 +16,7 @@
 namespace engine {
 class Collider;
 class Input;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -71,11 +71,11 @@ private:
     std::unique_ptr<InputSystem> system_;
     engine::Ref<TerrainController> track_;
     Gesture planned_ = Gesture::none;
-    int phase_ = 0;          // frames into the planned swipe
-    int pressIndex_ = 0;     // where the next press starts (never twice in a row at one spot)
-    int cooldownFrames_ = 0; // frames to wait before the next decision
-    float rollUntil_ = -1e9f;  // game time at which what the last roll went under has passed
-    mutable std::vector<engine::Collider*> near_;  // filled and read within one look
+    int phase_ = 0;           // frames into the planned swipe
+    int pressIndex_ = 0;      // where the next press starts (never twice in a row at one spot)
+    int cooldownFrames_ = 0;  // frames to wait before the next decision
+    float rollUntil_ = -1e9f; // game time at which what the last roll went under has passed
+    mutable std::vector<engine::Collider*> near_; // filled and read within one look
 };
 
-}  // namespace game
+} // namespace game

@@ -16,17 +16,17 @@ void BarrierController::DeclareOps(engine::OpTable& ops) {
 bool BarrierController::StateAllowsArming(float zNear) {
     if (Modules.gameGuide == "YES") return false;
     switch (Modules.statusGame) {
-        case StatusGame::play:
-            return true;
-        case StatusGame::bonusEffect:
-            if (Modules.useBonus) return true;
-            [[fallthrough]];
-        case StatusGame::flyScene:
-        case StatusGame::menu:
-        case StatusGame::start:
-            return zNear > Modules.rangeTakeOff;
-        default:
-            return false;
+    case StatusGame::play:
+        return true;
+    case StatusGame::bonusEffect:
+        if (Modules.useBonus) return true;
+        [[fallthrough]];
+    case StatusGame::flyScene:
+    case StatusGame::menu:
+    case StatusGame::start:
+        return zNear > Modules.rangeTakeOff;
+    default:
+        return false;
     }
 }
 
@@ -40,7 +40,8 @@ void BarrierController::ArmAlternative(engine::GameObject* other) {
     } else {
         for (engine::Transform* child : other->transform().children()) {
             child->gameObject()->SetActive(true);
-            if (auto* childItem = child->gameObject()->GetComponent<ItemInformation>()) childItem->CallStart();
+            if (auto* childItem = child->gameObject()->GetComponent<ItemInformation>())
+                childItem->CallStart();
         }
     }
 }
@@ -68,7 +69,9 @@ void BarrierController::CallStart() {
     self->SetActive(false);
 }
 
-void BarrierController::ResetBarrier() { startNow = false; }
+void BarrierController::ResetBarrier() {
+    startNow = false;
+}
 
 void BarrierController::FixedUpdate() {
     if (!startNow || Modules.statusGame != StatusGame::play) return;
@@ -95,4 +98,4 @@ void BarrierController::FixedUpdate() {
     }
 }
 
-}  // namespace game
+} // namespace game

@@ -14,18 +14,18 @@ namespace game {
 
 class BarrierController : public engine::Behaviour<BarrierController> {
 public:
-    float lengthBarrier = 0;        ///< length along z; the near end is at z - lengthBarrier / 2
-    int percentShow = 100;          ///< chance in percent that the obstacle is shown on a pass
+    float lengthBarrier = 0; ///< length along z; the near end is at z - lengthBarrier / 2
+    int percentShow = 100;   ///< chance in percent that the obstacle is shown on a pass
     /// z change per physics step, times `Modules.speedGame`; negative drives towards the runner.
     float speedMove = 0;
-    engine::Ref<engine::GameObject> objectOther;   ///< shown in its place when it is not shown
-    float farMoreHide = 0;          ///< extra distance behind the runner before it is hidden
-    engine::Ref<engine::GameObject> listLights;    ///< switched on with the horn (may be empty)
-    engine::AudioClipRef audioHorn;                ///< may be empty
-    int percentPlay = 100;          ///< chance in percent that horn and lights go off
-    float distancePlay = 70;        ///< z at or below which the horn check is made, once a pass
-    bool statusPlay = false;        ///< run-time: this pass's horn check has been made
-    bool startNow = false;          ///< run-time: armed for this pass
+    engine::Ref<engine::GameObject> objectOther; ///< shown in its place when it is not shown
+    float farMoreHide = 0;                       ///< extra distance behind the runner before it is hidden
+    engine::Ref<engine::GameObject> listLights;  ///< switched on with the horn (may be empty)
+    engine::AudioClipRef audioHorn;              ///< may be empty
+    int percentPlay = 100;                       ///< chance in percent that horn and lights go off
+    float distancePlay = 70;                     ///< z at or below which the horn check is made, once a pass
+    bool statusPlay = false;                     ///< run-time: this pass's horn check has been made
+    bool startNow = false;                       ///< run-time: armed for this pass
 
     static void DeclareOps(engine::OpTable& ops);
 
@@ -44,4 +44,4 @@ public:
     static void ArmAlternative(engine::GameObject* other);
 };
 
-}  // namespace game
+} // namespace game

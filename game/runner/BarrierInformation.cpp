@@ -9,4 +9,4 @@ void BarrierInformation::Awake() {
     if (!parentBarrier) parentBarrier = gameObject();
 }
 
-}  // namespace game
+} // namespace game

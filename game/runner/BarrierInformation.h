@@ -15,10 +15,10 @@ namespace game {
 
 /// How an obstacle's contacts are read.
 enum class TypeBarrier : int32_t {
-    normal = 0,      ///< as sorted; the wall flags apply to head-on and landing contacts
-    alwaysFall = 1,  ///< every contact is head-on (unless a wall flag makes it a side contact)
-    neverFall = 2,   ///< low contacts stay landings (ramps onto train roofs)
-    slowSpeed = 3,   ///< every contact only slows the runner
+    normal = 0,     ///< as sorted; the wall flags apply to head-on and landing contacts
+    alwaysFall = 1, ///< every contact is head-on (unless a wall flag makes it a side contact)
+    neverFall = 2,  ///< low contacts stay landings (ramps onto train roofs)
+    slowSpeed = 3,  ///< every contact only slows the runner
 };
 
 /// The kind of crash a head-on contact causes.
@@ -31,11 +31,11 @@ enum class TypeFalling : int32_t {
 
 class BarrierInformation : public engine::Behaviour<BarrierInformation> {
 public:
-    bool supportSkis = false;                       ///< its side can be ridden on the hoverboard
+    bool supportSkis = false; ///< its side can be ridden on the hoverboard
     TypeBarrier typeBarrier = TypeBarrier::normal;
-    TypeFalling typeFalling = TypeFalling::front;   ///< crash of a head-on contact
-    bool isWallLeft = false;                        ///< a wall on the runner's left
-    bool isWallRight = false;                       ///< a wall on the runner's right
+    TypeFalling typeFalling = TypeFalling::front; ///< crash of a head-on contact
+    bool isWallLeft = false;                      ///< a wall on the runner's left
+    bool isWallRight = false;                     ///< a wall on the runner's right
     /// A permanent part of the track: the hoverboard's clearing skips it and the ground probe
     /// treats its top as ground.
     bool neverDestroy = false;
@@ -45,4 +45,4 @@ public:
     void Awake() override;
 };
 
-}  // namespace game
+} // namespace game

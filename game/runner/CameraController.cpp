@@ -30,7 +30,9 @@ void CameraController::OnEnable() {
     Invoke("CheckDoneAnimation", 0.1f);
 }
 
-void CameraController::OnDisable() { CancelInvoke(); }
+void CameraController::OnDisable() {
+    CancelInvoke();
+}
 
 void CameraController::CallStart() {
     CancelInvoke();
@@ -44,7 +46,9 @@ void CameraController::CallStart() {
     Invoke("CheckDoneAnimation", 0.1f);
 }
 
-void CameraController::SetObjectFollow(engine::GameObject* newObject) { objectFollow = newObject; }
+void CameraController::SetObjectFollow(engine::GameObject* newObject) {
+    objectFollow = newObject;
+}
 
 void CameraController::ResetPointAngle() {
     transform().SetLocalPosition(originPoint);
@@ -110,7 +114,8 @@ void CameraController::LateUpdate() {
     transform().SetEulerAngles(e);
 }
 
-float CameraController::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+float CameraController::SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                                   float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;
@@ -135,4 +140,4 @@ float CameraController::SmoothDampAngle(float current, float target, float& velo
     return SmoothDamp(current, current + delta, velocity, smoothTime, deltaTime);
 }
 
-}  // namespace game
+} // namespace game

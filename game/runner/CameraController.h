@@ -9,7 +9,7 @@
 namespace engine {
 class Animator;
 class GameObject;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -18,14 +18,14 @@ public:
     /// The animator state the menu-to-run animation ends in.
     static constexpr const char* kStateMenuRun = "CameraMenuRun";
 
-    float timeFollow = 0.25f;         ///< smoothing time of the follow, seconds
-    float originTimeFollow = 0.25f;   ///< its base value, taken at creation
-    engine::Vec3 originPoint;         ///< menu pose (local), and the follow offset in the run
-    engine::Vec3 originAngle;         ///< menu angles (local), and the angle offset in the run
-    engine::Vec3 originDeltaPoint;    ///< base follow offset (set from `originPoint`)
-    engine::Vec3 deltaPoint, deltaAngle;  ///< current follow offset and angle offset
+    float timeFollow = 0.25f;            ///< smoothing time of the follow, seconds
+    float originTimeFollow = 0.25f;      ///< its base value, taken at creation
+    engine::Vec3 originPoint;            ///< menu pose (local), and the follow offset in the run
+    engine::Vec3 originAngle;            ///< menu angles (local), and the angle offset in the run
+    engine::Vec3 originDeltaPoint;       ///< base follow offset (set from `originPoint`)
+    engine::Vec3 deltaPoint, deltaAngle; ///< current follow offset and angle offset
     bool mesStartFollow = false;
-    engine::Vec3 velocityPoint, velocityRotate;  ///< smoothing state
+    engine::Vec3 velocityPoint, velocityRotate; ///< smoothing state
     engine::Ref<engine::GameObject> objectFollow;
     // Roof damping: under a roof the camera climbs only part of the runner's rise.
     float heightBasic = -1, heightUnder = -20.7f, numConver = 2.5f, heightMaxAllow = 15;
@@ -57,7 +57,8 @@ public:
     /// A critically damped spring towards `target` (the classic smooth-damp); `velocity` is its state.
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
     /// The same for an angle in degrees, along the shorter way round.
-    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                                 float deltaTime);
 };
 
-}  // namespace game
+} // namespace game

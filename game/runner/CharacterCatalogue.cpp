@@ -26,16 +26,19 @@ std::map<std::string, engine::Color, std::less<>> ReadColors(JsonFields& f) {
         engine::Color c;
         if (!it->is_string() || !engine::Color::TryParseHex(it->get<std::string>(), c))
             f.problems().push_back(f.where() + ".colors." + it.key() + ": expected \"#rrggbb\"");
-        else out[it.key()] = c;
+        else
+            out[it.key()] = c;
     }
     return out;
 }
 
 bool KnownShape(const std::string& s) {
-    return s == "box" || s == "roundedBox" || s == "capsule" || s == "cylinder" || s == "sphere" || s == "cone";
+    return s == "box" || s == "roundedBox" || s == "capsule" || s == "cylinder" || s == "sphere" ||
+           s == "cone";
 }
 
-std::vector<PartSpec> ReadParts(JsonFields& f, const std::map<std::string, engine::Color, std::less<>>& colors) {
+std::vector<PartSpec> ReadParts(JsonFields& f,
+                                const std::map<std::string, engine::Color, std::less<>>& colors) {
     std::vector<PartSpec> out;
     const Json* v = f.Raw("parts");
     if (!v) return out;
@@ -52,7 +55,8 @@ std::vector<PartSpec> ReadParts(JsonFields& f, const std::map<std::string, engin
         p.Finish();
         engine::Color c;
         if (!KnownShape(part.shape)) p.Bad("shape", "box, roundedBox, capsule, cylinder, sphere or cone");
-        if (!colors.count(part.color) && !engine::Color::TryParseHex(part.color, c)) p.Bad("color", "a colour name or \"#rrggbb\"");
+        if (!colors.count(part.color) && !engine::Color::TryParseHex(part.color, c))
+            p.Bad("color", "a colour name or \"#rrggbb\"");
         out.push_back(std::move(part));
     }
     return out;
@@ -73,11 +77,11 @@ void ReadBody(JsonFields& f, BodySpec& b) {
 void ReadRunner(const Json& j, CharacterCatalogue& out) {
     JsonFields f(j, "runner", out.problems);
     static const char* kFields[] = {
-        "numSpeedAni", "numSpeedAct", "moveLeftRight", "speedMoveLeftRight", "speedMoveBack", "jumpNormalHeight",
-        "speedJumpNormal", "jumpPowerHeight", "speedJumpPower", "jumpRocketHeight", "speedJumpRocket",
-        "jumpJumperHeight", "speedJumpJumper", "jumpCableHeight", "speedJumpCable", "jumpBonusHeight",
-        "speedJumpBonus", "balloonHeight", "speedBalloonFly", "timeFallJumper", "timeFallPower", "timeFallNormal",
-        "timeFlying"};
+        "numSpeedAni",      "numSpeedAct",      "moveLeftRight",   "speedMoveLeftRight", "speedMoveBack",
+        "jumpNormalHeight", "speedJumpNormal",  "jumpPowerHeight", "speedJumpPower",     "jumpRocketHeight",
+        "speedJumpRocket",  "jumpJumperHeight", "speedJumpJumper", "jumpCableHeight",    "speedJumpCable",
+        "jumpBonusHeight",  "speedJumpBonus",   "balloonHeight",   "speedBalloonFly",    "timeFallJumper",
+        "timeFallPower",    "timeFallNormal",   "timeFlying"};
     for (const char* name : kFields)
         if (f.Raw(name)) out.runner.fields[name] = f.Float(name, 0);
     if (const Json* c = f.Raw("collider")) {
@@ -134,11 +138,13 @@ void ReadClipSets(const Json& j, CharacterCatalogue& out) {
                 continue;
             }
             std::vector<std::string> names;
-            if (f->is_string()) names.push_back(f->get<std::string>());
+            if (f->is_string())
+                names.push_back(f->get<std::string>());
             else if (f->is_array())
                 for (const Json& e : *f)
                     if (e.is_string()) names.push_back(e.get<std::string>());
-            if (names.empty()) out.problems.push_back("clipSets." + it.key() + "." + f.key() + ": expected clip names");
+            if (names.empty())
+                out.problems.push_back("clipSets." + it.key() + "." + f.key() + ": expected clip names");
             set[f.key()] = std::move(names);
         }
         out.clipSets[it.key()] = std::move(set);
@@ -154,7 +160,7 @@ void ReadClipSets(const Json& j, CharacterCatalogue& out) {
     }
 }
 
-}  // namespace
+} // namespace
 
 const BodySpec* CharacterCatalogue::FindBody(std::string_view codeBody) const {
     for (const BodySpec& b : bodies)
@@ -171,7 +177,8 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
     }
     JsonFields f(root, "characters.json", out.problems);
     out.version = f.Int("version", 0);
-    if (out.version != kVersion) out.problems.push_back("characters.json: version " + std::to_string(out.version) + " is not 1");
+    if (out.version != kVersion)
+        out.problems.push_back("characters.json: version " + std::to_string(out.version) + " is not 1");
     f.String("about", "");
     if (const Json* r = f.Raw("runner")) ReadRunner(*r, out);
     if (const Json* c = f.Raw("camera")) {
@@ -259,4 +266,4 @@ const CharacterCatalogue& LoadCharacterCatalogue() {
     return catalogue;
 }
 
-}  // namespace game
+} // namespace game

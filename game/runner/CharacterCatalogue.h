@@ -14,23 +14,23 @@ namespace game {
 
 /// One piece added to a bone: a primitive placed in the bone's frame.
 struct PartSpec {
-    std::string bone;                     ///< for boards: ignored (the board's own frame)
-    std::string shape = "box";            ///< box, roundedBox, capsule, cylinder, sphere, cone
-    engine::Vec3 size{0.1f, 0.1f, 0.1f};  ///< metres; round shapes: x the diameter, y the length
-    engine::Vec3 at, rot;                 ///< position and Euler degrees in the bone's frame
-    std::string color = "#ffffff";        ///< a colour name of the entry, or "#rrggbb"
+    std::string bone;                    ///< for boards: ignored (the board's own frame)
+    std::string shape = "box";           ///< box, roundedBox, capsule, cylinder, sphere, cone
+    engine::Vec3 size{0.1f, 0.1f, 0.1f}; ///< metres; round shapes: x the diameter, y the length
+    engine::Vec3 at, rot;                ///< position and Euler degrees in the bone's frame
+    std::string color = "#ffffff";       ///< a colour name of the entry, or "#rrggbb"
 };
 
 /// A body build: bone lengths and thicknesses, scaled from the standard runner.
 struct BodySpec {
     std::string codeBody;
-    std::string style = "human";  ///< human or robot
+    std::string style = "human"; ///< human or robot
     float height = 1, width = 1, limb = 1, head = 1;
 };
 
 /// Where one attached model sits on one body (an `ItemAddHero` record).
 struct AttachSpec {
-    std::string item;  ///< Skis, ShoeLeft, ShoeRight, Magnet, Rocket, Cable
+    std::string item; ///< Skis, ShoeLeft, ShoeRight, Magnet, Rocket, Cable
     std::string bone;
     engine::Vec3 point, angle, scale{1, 1, 1};
 };
@@ -48,7 +48,7 @@ struct BoardSpec {
     std::string id, name;
     float cost = 10000;
     int note = 0;
-    std::string shape = "classic";  ///< classic, surf, pointed, round
+    std::string shape = "classic"; ///< classic, surf, pointed, round
     std::map<std::string, engine::Color, std::less<>> colors;
     std::vector<PartSpec> parts;
 };
@@ -84,14 +84,14 @@ struct CharacterCatalogue {
     RunnerTuning runner;
     CameraSpec camera;
     std::vector<BodySpec> bodies;
-    std::vector<AttachSpec> attachments;         ///< with the body code in `attachmentBodies`
-    std::vector<std::string> attachmentBodies;   ///< parallel to `attachments`
+    std::vector<AttachSpec> attachments;       ///< with the body code in `attachmentBodies`
+    std::vector<std::string> attachmentBodies; ///< parallel to `attachments`
     std::vector<CharacterSpec> characters;
     std::vector<BoardSpec> boards;
-    std::map<std::string, ClipSet, std::less<>> clipSets;  ///< with "base" sets already merged in
+    std::map<std::string, ClipSet, std::less<>> clipSets; ///< with "base" sets already merged in
     ChaserSpec chaser;
     std::map<std::string, engine::Color, std::less<>> policeColors;
-    std::vector<std::string> problems;           ///< everything that was wrong, one line each
+    std::vector<std::string> problems; ///< everything that was wrong, one line each
 
     const BodySpec* FindBody(std::string_view codeBody) const;
 };
@@ -102,4 +102,4 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text);
 /// The catalogue of assets/characters/characters.json, read once per process.
 const CharacterCatalogue& LoadCharacterCatalogue();
 
-}  // namespace game
+} // namespace game

@@ -97,15 +97,19 @@ ClipPtr RollSkis() {
     Pose low = RidePose(0);
     low.Set(LUL, -95).Set(LLL, 125).Set(LUR, -90).Set(LLR, 120).Set(Spine, 45).Set(Head, -30);
     low.lift = {0, -0.2f, 0};
-    return Posed("rollSkis", 0.75f, WrapMode::once, {{0.0f, RidePose(0)}, {0.15f, low}, {0.6f, low}, {0.75f, RidePose(0)}});
+    return Posed("rollSkis", 0.75f, WrapMode::once,
+                 {{0.0f, RidePose(0)}, {0.15f, low}, {0.6f, low}, {0.75f, RidePose(0)}});
 }
 
 ClipPtr WallClip(const char* name, float lean) {
     Pose ride = Leaned(RidePose(0), lean);
     ride.Set(Spine, 10);
-    if (lean > 0) ride.Set(AUL, -20, 0, -95);
-    else ride.Set(AUR, -20, 0, 95);
-    return Posed(name, 0.8f, WrapMode::once, {{0.0f, RidePose(0)}, {0.2f, ride}, {0.6f, ride}, {0.8f, RidePose(0)}});
+    if (lean > 0)
+        ride.Set(AUL, -20, 0, -95);
+    else
+        ride.Set(AUR, -20, 0, 95);
+    return Posed(name, 0.8f, WrapMode::once,
+                 {{0.0f, RidePose(0)}, {0.2f, ride}, {0.6f, ride}, {0.8f, RidePose(0)}});
 }
 
 ClipPtr LookBack(const char* name, float turn) {
@@ -118,23 +122,26 @@ ClipPtr LookBack(const char* name, float turn) {
     });
 }
 
-}  // namespace
+} // namespace
 
 namespace clips_scenes {
 /// The crash, menu, balloon and chaser clips (CharacterClips_Scenes.cpp).
 void AddSceneClips(const std::function<void(poses::ClipPtr)>& add);
-}  // namespace clips_scenes
+} // namespace clips_scenes
 
 //-----------------------------------------------------------------------------
 // [SECTION] Library
 //-----------------------------------------------------------------------------
 
-void ClipLibrary::Add(std::shared_ptr<AnimationClip> clip) { clips_.push_back(std::move(clip)); }
+void ClipLibrary::Add(std::shared_ptr<AnimationClip> clip) {
+    clips_.push_back(std::move(clip));
+}
 
 ClipLibrary::ClipLibrary() {
     const RunStyle run;
     Add(Sampled("runNormal", 0.66f, WrapMode::loop, 12, [run](float t) { return RunPose(t, run); }));
-    Add(Sampled("runMagnet", 0.66f, WrapMode::loop, 12, [run](float t) { return WithMagnet(RunPose(t, run)); }));
+    Add(Sampled("runMagnet", 0.66f, WrapMode::loop, 12,
+                [run](float t) { return WithMagnet(RunPose(t, run)); }));
     RunStyle robot;
     robot.knee = 35;
     robot.elbow = -20;
@@ -145,13 +152,15 @@ ClipLibrary::ClipLibrary() {
     Add(Sampled("runSkis", 1.2f, WrapMode::loop, 8, RidePose));
     Add(Sampled("runSkisMagnet", 1.2f, WrapMode::loop, 8, [](float t) { return WithMagnet(RidePose(t)); }));
     Add(Sampled("runRocket", 0.8f, WrapMode::loop, 8, RocketPose));
-    Add(Sampled("runRocketMagnet", 0.8f, WrapMode::loop, 8, [](float t) { return WithMagnet(RocketPose(t)); }));
+    Add(Sampled("runRocketMagnet", 0.8f, WrapMode::loop, 8,
+                [](float t) { return WithMagnet(RocketPose(t)); }));
     Add(Sampled("runCable", 1.0f, WrapMode::loop, 8, BikePose));
     Add(Sampled("runCableMagnet", 1.0f, WrapMode::loop, 8, [](float t) { return WithMagnet(BikePose(t)); }));
     Pose star = Stretch();
     ArmsOut(star, 125);
     star.Set(LUL, -10, 0, -22).Set(LUR, -10, 0, 22);
-    Add(Posed("runJumper", 0.9f, WrapMode::once, {{0.0f, Crouch()}, {0.2f, Stretch()}, {0.6f, star}, {0.9f, star}}));
+    Add(Posed("runJumper", 0.9f, WrapMode::once,
+              {{0.0f, Crouch()}, {0.2f, Stretch()}, {0.6f, star}, {0.9f, star}}));
 
     Add(JumpClip("jumpTuck", false, false));
     Add(JumpClip("jumpSpin", true, false));
@@ -176,7 +185,8 @@ ClipLibrary::ClipLibrary() {
     Pose fallBoard = RidePose(0);
     ArmsOut(fallBoard, 70, -20);
     Add(Posed("fallSkis", 0.5f, WrapMode::once, {{0.0f, RidePose(0)}, {0.5f, fallBoard}}));
-    Add(Posed("fallSkisMagnet", 0.5f, WrapMode::once, {{0.0f, WithMagnet(RidePose(0))}, {0.5f, WithMagnet(fallBoard)}}));
+    Add(Posed("fallSkisMagnet", 0.5f, WrapMode::once,
+              {{0.0f, WithMagnet(RidePose(0))}, {0.5f, WithMagnet(fallBoard)}}));
 
     auto runBase = [run](float t) { return RunPose(t, run); };
     Add(LaneClip("moveLeft", 14, runBase));
@@ -213,4 +223,4 @@ AnimClip ClipLibrary::Find(std::string_view name) const {
     return nullptr;
 }
 
-}  // namespace game
+} // namespace game

@@ -16,7 +16,7 @@ namespace game {
 
 /// The bones of every character model, parent before child.
 namespace Bones {
-inline constexpr const char* kModel = "Model";  ///< the body's root; clips lift and turn it
+inline constexpr const char* kModel = "Model"; ///< the body's root; clips lift and turn it
 inline constexpr const char* kHips = "Hips";
 inline constexpr const char* kSpine = "Spine";
 inline constexpr const char* kChest = "Chest";
@@ -35,10 +35,10 @@ inline constexpr const char* kLegUpperR = "LegUpperR";
 inline constexpr const char* kLegLowerR = "LegLowerR";
 inline constexpr const char* kFootR = "FootR";
 // Attachment bones (what the `ItemAddHero` records name).
-inline constexpr const char* kBoneSkis = "BoneSkis";  ///< under the feet, not moved by the clips
-inline constexpr const char* kBoneBike = "BoneBike";  ///< under the body, not moved by the clips
-inline constexpr const char* kBoneBack = "BoneBack";  ///< on the back of the chest
-}  // namespace Bones
+inline constexpr const char* kBoneSkis = "BoneSkis"; ///< under the feet, not moved by the clips
+inline constexpr const char* kBoneBike = "BoneBike"; ///< under the body, not moved by the clips
+inline constexpr const char* kBoneBack = "BoneBack"; ///< on the back of the chest
+} // namespace Bones
 
 class ClipLibrary {
 public:
@@ -50,9 +50,9 @@ public:
     const std::vector<AnimClip>& all() const { return clips_; }
     /// The camera rig's menu → run state machine: "CameraMenu" (default) → trigger "TriPlay" →
     /// "CameraMenuToRun" → its end → "CameraMenuRun"; trigger "TriReset" goes back to the menu.
-    std::shared_ptr<const engine::AnimatorController> CameraRig(engine::Vec3 menuPoint, engine::Vec3 menuAngle,
-                                                                      engine::Vec3 runPoint, engine::Vec3 runAngle,
-                                                                      float seconds) const;
+    std::shared_ptr<const engine::AnimatorController> CameraRig(engine::Vec3 menuPoint,
+                                                                engine::Vec3 menuAngle, engine::Vec3 runPoint,
+                                                                engine::Vec3 runAngle, float seconds) const;
 
 private:
     ClipLibrary();
@@ -60,4 +60,4 @@ private:
     std::vector<AnimClip> clips_;
 };
 
-}  // namespace game
+} // namespace game

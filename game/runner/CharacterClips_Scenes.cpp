@@ -32,16 +32,23 @@ Pose Lying(float pitch) {
 
 void AddCrashes(const std::function<void(ClipPtr)>& add) {
     Pose recoil;
-    recoil.Set(Spine, -18).Set(Head, -25).Set(AUL, -50, 0, -20).Set(AUR, -50, 0, 20).Set(LUL, -20).Set(LLL, 20);
+    recoil.Set(Spine, -18)
+        .Set(Head, -25)
+        .Set(AUL, -50, 0, -20)
+        .Set(AUR, -50, 0, 20)
+        .Set(LUL, -20)
+        .Set(LLL, 20);
     Pose tipping = Lying(-35);
     tipping.lift = {0, 0.05f, 0};
-    add(Posed("dieFront", 1.1f, WrapMode::once, {{0.0f, recoil}, {0.2f, tipping}, {0.6f, Lying(-90)}, {1.1f, Lying(-90)}}));
+    add(Posed("dieFront", 1.1f, WrapMode::once,
+              {{0.0f, recoil}, {0.2f, tipping}, {0.6f, Lying(-90)}, {1.1f, Lying(-90)}}));
 
     Pose stumble;
     stumble.Set(Spine, 30).Set(Head, 10).Set(AUL, -70, 0, -10).Set(AUR, -70, 0, 10).Set(LUL, 20).Set(LLL, 40);
     Pose forward = Lying(40);
     forward.lift = {0, 0.05f, 0};
-    add(Posed("dieBack", 1.1f, WrapMode::once, {{0.0f, stumble}, {0.25f, forward}, {0.65f, Lying(90)}, {1.1f, Lying(90)}}));
+    add(Posed("dieBack", 1.1f, WrapMode::once,
+              {{0.0f, stumble}, {0.25f, forward}, {0.65f, Lying(90)}, {1.1f, Lying(90)}}));
 
     Pose spin = recoil;
     spin[Model] = {0, 120, 12};
@@ -52,14 +59,16 @@ void AddCrashes(const std::function<void(ClipPtr)>& add) {
     sat.lift = {0, -0.48f, 0};
     Pose dizzy = sat;
     dizzy[Head] = {15, 0, 14};
-    add(Posed("dieBackScene", 1.4f, WrapMode::once, {{0.0f, recoil}, {0.3f, spin}, {0.7f, sat}, {1.0f, dizzy}, {1.4f, sat}}));
+    add(Posed("dieBackScene", 1.4f, WrapMode::once,
+              {{0.0f, recoil}, {0.3f, spin}, {0.7f, sat}, {1.0f, dizzy}, {1.4f, sat}}));
 
     Pose hands;
     hands.Set(AUL, -165, 0, -18).Set(ALL, -20).Set(AUR, -165, 0, 18).Set(ALR, -20).Set(Head, -5);
     Pose kneel = hands;
     kneel.Set(LUL, 0).Set(LLL, 92).Set(FL, 10).Set(LUR, -85).Set(LLR, 90).Set(Spine, 12).Set(Head, 20);
     kneel.lift = {0, -0.42f, 0};
-    add(Posed("dieCatch", 1.2f, WrapMode::once, {{0.0f, Pose()}, {0.25f, hands}, {0.7f, kneel}, {1.2f, kneel}}));
+    add(Posed("dieCatch", 1.2f, WrapMode::once,
+              {{0.0f, Pose()}, {0.25f, hands}, {0.7f, kneel}, {1.2f, kneel}}));
 }
 
 //-----------------------------------------------------------------------------
@@ -71,7 +80,10 @@ void AddMenu(const std::function<void(ClipPtr)>& add) {
         const float a = t * kTau;
         Pose p;
         p.Set(Chest, 2 * std::sin(a)).Set(Head, -2 * std::sin(a), 12 * std::sin(a));
-        p.Set(AUL, 0, 0, -6 - 2 * std::sin(a)).Set(AUR, 0, 0, 6 + 2 * std::sin(a)).Set(ALL, -10).Set(ALR, -10);
+        p.Set(AUL, 0, 0, -6 - 2 * std::sin(a))
+            .Set(AUR, 0, 0, 6 + 2 * std::sin(a))
+            .Set(ALL, -10)
+            .Set(ALR, -10);
         p.lift = {0, 0.01f * std::sin(a), 0};
         return p;
     }));
@@ -79,7 +91,10 @@ void AddMenu(const std::function<void(ClipPtr)>& add) {
         const float a = t * kTau, bounce = std::fabs(std::sin(2 * a));
         Pose p;
         p.Set(LUL, -14 * bounce).Set(LLL, 26 * bounce).Set(LUR, -14 * bounce).Set(LLR, 26 * bounce);
-        p.Set(AUL, -35 + 30 * std::sin(a), 0, -14).Set(ALL, -95).Set(AUR, -35 - 30 * std::sin(a), 0, 14).Set(ALR, -95);
+        p.Set(AUL, -35 + 30 * std::sin(a), 0, -14)
+            .Set(ALL, -95)
+            .Set(AUR, -35 - 30 * std::sin(a), 0, 14)
+            .Set(ALR, -95);
         p.Set(Chest, 4, 14 * std::sin(a)).Set(Head, -4, -8 * std::sin(a));
         p.lift = {0, -0.08f * bounce + 0.04f, 0};
         return p;
@@ -92,13 +107,17 @@ void AddMenu(const std::function<void(ClipPtr)>& add) {
     startled.lift = {0, 0.35f, 0};
     Pose ready = Crouch();
     ready.Set(AUL, 45, 0, -10).Set(AUR, -50, 0, 10);
-    add(Posed("ohNoMenu", 1.4f, WrapMode::once,
-              {{0.0f, Pose()}, {0.3f, look}, {0.55f, look}, {0.8f, startled}, {1.05f, Crouch()}, {1.4f, ready}}));
+    add(Posed(
+        "ohNoMenu", 1.4f, WrapMode::once,
+        {{0.0f, Pose()}, {0.3f, look}, {0.55f, look}, {0.8f, startled}, {1.05f, Crouch()}, {1.4f, ready}}));
 
     add(Sampled("actionRobot", 1.6f, WrapMode::loop, 16, [](float t) {
         const float a = t * kTau, step = std::sin(2 * a);
         Pose p;
-        p.Set(AUL, -90 + 50 * std::sin(a), 0, -10).Set(ALL, -90).Set(AUR, -90 - 50 * std::sin(a), 0, 10).Set(ALR, -90);
+        p.Set(AUL, -90 + 50 * std::sin(a), 0, -10)
+            .Set(ALL, -90)
+            .Set(AUR, -90 - 50 * std::sin(a), 0, 10)
+            .Set(ALR, -90);
         p.Set(LUL, -25 * std::max(0.0f, step)).Set(LLL, 40 * std::max(0.0f, step));
         p.Set(LUR, -25 * std::max(0.0f, -step)).Set(LLR, 40 * std::max(0.0f, -step));
         p.Set(Head, 0, 0, 15 * std::sin(a)).Set(Chest, 0, 20 * std::sin(a));
@@ -106,7 +125,14 @@ void AddMenu(const std::function<void(ClipPtr)>& add) {
     }));
 
     Pose hang;
-    hang.Set(AUL, -172, 0, -8).Set(ALL, -5).Set(AUR, -172, 0, 8).Set(ALR, -5).Set(LUL, -12).Set(LLL, 20).Set(LUR, 8).Set(LLR, 30);
+    hang.Set(AUL, -172, 0, -8)
+        .Set(ALL, -5)
+        .Set(AUR, -172, 0, 8)
+        .Set(ALR, -5)
+        .Set(LUL, -12)
+        .Set(LLL, 20)
+        .Set(LUR, 8)
+        .Set(LLR, 30);
     hang.lift = {0, 0.1f, 0};
     add(Posed("balloonUp", 1.0f, WrapMode::once, {{0.0f, Crouch()}, {0.3f, Stretch()}, {1.0f, hang}}));
     add(Sampled("balloonDriver", 1.6f, WrapMode::loop, 8, [hang](float t) {
@@ -117,7 +143,8 @@ void AddMenu(const std::function<void(ClipPtr)>& add) {
         p[LUR].x = -20 - 15 * std::sin(a);
         return p;
     }));
-    add(Posed("balloonDown", 1.0f, WrapMode::once, {{0.0f, hang}, {0.5f, Opening()}, {0.8f, Crouch()}, {1.0f, Pose()}}));
+    add(Posed("balloonDown", 1.0f, WrapMode::once,
+              {{0.0f, hang}, {0.5f, Opening()}, {0.8f, Crouch()}, {1.0f, Pose()}}));
 }
 
 //-----------------------------------------------------------------------------
@@ -135,9 +162,13 @@ void AddChaser(const std::function<void(ClipPtr)>& add) {
     heavy.knee = 55;
     heavy.bob = 0.09f;
     heavy.lean = 14;
-    add(Sampled("guardRun", 0.62f, WrapMode::loop, 12, [heavy](float t) { return Baton(RunPose(t, heavy)); }));
+    add(Sampled("guardRun", 0.62f, WrapMode::loop, 12,
+                [heavy](float t) { return Baton(RunPose(t, heavy)); }));
     add(Posed("guardJump", 1.2f, WrapMode::once,
-              {{0.0f, Baton(Crouch())}, {0.2f, Baton(Stretch())}, {0.6f, Baton(Opening())}, {1.2f, Baton(Opening())}}));
+              {{0.0f, Baton(Crouch())},
+               {0.2f, Baton(Stretch())},
+               {0.6f, Baton(Opening())},
+               {1.2f, Baton(Opening())}}));
     add(Sampled("guardFall", 0.6f, WrapMode::once, 6, [](float t) { return Baton(Flail(t)); }));
     add(Sampled("guardStun", 1.8f, WrapMode::once, 12, [](float t) {
         const float a = t * kTau * 2;
@@ -152,7 +183,8 @@ void AddChaser(const std::function<void(ClipPtr)>& add) {
     reach.Set(LUL, -45).Set(LLL, 30).Set(LUR, 20).Set(LLR, 20);
     Pose grab = reach;
     grab.Set(AUL, -70, 0, 10).Set(AUR, -70, 0, -10).Set(ALL, -60).Set(ALR, -60);
-    add(Posed("guardAttack", 1.0f, WrapMode::once, {{0.0f, Baton(Pose())}, {0.3f, reach}, {0.6f, grab}, {1.0f, grab}}));
+    add(Posed("guardAttack", 1.0f, WrapMode::once,
+              {{0.0f, Baton(Pose())}, {0.3f, reach}, {0.6f, grab}, {1.0f, grab}}));
     add(Sampled("guardIdle", 2.0f, WrapMode::loop, 8, [](float t) {
         const float a = t * kTau;
         Pose p = Baton(Pose());
@@ -163,12 +195,16 @@ void AddChaser(const std::function<void(ClipPtr)>& add) {
     }));
 
     ClipPtr lights = Make("policeLights", 0.5f, WrapMode::loop);
-    lights->AddActiveKey("LightRed", 0.0f, true).AddActiveKey("LightRed", 0.25f, false).AddActiveKey("LightRed", 0.5f, true);
-    lights->AddActiveKey("LightBlue", 0.0f, false).AddActiveKey("LightBlue", 0.25f, true).AddActiveKey("LightBlue", 0.5f, false);
+    lights->AddActiveKey("LightRed", 0.0f, true)
+        .AddActiveKey("LightRed", 0.25f, false)
+        .AddActiveKey("LightRed", 0.5f, true);
+    lights->AddActiveKey("LightBlue", 0.0f, false)
+        .AddActiveKey("LightBlue", 0.25f, true)
+        .AddActiveKey("LightBlue", 0.5f, false);
     add(lights);
 }
 
-}  // namespace
+} // namespace
 
 namespace clips_scenes {
 void AddSceneClips(const std::function<void(ClipPtr)>& add) {
@@ -176,15 +212,15 @@ void AddSceneClips(const std::function<void(ClipPtr)>& add) {
     AddMenu(add);
     AddChaser(add);
 }
-}  // namespace clips_scenes
+} // namespace clips_scenes
 
 //-----------------------------------------------------------------------------
 // [SECTION] Camera
 //-----------------------------------------------------------------------------
 
-std::shared_ptr<const engine::AnimatorController> ClipLibrary::CameraRig(engine::Vec3 menuPoint, engine::Vec3 menuAngle,
-                                                                       engine::Vec3 runPoint, engine::Vec3 runAngle,
-                                                                       float seconds) const {
+std::shared_ptr<const engine::AnimatorController>
+ClipLibrary::CameraRig(engine::Vec3 menuPoint, engine::Vec3 menuAngle, engine::Vec3 runPoint,
+                       engine::Vec3 runAngle, float seconds) const {
     using engine::KeyInterpolation;
     auto menu = Make("CameraMenu", 1.0f, WrapMode::loop);
     menu->AddPositionKey("", 0, menuPoint).AddEulerKey("", 0, menuAngle);
@@ -194,7 +230,8 @@ std::shared_ptr<const engine::AnimatorController> ClipLibrary::CameraRig(engine:
     toRun->AddPositionKey("", 0, menuPoint, KeyInterpolation::smooth)
         .AddPositionKey("", seconds * 0.5f, mid, KeyInterpolation::smooth)
         .AddPositionKey("", seconds, runPoint, KeyInterpolation::smooth);
-    toRun->AddEulerKey("", 0, menuAngle, KeyInterpolation::smooth).AddEulerKey("", seconds, runAngle, KeyInterpolation::smooth);
+    toRun->AddEulerKey("", 0, menuAngle, KeyInterpolation::smooth)
+        .AddEulerKey("", seconds, runAngle, KeyInterpolation::smooth);
     toRun->AddEvent(seconds, "StartMainGame");
     auto run = Make(CameraController::kStateMenuRun, 1.0f, WrapMode::loop);
     run->AddPositionKey("", 0, runPoint).AddEulerKey("", 0, runAngle);
@@ -209,4 +246,4 @@ std::shared_ptr<const engine::AnimatorController> ClipLibrary::CameraRig(engine:
     return c;
 }
 
-}  // namespace game
+} // namespace game

@@ -23,8 +23,12 @@
 
 namespace game {
 
-std::string RunnerTemplateNames::Character(std::string_view id) { return "Hero" + std::string(id); }
-std::string RunnerTemplateNames::Board(std::string_view id) { return "Skis" + std::string(id); }
+std::string RunnerTemplateNames::Character(std::string_view id) {
+    return "Hero" + std::string(id);
+}
+std::string RunnerTemplateNames::Board(std::string_view id) {
+    return "Skis" + std::string(id);
+}
 
 namespace props {
 // CharacterProps.cpp
@@ -32,7 +36,7 @@ engine::GameObject* BuildBoard(ModelKit& kit, const BoardSpec& entry, const Char
 void BuildWornModels(ModelKit& kit, const CharacterCatalogue& catalogue, RunnerTemplates& out);
 engine::GameObject* BuildPoliceCar(ModelKit& kit, const CharacterCatalogue& catalogue);
 engine::GameObject* BuildFakeShadow(ModelKit& kit);
-}  // namespace props
+} // namespace props
 
 namespace {
 
@@ -49,7 +53,8 @@ GameObject* BuildBody(ModelKit& kit, GameObject* root, const BodySpec& body, con
     const float h = body.height, w = body.width, l = body.limb, hd = body.head;
     const bool robot = body.style == "robot";
     std::map<std::string, PartMeshes, std::less<>> meshes;
-    auto part = [&](const char* bone, const char* shape, Vec3 size, Vec3 at, const char* color, Vec3 rot = {}) {
+    auto part = [&](const char* bone, const char* shape, Vec3 size, Vec3 at, const char* color,
+                    Vec3 rot = {}) {
         meshes[bone].Add(PartSpec{bone, shape, size, at, rot, color}, colors);
     };
 
@@ -63,10 +68,12 @@ GameObject* BuildBody(ModelKit& kit, GameObject* root, const BodySpec& body, con
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? -1.0f : 1.0f;
         const bool left = side == 0;
-        GameObject* upper = kit.Node(left ? Bones::kArmUpperL : Bones::kArmUpperR, chest, {s * (0.31f * w + 0.07f * l), 0.36f * h, 0});
+        GameObject* upper = kit.Node(left ? Bones::kArmUpperL : Bones::kArmUpperR, chest,
+                                     {s * (0.31f * w + 0.07f * l), 0.36f * h, 0});
         GameObject* lower = kit.Node(left ? Bones::kArmLowerL : Bones::kArmLowerR, upper, {0, -0.34f * h, 0});
         kit.Node(left ? Bones::kHandL : Bones::kHandR, lower, {0, -0.3f * h, 0});
-        GameObject* thigh = kit.Node(left ? Bones::kLegUpperL : Bones::kLegUpperR, hips, {s * 0.13f * w, -0.08f * h, 0});
+        GameObject* thigh =
+            kit.Node(left ? Bones::kLegUpperL : Bones::kLegUpperR, hips, {s * 0.13f * w, -0.08f * h, 0});
         GameObject* shin = kit.Node(left ? Bones::kLegLowerL : Bones::kLegLowerR, thigh, {0, -0.4f * h, 0});
         kit.Node(left ? Bones::kFootL : Bones::kFootR, shin, {0, -0.36f * h, 0});
 
@@ -85,7 +92,8 @@ GameObject* BuildBody(ModelKit& kit, GameObject* root, const BodySpec& body, con
             // Springs for shins: coils round a rod.
             part(ll, "cylinder", {0.06f, 0.36f * h, 0.06f}, {0, -0.18f * h, 0}, "dark");
             for (int k = 0; k < 4; ++k)
-                part(ll, "cylinder", {0.22f * l, 0.04f, 0.22f * l}, {0, -0.05f - 0.085f * h * static_cast<float>(k), 0}, "accent");
+                part(ll, "cylinder", {0.22f * l, 0.04f, 0.22f * l},
+                     {0, -0.05f - 0.085f * h * static_cast<float>(k), 0}, "accent");
             part(foot, "box", {0.22f * l, 0.12f, 0.34f * l}, {0, 0, 0.05f}, "shoes");
         } else {
             part(au, "capsule", {0.2f * l, 0.38f * h, 0.2f * l}, {0, -0.16f * h, 0}, "top");
@@ -156,7 +164,7 @@ GameObject* BuildCharacter(ModelKit& kit, const CharacterSpec& entry, const Char
 
     auto* body2 = root->AddComponent<engine::Rigidbody>();
     body2->interpolation = engine::RigidbodyInterpolation::interpolate;
-    body2->sleepDelay = 0;  // woken every frame by the runner anyway
+    body2->sleepDelay = 0; // woken every frame by the runner anyway
     auto* anim = root->AddComponent<engine::Animation>();
 
     auto* hero = root->AddComponent<HeroController>();
@@ -190,7 +198,7 @@ GameObject* BuildChaser(ModelKit& kit, const CharacterCatalogue& catalogue) {
     GameObject* root = kit.Node(RunnerTemplateNames::kChaser, nullptr);
     BuildBody(kit, root, entry.body, entry.colors, entry.parts);
     auto* anim = root->AddComponent<engine::Animation>();
-    ClipSet set{{"run", {"guardRun"}}, {"jump", {"guardJump"}}, {"fall", {"guardFall"}},
+    ClipSet set{{"run", {"guardRun"}},   {"jump", {"guardJump"}},     {"fall", {"guardFall"}},
                 {"stun", {"guardStun"}}, {"attack", {"guardAttack"}}, {"idle", {"guardIdle"}}};
     AddClips(anim, set, "guardIdle");
     auto* enemy = root->AddComponent<EnemyController>();
@@ -211,7 +219,7 @@ GameObject* BuildChaser(ModelKit& kit, const CharacterCatalogue& catalogue) {
     return root;
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Catalogue
@@ -241,7 +249,8 @@ RunnerTemplates BuildRunnerTemplates(engine::Engine& engine, const CharacterCata
     ModelKit kit(engine);
     RunnerTemplates out;
     out.fakeShadow = props::BuildFakeShadow(kit);
-    for (const CharacterSpec& c : catalogue.characters) out.characters.push_back(BuildCharacter(kit, c, catalogue, out.fakeShadow));
+    for (const CharacterSpec& c : catalogue.characters)
+        out.characters.push_back(BuildCharacter(kit, c, catalogue, out.fakeShadow));
     for (const BoardSpec& b : catalogue.boards) out.boards.push_back(props::BuildBoard(kit, b, catalogue));
     props::BuildWornModels(kit, catalogue, out);
     out.chaser = BuildChaser(kit, catalogue);
@@ -249,4 +258,4 @@ RunnerTemplates BuildRunnerTemplates(engine::Engine& engine, const CharacterCata
     return out;
 }
 
-}  // namespace game
+} // namespace game

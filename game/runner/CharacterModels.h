@@ -13,7 +13,7 @@
 namespace engine {
 class Engine;
 class GameObject;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -46,7 +46,7 @@ inline constexpr const char* kFakeShadow = "FakeShadow";
 /// "Hero" + id and "Skis" + id.
 std::string Character(std::string_view id);
 std::string Board(std::string_view id);
-}  // namespace RunnerTemplateNames
+} // namespace RunnerTemplateNames
 
 /// Builds every template once per engine; a second call returns the ones already built.
 RunnerTemplates BuildRunnerTemplates(engine::Engine& engine, const CharacterCatalogue& catalogue);
@@ -63,4 +63,4 @@ std::vector<std::string_view> HeroClipFieldNames();
 /// binding (a steady frame allocates nothing). Leaves nothing playing.
 void PrepareHeroClips(HeroController& hero);
 
-}  // namespace game
+} // namespace game

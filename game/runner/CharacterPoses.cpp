@@ -15,21 +15,23 @@ using engine::WrapMode;
 
 namespace {
 constexpr const char* kBoneName[kBones] = {
-    Bones::kModel,     Bones::kHips,      Bones::kSpine,     Bones::kChest,     Bones::kNeck,      Bones::kHead,
-    Bones::kArmUpperL, Bones::kArmLowerL, Bones::kHandL,     Bones::kArmUpperR, Bones::kArmLowerR, Bones::kHandR,
-    Bones::kLegUpperL, Bones::kLegLowerL, Bones::kFootL,     Bones::kLegUpperR, Bones::kLegLowerR, Bones::kFootR};
+    Bones::kModel,     Bones::kHips,      Bones::kSpine, Bones::kChest,     Bones::kNeck,      Bones::kHead,
+    Bones::kArmUpperL, Bones::kArmLowerL, Bones::kHandL, Bones::kArmUpperR, Bones::kArmLowerR, Bones::kHandR,
+    Bones::kLegUpperL, Bones::kLegLowerL, Bones::kFootL, Bones::kLegUpperR, Bones::kLegLowerR, Bones::kFootR};
 
-}  // namespace
-
+} // namespace
 
 void Key(AnimationClip& c, float t, const Pose& p, KeyInterpolation k) {
     for (int b = 0; b < kBones; ++b) c.AddEulerKey(kBoneName[b], t, p.e[static_cast<size_t>(b)], k);
     c.AddPositionKey(kBoneName[Model], t, p.lift, k);
 }
 
-ClipPtr Make(const char* name, float length, WrapMode wrap) { return std::make_shared<AnimationClip>(name, length, wrap); }
+ClipPtr Make(const char* name, float length, WrapMode wrap) {
+    return std::make_shared<AnimationClip>(name, length, wrap);
+}
 
-ClipPtr Sampled(const char* name, float length, WrapMode wrap, int keys, const std::function<Pose(float)>& pose) {
+ClipPtr Sampled(const char* name, float length, WrapMode wrap, int keys,
+                const std::function<Pose(float)>& pose) {
     ClipPtr c = Make(name, length, wrap);
     for (int i = 0; i <= keys; ++i) {
         const float phase = static_cast<float>(i) / static_cast<float>(keys);
@@ -38,12 +40,12 @@ ClipPtr Sampled(const char* name, float length, WrapMode wrap, int keys, const s
     return c;
 }
 
-ClipPtr Posed(const char* name, float length, WrapMode wrap, std::initializer_list<std::pair<float, Pose>> poses) {
+ClipPtr Posed(const char* name, float length, WrapMode wrap,
+              std::initializer_list<std::pair<float, Pose>> poses) {
     ClipPtr c = Make(name, length, wrap);
     for (const auto& [t, p] : poses) Key(*c, t, p);
     return c;
 }
-
 
 float Bump(float phase, float from, float to) {
     if (phase <= from || phase >= to) return 0;
@@ -54,7 +56,9 @@ void ArmsOut(Pose& p, float up, float forward) {
     p.Set(AUL, forward, 0, -up).Set(AUR, forward, 0, up);
 }
 
-void MagnetArm(Pose& p) { p.Set(AUR, -85, 0, 6).Set(ALR, -10).Set(HR, 0); }
+void MagnetArm(Pose& p) {
+    p.Set(AUR, -85, 0, 6).Set(ALR, -10).Set(HR, 0);
+}
 
 Pose RunPose(float phase, const RunStyle& s) {
     const float a = phase * kTau, sn = std::sin(a), cs = std::cos(a);
@@ -63,7 +67,10 @@ Pose RunPose(float phase, const RunStyle& s) {
     const float kneeL = 12 + s.knee * std::max(0.0f, cs), kneeR = 12 + s.knee * std::max(0.0f, -cs);
     p.Set(LUL, thighL).Set(LLL, kneeL).Set(FL, -0.4f * (thighL + kneeL) + 10);
     p.Set(LUR, thighR).Set(LLR, kneeR).Set(FR, -0.4f * (thighR + kneeR) + 10);
-    p.Set(AUL, s.arm * sn, 0, -8).Set(ALL, s.elbow + 10 * sn).Set(AUR, -s.arm * sn, 0, 8).Set(ALR, s.elbow - 10 * sn);
+    p.Set(AUL, s.arm * sn, 0, -8)
+        .Set(ALL, s.elbow + 10 * sn)
+        .Set(AUR, -s.arm * sn, 0, 8)
+        .Set(ALR, s.elbow - 10 * sn);
     p.Set(Hips, 0, 8 * sn).Set(Spine, s.lean).Set(Chest, 4, -12 * sn).Set(Head, -s.lean * 0.8f);
     p.lift = {0, s.bob * (0.6f + 0.4f * std::cos(2 * a)) - 0.03f, 0};
     return p;
@@ -84,7 +91,12 @@ Pose RidePose(float phase) {
 Pose RocketPose(float phase) {
     const float a = phase * kTau;
     Pose p;
-    p.Set(LUL, 18 + 6 * std::sin(a)).Set(LLL, 30).Set(FL, 25).Set(LUR, 22 - 6 * std::sin(a)).Set(LLR, 34).Set(FR, 25);
+    p.Set(LUL, 18 + 6 * std::sin(a))
+        .Set(LLL, 30)
+        .Set(FL, 25)
+        .Set(LUR, 22 - 6 * std::sin(a))
+        .Set(LLR, 34)
+        .Set(FR, 25);
     p.Set(Spine, 24).Set(Chest, 8).Set(Head, -26);
     p.Set(AUL, 30, 0, -24).Set(ALL, -20).Set(AUR, 30, 0, 24).Set(ALR, -20);
     p.lift = {0, 0.08f * std::sin(a), 0};
@@ -154,5 +166,4 @@ Pose WithMagnet(Pose p) {
     return p;
 }
 
-
-}  // namespace game::poses
+} // namespace game::poses

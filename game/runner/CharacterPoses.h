@@ -14,7 +14,27 @@
 
 namespace game::poses {
 
-enum B : int { Model, Hips, Spine, Chest, Neck, Head, AUL, ALL, HL, AUR, ALR, HR, LUL, LLL, FL, LUR, LLR, FR, kBones };
+enum B : int {
+    Model,
+    Hips,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    AUL,
+    ALL,
+    HL,
+    AUR,
+    ALR,
+    HR,
+    LUL,
+    LLL,
+    FL,
+    LUR,
+    LLR,
+    FR,
+    kBones
+};
 
 using ClipPtr = std::shared_ptr<engine::AnimationClip>;
 inline constexpr float kTau = 6.2831853f;
@@ -51,13 +71,13 @@ struct RunStyle {
     float stride = 38, knee = 65, arm = 42, elbow = -75, lean = 10, bob = 0.07f;
 };
 Pose RunPose(float phase, const RunStyle& s = {});
-Pose RidePose(float phase);    ///< riding a hoverboard
-Pose RocketPose(float phase);  ///< flying with the jetpack
-Pose BikePose(float phase);    ///< seated on the hoverbike
+Pose RidePose(float phase);   ///< riding a hoverboard
+Pose RocketPose(float phase); ///< flying with the jetpack
+Pose BikePose(float phase);   ///< seated on the hoverbike
 Pose Crouch();
 Pose Stretch();
 Pose Tuck();
 Pose Opening();
-Pose Flail(float phase);       ///< falling, arms up
+Pose Flail(float phase); ///< falling, arms up
 
-}  // namespace game::poses
+} // namespace game::poses

@@ -31,7 +31,7 @@ void AddSeats(GameObject* model, const CharacterCatalogue& catalogue, std::strin
     }
 }
 
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [SECTION] Boards
@@ -50,24 +50,30 @@ GameObject* BuildBoard(ModelKit& kit, const BoardSpec& entry, const CharacterCat
     const Color glow = ModelKit::Resolve(entry.colors, "glow");
     // Deck outlines by shape: width, length, and how the ends are finished.
     float width = 0.8f, length = 1.9f;
-    if (entry.shape == "surf") width = 0.68f, length = 2.2f;
-    else if (entry.shape == "round") width = 0.92f, length = 1.7f;
-    else if (entry.shape == "pointed") width = 0.76f, length = 1.8f;
+    if (entry.shape == "surf")
+        width = 0.68f, length = 2.2f;
+    else if (entry.shape == "round")
+        width = 0.92f, length = 1.7f;
+    else if (entry.shape == "pointed")
+        width = 0.76f, length = 1.8f;
     PartMeshes m;
     const float core = length - width;
     ModelKit::Append(m.lit, "box", {width, 0.1f, core}, {0, 0.05f, 0}, {}, deck);
     ModelKit::Append(m.lit, "cylinder", {width, 0.1f, width}, {0, 0.05f, -core * 0.5f}, {}, deck);
     if (entry.shape == "pointed") {
-        ModelKit::Append(m.lit, "cone", {width, 0.7f, width}, {0, 0.05f, core * 0.5f + 0.3f}, {90, 0, 0}, deck);
+        ModelKit::Append(m.lit, "cone", {width, 0.7f, width}, {0, 0.05f, core * 0.5f + 0.3f}, {90, 0, 0},
+                         deck);
     } else if (entry.shape == "surf") {
-        ModelKit::Append(m.lit, "cylinder", {width * 0.7f, 0.1f, width * 0.7f}, {0, 0.05f, core * 0.5f + 0.1f}, {}, deck);
+        ModelKit::Append(m.lit, "cylinder", {width * 0.7f, 0.1f, width * 0.7f},
+                         {0, 0.05f, core * 0.5f + 0.1f}, {}, deck);
         ModelKit::Append(m.lit, "box", {0.04f, 0.22f, 0.3f}, {0, -0.08f, -core * 0.5f}, {}, trim);
     } else {
         ModelKit::Append(m.lit, "cylinder", {width, 0.1f, width}, {0, 0.05f, core * 0.5f}, {}, deck);
     }
     // A rim round the deck, and the glowing hover pads underneath.
     ModelKit::Append(m.lit, "box", {width + 0.04f, 0.03f, core}, {0, 0.0f, 0}, {}, trim);
-    for (float z : {-0.55f, 0.55f}) ModelKit::Append(m.glow, "cylinder", {0.34f, 0.06f, 0.34f}, {0, -0.04f, z * length / 1.9f}, {}, glow);
+    for (float z : {-0.55f, 0.55f})
+        ModelKit::Append(m.glow, "cylinder", {0.34f, 0.06f, 0.34f}, {0, -0.04f, z * length / 1.9f}, {}, glow);
     for (const PartSpec& p : entry.parts) m.Add(p, entry.colors);
     kit.Finish(root, m.lit, m.glow);
     return root;
@@ -131,7 +137,8 @@ void BuildWornModels(ModelKit& kit, const CharacterCatalogue& catalogue, RunnerT
         ModelKit::Append(m.lit, "roundedBox", {0.42f, 0.12f, 0.6f}, {0, 0.22f, -0.15f}, {}, seat);
         ModelKit::Append(m.lit, "cylinder", {0.06f, 0.5f, 0.06f}, {0, 0.35f, 0.65f}, {-20, 0, 0}, chrome);
         ModelKit::Append(m.lit, "cylinder", {0.05f, 0.8f, 0.05f}, {0, 0.58f, 0.72f}, {0, 0, 90}, chrome);
-        for (float z : {-0.5f, 0.6f}) ModelKit::Append(m.glow, "cylinder", {0.45f, 0.06f, 0.45f}, {0, -0.2f, z}, {}, jet);
+        for (float z : {-0.5f, 0.6f})
+            ModelKit::Append(m.glow, "cylinder", {0.45f, 0.06f, 0.45f}, {0, -0.2f, z}, {}, jet);
         kit.Finish(cable, m.lit, m.glow);
     }
     out.cable = cable;
@@ -145,20 +152,32 @@ GameObject* BuildPoliceCar(ModelKit& kit, const CharacterCatalogue& catalogue) {
     const auto& c = catalogue.policeColors;
     GameObject* root = kit.Node(RunnerTemplateNames::kPoliceCar, nullptr);
     PartMeshes m;
-    ModelKit::Append(m.lit, "roundedBox", {2.2f, 0.7f, 4.6f}, {0, 0.75f, 0}, {}, ModelKit::Resolve(c, "lower"));
-    ModelKit::Append(m.lit, "roundedBox", {2.1f, 0.35f, 4.4f}, {0, 1.2f, 0}, {}, ModelKit::Resolve(c, "body"));
-    ModelKit::Append(m.lit, "roundedBox", {1.9f, 0.75f, 2.3f}, {0, 1.7f, -0.3f}, {}, ModelKit::Resolve(c, "body"));
-    ModelKit::Append(m.lit, "box", {1.94f, 0.5f, 0.06f}, {0, 1.75f, 0.86f}, {-20, 0, 0}, ModelKit::Resolve(c, "glass"));
-    ModelKit::Append(m.lit, "box", {1.95f, 0.45f, 1.9f}, {0, 1.75f, -0.3f}, {}, ModelKit::Resolve(c, "glass"));
+    ModelKit::Append(m.lit, "roundedBox", {2.2f, 0.7f, 4.6f}, {0, 0.75f, 0}, {},
+                     ModelKit::Resolve(c, "lower"));
+    ModelKit::Append(m.lit, "roundedBox", {2.1f, 0.35f, 4.4f}, {0, 1.2f, 0}, {},
+                     ModelKit::Resolve(c, "body"));
+    ModelKit::Append(m.lit, "roundedBox", {1.9f, 0.75f, 2.3f}, {0, 1.7f, -0.3f}, {},
+                     ModelKit::Resolve(c, "body"));
+    ModelKit::Append(m.lit, "box", {1.94f, 0.5f, 0.06f}, {0, 1.75f, 0.86f}, {-20, 0, 0},
+                     ModelKit::Resolve(c, "glass"));
+    ModelKit::Append(m.lit, "box", {1.95f, 0.45f, 1.9f}, {0, 1.75f, -0.3f}, {},
+                     ModelKit::Resolve(c, "glass"));
     for (float x : {-1.05f, 1.05f})
-        for (float z : {-1.45f, 1.45f}) ModelKit::Append(m.lit, "cylinder", {0.8f, 0.3f, 0.8f}, {x, 0.4f, z}, {0, 0, 90}, ModelKit::Resolve(c, "wheel"));
-    ModelKit::Append(m.lit, "box", {1.2f, 0.14f, 0.35f}, {0, 2.12f, -0.3f}, {}, ModelKit::Resolve(c, "wheel"));
-    for (float x : {-0.7f, 0.7f}) ModelKit::Append(m.glow, "box", {0.35f, 0.18f, 0.05f}, {x, 0.9f, 2.31f}, {}, ModelKit::Resolve(c, "light"));
+        for (float z : {-1.45f, 1.45f})
+            ModelKit::Append(m.lit, "cylinder", {0.8f, 0.3f, 0.8f}, {x, 0.4f, z}, {0, 0, 90},
+                             ModelKit::Resolve(c, "wheel"));
+    ModelKit::Append(m.lit, "box", {1.2f, 0.14f, 0.35f}, {0, 2.12f, -0.3f}, {},
+                     ModelKit::Resolve(c, "wheel"));
+    for (float x : {-0.7f, 0.7f})
+        ModelKit::Append(m.glow, "box", {0.35f, 0.18f, 0.05f}, {x, 0.9f, 2.31f}, {},
+                         ModelKit::Resolve(c, "light"));
     kit.Finish(root, m.lit, m.glow);
     for (int i = 0; i < 2; ++i) {
-        GameObject* lamp = kit.Node(i == 0 ? "LightRed" : "LightBlue", root, {i == 0 ? -0.32f : 0.32f, 2.24f, -0.3f});
+        GameObject* lamp =
+            kit.Node(i == 0 ? "LightRed" : "LightBlue", root, {i == 0 ? -0.32f : 0.32f, 2.24f, -0.3f});
         PartMeshes lm;
-        ModelKit::Append(lm.glow, "box", {0.5f, 0.16f, 0.3f}, {}, {}, ModelKit::Resolve(c, i == 0 ? "red" : "blue"));
+        ModelKit::Append(lm.glow, "box", {0.5f, 0.16f, 0.3f}, {}, {},
+                         ModelKit::Resolve(c, i == 0 ? "red" : "blue"));
         kit.Finish(lamp, lm.lit, lm.glow);
     }
     auto* anim = root->AddComponent<engine::Animation>();
@@ -175,4 +194,4 @@ GameObject* BuildFakeShadow(ModelKit& kit) {
     return root;
 }
 
-}  // namespace game::props
+} // namespace game::props

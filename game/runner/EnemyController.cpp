@@ -14,7 +14,9 @@ void EnemyController::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, EnemyController, HideMesh);
 }
 
-EnemyController* EnemyController::Find() { return engine::Engine::Current().FindObjectOfType<EnemyController>(); }
+EnemyController* EnemyController::Find() {
+    return engine::Engine::Current().FindObjectOfType<EnemyController>();
+}
 
 void EnemyController::Awake() {
     if (!aniEnemy) aniEnemy = gameObject()->GetComponentInChildren<engine::Animation>(true);
@@ -32,7 +34,9 @@ void EnemyController::Awake() {
     }
 }
 
-void EnemyController::Start() { CallAniMenu(aniIdleStart, numEditSpeed); }
+void EnemyController::Start() {
+    CallAniMenu(aniIdleStart, numEditSpeed);
+}
 
 void EnemyController::ReStart(bool firstStart) {
     overGame = false;
@@ -54,8 +58,10 @@ void EnemyController::SetNearFarPoint(bool newPointX) {
     const engine::Vec3 p{newPointX ? pointX : here.x, y, Modules.distanceEnemy > 1 ? pointZFar : pointZNear};
     transform().SetPosition(p);
     pointNewEnemy = p;
-    if (Modules.distanceEnemy < 2) ShowMesh();
-    else HideMesh();
+    if (Modules.distanceEnemy < 2)
+        ShowMesh();
+    else
+        HideMesh();
 }
 
 void EnemyController::ShowMesh() {
@@ -126,12 +132,17 @@ void EnemyController::FixedUpdate() {
 
 void EnemyController::PlayStateClip(StatusHero state) {
     switch (state) {
-        case StatusHero::fall: CallAniNew(aniFall, StatusHero::fall, false, 1, 0, -1); break;
-        case StatusHero::jump: CallAniNew(aniJump, StatusHero::jump, false, 1, 0, -1); break;
-        case StatusHero::run:
-            CallAniNew(aniRun, StatusHero::run, true, 1, Modules.moreSpeedAni, Modules.maxSpeedAni);
-            break;
-        default: break;
+    case StatusHero::fall:
+        CallAniNew(aniFall, StatusHero::fall, false, 1, 0, -1);
+        break;
+    case StatusHero::jump:
+        CallAniNew(aniJump, StatusHero::jump, false, 1, 0, -1);
+        break;
+    case StatusHero::run:
+        CallAniNew(aniRun, StatusHero::run, true, 1, Modules.moreSpeedAni, Modules.maxSpeedAni);
+        break;
+    default:
+        break;
     }
 }
 
@@ -142,19 +153,20 @@ void EnemyController::Update() {
 
     if ((status == StatusGame::over || status == StatusGame::stop) && !overGame && hero) {
         switch (hero->statusHero) {
-            case StatusHero::fallC:
-                CallAniNew(aniAttack, StatusHero::fallC, false, 1, 0, -1);
-                overGame = true;
-                break;
-            case StatusHero::fallB:
-                CallAniNew(aniStan, StatusHero::fallB, false, 1, 0, -1);
-                overGame = true;
-                break;
-            case StatusHero::fallA:
-                CallAniNew(aniStan, StatusHero::fallA, false, 1, 0, -1);
-                overGame = true;
-                break;
-            default: break;
+        case StatusHero::fallC:
+            CallAniNew(aniAttack, StatusHero::fallC, false, 1, 0, -1);
+            overGame = true;
+            break;
+        case StatusHero::fallB:
+            CallAniNew(aniStan, StatusHero::fallB, false, 1, 0, -1);
+            overGame = true;
+            break;
+        case StatusHero::fallA:
+            CallAniNew(aniStan, StatusHero::fallA, false, 1, 0, -1);
+            overGame = true;
+            break;
+        default:
+            break;
         }
     }
 
@@ -197,4 +209,4 @@ void EnemyController::Update() {
         PlayStateClip(mesRunAniNow);
 }
 
-}  // namespace game
+} // namespace game

@@ -14,23 +14,23 @@ namespace game {
 
 class EnemyController : public engine::Behaviour<EnemyController> {
 public:
-    engine::Ref<engine::Animation> aniEnemy;          ///< the clip player; found on the object when empty
+    engine::Ref<engine::Animation> aniEnemy; ///< the clip player; found on the object when empty
     AnimClip aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart;
-    float numEditSpeed = 0.75f;                       ///< base playback rate
-    StatusHero mesRunAniNow = StatusHero::run;        ///< the state whose clip should play
-    StatusHero mesRunAniOld = StatusHero::run;        ///< the state whose clip last played
-    engine::Vec3 detalPoint;                          ///< runner minus chaser at the run start
-    int timeDelayFollow = 10;                         ///< length of the trail, physics steps
-    bool playAudio = true;                            ///< the sirens on level changes
-    std::vector<engine::Vec3> stepHero;               ///< the trail of runner positions
-    std::vector<StatusHero> aniHero;                  ///< and of its states
-    int speedMoveNearFar = 15;                        ///< near/far move speed, times the game speed
+    float numEditSpeed = 0.75f;                ///< base playback rate
+    StatusHero mesRunAniNow = StatusHero::run; ///< the state whose clip should play
+    StatusHero mesRunAniOld = StatusHero::run; ///< the state whose clip last played
+    engine::Vec3 detalPoint;                   ///< runner minus chaser at the run start
+    int timeDelayFollow = 10;                  ///< length of the trail, physics steps
+    bool playAudio = true;                     ///< the sirens on level changes
+    std::vector<engine::Vec3> stepHero;        ///< the trail of runner positions
+    std::vector<StatusHero> aniHero;           ///< and of its states
+    int speedMoveNearFar = 15;                 ///< near/far move speed, times the game speed
     float pointZNear = -6, pointZFar = -30, pointX = 0;
-    int oldDistanceEnemy = 1;                         ///< the level last acted on
+    int oldDistanceEnemy = 1; ///< the level last acted on
     bool mesMoveNearFar = false;
-    bool overGame = false;                            ///< the end-of-run reaction has played
+    bool overGame = false; ///< the end-of-run reaction has played
     engine::Ref<HeroController> myHero;
-    engine::Vec3 pointNewEnemy;                       ///< current follow target
+    engine::Vec3 pointNewEnemy; ///< current follow target
     float speedMove = 1, pointFinalMove = 1;
     int sightCheckMove = 1;
 
@@ -60,4 +60,4 @@ private:
     void PlayStateClip(StatusHero state);
 };
 
-}  // namespace game
+} // namespace game

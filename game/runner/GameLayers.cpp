@@ -9,4 +9,4 @@ engine::LayerMask AllButHero() {
     return mask;
 }
 
-}  // namespace game::GameLayers
+} // namespace game::GameLayers

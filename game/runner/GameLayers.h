@@ -6,12 +6,12 @@
 
 namespace game::GameLayers {
 
-inline constexpr const char* kBarrier = "Zel-Barrier";  ///< obstacles (the bounce-back's query)
-inline constexpr const char* kTerrain = "Zel-Terrain";  ///< ground (the ground probe)
-inline constexpr const char* kHero = "Zel-Hero";        ///< the runner
-inline constexpr const char* kNight = "Zel-Night";      ///< hidden from the page cameras
+inline constexpr const char* kBarrier = "Zel-Barrier"; ///< obstacles (the bounce-back's query)
+inline constexpr const char* kTerrain = "Zel-Terrain"; ///< ground (the ground probe)
+inline constexpr const char* kHero = "Zel-Hero";       ///< the runner
+inline constexpr const char* kNight = "Zel-Night";     ///< hidden from the page cameras
 
 /// Every layer except the runner's own (what the runner's shadow may fall on).
 engine::LayerMask AllButHero();
 
-}  // namespace game::GameLayers
+} // namespace game::GameLayers

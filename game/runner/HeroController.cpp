@@ -52,7 +52,9 @@ void HeroController::Start() {
     }
 }
 
-engine::Rigidbody* HeroController::Body() { return body_.Get(); }
+engine::Rigidbody* HeroController::Body() {
+    return body_.Get();
+}
 
 CameraController* HeroController::Camera() {
     if (CameraController* c = camera_.Get()) return c;
@@ -159,4 +161,4 @@ void HeroController::SetColliderShape(float scaleY, float pointY, float scaleX) 
     t.SetLocalPosition({p.x, pointY, p.z});
 }
 
-}  // namespace game
+} // namespace game

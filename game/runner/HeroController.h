@@ -24,10 +24,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
+#include "game/runner/BarrierInformation.h"
 #include "game/runner/StatusHero.h"
 #include "game/runner/TypeAniRun.h"
 #include "game/runner/TypeCollider.h"
-#include "game/runner/BarrierInformation.h"
 
 namespace engine {
 class Animation;
@@ -37,7 +37,7 @@ class GameObject;
 class Rigidbody;
 struct Collision;
 struct RaycastHit;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -49,15 +49,15 @@ using AnimClipList = std::vector<AnimClip>;
 /// What the contact sorting reads of one contact (kept apart from the physics so the rules can be
 /// checked on their own).
 struct ContactReading {
-    bool hasPoint = false;        ///< the contact carries at least one point
-    engine::Vec3 point;           ///< the representative point, world space
-    engine::Vec3 localPoint;      ///< the same in the frame of the runner's collider child
-    engine::Vec3 objectPosition;  ///< the other object's world position
-    float objectTop = 0;          ///< the top of the other collider, world y
-    const BarrierInformation* barrier = nullptr;  ///< may be null
+    bool hasPoint = false;                       ///< the contact carries at least one point
+    engine::Vec3 point;                          ///< the representative point, world space
+    engine::Vec3 localPoint;                     ///< the same in the frame of the runner's collider child
+    engine::Vec3 objectPosition;                 ///< the other object's world position
+    float objectTop = 0;                         ///< the top of the other collider, world y
+    const BarrierInformation* barrier = nullptr; ///< may be null
     bool rolling = false;
     float runnerZ = 0;
-    float laneCameFromX = 0;      ///< `oldPointBefore`.x
+    float laneCameFromX = 0; ///< `oldPointBefore`.x
 };
 
 class HeroController : public engine::Behaviour<HeroController> {
@@ -68,11 +68,11 @@ public:
     // [SECTION] Catalogue (the character page reads these)
     //-------------------------------------------------------------------------
     std::string idHero = "001";
-    std::string codeBody = "N01";                   ///< seats attached models on this body
-    float costHero = 10000;                         ///< price in whole coins
-    int noteHero = 0;                               ///< row of `heroInfoHero`
+    std::string codeBody = "N01"; ///< seats attached models on this body
+    float costHero = 10000;       ///< price in whole coins
+    int noteHero = 0;             ///< row of `heroInfoHero`
     engine::SpriteRef iconSale;
-    std::vector<engine::Ref<engine::GameObject>> listObjectHide;  ///< hidden while riding a board
+    std::vector<engine::Ref<engine::GameObject>> listObjectHide; ///< hidden while riding a board
     engine::Ref<engine::GameObject> modelIdelStun, modelIdelWin, modelIdelLose;
 
     //-------------------------------------------------------------------------
@@ -82,76 +82,79 @@ public:
     AnimClip aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
     AnimClip aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket;
     AnimClip aniLeftRocketMagnet, aniRightRocketMagnet, aniLeftSkis, aniRightSkis, aniLeftSkisMagnet;
-    AnimClip aniRightSkisMagnet, aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
-    AnimClip aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper, aniFallCable;
+    AnimClip aniRightSkisMagnet, aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet,
+        aniRightSkisWallMagnet;
+    AnimClip aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper,
+        aniFallCable;
     AnimClip aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
     AnimClip aniMoveUp, aniMoveDown, aniDriver, aniIdleMenu, aniActionMenu, aniOhNoMenu;
     AnimClip aniSideLeft, aniSideRight, aniCallSkis;
     // One entry is drawn at random, with equal chance, each time.
-    AnimClipList aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet, aniJumpPower, aniJumpMagnetPower;
+    AnimClipList aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet, aniJumpPower,
+        aniJumpMagnetPower;
     AnimClipList aniJumpSkisPower, aniJumpSkisMagnetPower, aniDownNormal, aniDownMagnet, aniDownSkis;
     AnimClipList aniDownSkisMagnet, aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
-    engine::Ref<engine::Animation> aniHero;         ///< the clip player; found on the object when empty
+    engine::Ref<engine::Animation> aniHero; ///< the clip player; found on the object when empty
 
     //-------------------------------------------------------------------------
     // [SECTION] Tuning (class defaults; the character templates carry their own)
     //-------------------------------------------------------------------------
-    float numSpeedAni = 3;             ///< base playback rate of the clips
-    float numSpeedAct = 2;             ///< factor on every scripted speed and on the hand-over push
-    engine::Ref<engine::GameObject> pointCheckRay;  ///< where the ground and ceiling rays start
-    float moveLeftRight = 5;           ///< lane width: lane n sits at x = n × this
-    float speedMoveLeftRight = 1;      ///< lane-change speed factor
-    float speedMoveBack = 1;           ///< bounce-back speed factor
-    float jumpNormalHeight = 5, speedJumpNormal = 1;    ///< rise above take-off; speed factor
-    float jumpPowerHeight = 7, speedJumpPower = 1;      ///< with the super sneakers
-    float jumpRocketHeight = 20, speedJumpRocket = 1;   ///< jetpack: world height
-    float jumpJumperHeight = 20, speedJumpJumper = 1;   ///< trampoline: world height
-    float jumpCableHeight = 20, speedJumpCable = 1;     ///< hoverbike: world height
-    float jumpBonusHeight = 10, speedJumpBonus = 1;     ///< into the bonus road: world height
+    float numSpeedAni = 3; ///< base playback rate of the clips
+    float numSpeedAct = 2; ///< factor on every scripted speed and on the hand-over push
+    engine::Ref<engine::GameObject> pointCheckRay;    ///< where the ground and ceiling rays start
+    float moveLeftRight = 5;                          ///< lane width: lane n sits at x = n × this
+    float speedMoveLeftRight = 1;                     ///< lane-change speed factor
+    float speedMoveBack = 1;                          ///< bounce-back speed factor
+    float jumpNormalHeight = 5, speedJumpNormal = 1;  ///< rise above take-off; speed factor
+    float jumpPowerHeight = 7, speedJumpPower = 1;    ///< with the super sneakers
+    float jumpRocketHeight = 20, speedJumpRocket = 1; ///< jetpack: world height
+    float jumpJumperHeight = 20, speedJumpJumper = 1; ///< trampoline: world height
+    float jumpCableHeight = 20, speedJumpCable = 1;   ///< hoverbike: world height
+    float jumpBonusHeight = 10, speedJumpBonus = 1;   ///< into the bonus road: world height
     float balloonHeight = 100, speedBalloonFly = 1;
-    float timeFallJumper = 2.0f;       ///< seconds of hang at the top of a trampoline jump
-    float timeFallPower = 0.3f;        ///< seconds of hang at the top of a power jump
-    float timeFallNormal = 0.2f;       ///< seconds of hang at the top of every jump, after the above
-    float timeFlying = 0;              ///< seconds of balloon flight at height
-    engine::Ref<engine::GameObject> mySkis;      ///< board template ridden when the board is on
-    engine::Ref<engine::GameObject> myCollider;  ///< child with the collider; scaled for the roll
+    float timeFallJumper = 2.0f;                ///< seconds of hang at the top of a trampoline jump
+    float timeFallPower = 0.3f;                 ///< seconds of hang at the top of a power jump
+    float timeFallNormal = 0.2f;                ///< seconds of hang at the top of every jump, after the above
+    float timeFlying = 0;                       ///< seconds of balloon flight at height
+    engine::Ref<engine::GameObject> mySkis;     ///< board template ridden when the board is on
+    engine::Ref<engine::GameObject> myCollider; ///< child with the collider; scaled for the roll
 
     //-------------------------------------------------------------------------
     // [SECTION] Run-time state
     //-------------------------------------------------------------------------
-    float originScaleY = 1, originScaleX = 1, originPointY = 0.5f;  ///< taken at the first start
+    float originScaleY = 1, originScaleX = 1, originPointY = 0.5f; ///< taken at the first start
     StatusHero statusHero = StatusHero::run;
-    TypeAniRun mesAniRunNow = TypeAniRun::runNormal;  ///< clip kind playing now
-    TypeAniRun typeAniRun = TypeAniRun::runNormal;    ///< running style (2-11)
-    int onlyShowMenu = 0;              ///< 0: the run's runner; 1 or more: a display model
-    int addMoreMove = 0;               ///< queued move: 0 none, 1 left, 2 right, 3 up, 4 down
-    bool isDown = false;               ///< rolling
+    TypeAniRun mesAniRunNow = TypeAniRun::runNormal; ///< clip kind playing now
+    TypeAniRun typeAniRun = TypeAniRun::runNormal;   ///< running style (2-11)
+    int onlyShowMenu = 0;                            ///< 0: the run's runner; 1 or more: a display model
+    int addMoreMove = 0;                             ///< queued move: 0 none, 1 left, 2 right, 3 up, 4 down
+    bool isDown = false;                             ///< rolling
     bool mesStartMove = false, doneMoveLeftRight = true, stopMoveLeftRight = false;
-    float speedMove = 1;               ///< lane-change speed, units per second
-    int sightCheckMove = 1;            ///< +1 moving right, -1 moving left
+    float speedMove = 1;    ///< lane-change speed, units per second
+    int sightCheckMove = 1; ///< +1 moving right, -1 moving left
     bool mesStartJump = false, doneJumpHero = true;
-    bool checkFalling = false;         ///< falling: must land before it counts as on the ground
-    float speedJump = 1;               ///< rise speed of the current jump, units per second
-    float timeLerpJump = 100;          ///< camera follow time of the current jump
-    float maxHeightJump = 100;         ///< target height of the current rise
-    float timeBeginJump = 1;           ///< growing divisor of the rise speed
+    bool checkFalling = false; ///< falling: must land before it counts as on the ground
+    float speedJump = 1;       ///< rise speed of the current jump, units per second
+    float timeLerpJump = 100;  ///< camera follow time of the current jump
+    float maxHeightJump = 100; ///< target height of the current rise
+    float timeBeginJump = 1;   ///< growing divisor of the rise speed
     float countTimeFallJumper = 0, countTimeFallPower = 0, countTimeFallNormal = 0;
     bool hideMeshBonus = false, overBonusRoad = false;
     bool mesStartBack = false, doneBackHero = true;
-    float speedBack = 1;               ///< bounce-back speed, units per second
+    float speedBack = 1; ///< bounce-back speed, units per second
     int sightCheckBack = 1;
-    int handleJumpSkisWall = 0;        ///< 0 none, 1 riding a wall on the left, 2 on the right
-    engine::Vec3 oldPointBefore;       ///< last settled position; the bounce-back returns to its x
+    int handleJumpSkisWall = 0;  ///< 0 none, 1 riding a wall on the left, 2 on the right
+    engine::Vec3 oldPointBefore; ///< last settled position; the bounce-back returns to its x
     int numberLaneOld = 0, numberLaneNew = 0;
     TypeCollider typeCollider = TypeCollider::front;
-    engine::ObjectId checkEnterExitCol;  ///< the object stood on, to notice leaving it
-    std::vector<engine::Ref<engine::Collider>> listCollCheck;  ///< obstacles near a bounce-back
+    engine::ObjectId checkEnterExitCol;                       ///< the object stood on, to notice leaving it
+    std::vector<engine::Ref<engine::Collider>> listCollCheck; ///< obstacles near a bounce-back
     std::string valueChallenge;
     int indexChallenge = -1;
     engine::Ref<engine::GameObject> itemCamera, skisHide, skisNow, myHotAirBalloon;
     float speedFlying = 0, runTimeFlying = 0;
     bool isFlying = false, mesFlyBalloon = false;
-    int runStumbles = 0, runCrashes = 0;  ///< counted for the run's summary
+    int runStumbles = 0, runCrashes = 0; ///< counted for the run's summary
 
     //-------------------------------------------------------------------------
     // [SECTION] Operations
@@ -175,8 +178,8 @@ public:
 
     /// Starts `aniClip` with rate numSpeedAni × speedMore + speedAdd, capped at `maxSpeed` unless
     /// it is -1, and records its kind.
-    void CallAniNew(const AnimClip& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
-                    float maxSpeed);
+    void CallAniNew(const AnimClip& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore,
+                    float speedAdd, float maxSpeed);
     /// Plays a clip for the menu pages; returns its length in seconds at that rate (0 without one).
     float CallAniMenu(const AnimClip& aniClip, float speedAni, bool loopAni);
 
@@ -273,10 +276,10 @@ private:
     void SetColliderShape(float scaleY, float pointY, float scaleX);
 
     engine::Ref<engine::Rigidbody> body_;
-    std::vector<engine::Collider*> overlapScratch_;  // filled and read within one call
+    std::vector<engine::Collider*> overlapScratch_; // filled and read within one call
     engine::Ref<CameraController> camera_;
     int64_t cameraSearchFrame_ = -1;
     bool startedOnce_ = false;
 };
 
-}  // namespace game
+} // namespace game

@@ -17,7 +17,7 @@ engine::AnimationState* PrepareState(engine::Animation* player, const AnimClip& 
     }
     return state;
 }
-}  // namespace
+} // namespace
 
 const AnimClip& HeroController::PickClip(const AnimClipList& list) const {
     static const AnimClip none;
@@ -53,16 +53,35 @@ float HeroController::CallAniMenu(const AnimClip& aniClip, float speedAni, bool 
 void HeroController::PlayRunLoop(TypeAniRun style) {
     const AnimClip* clip = nullptr;
     switch (style) {
-        case TypeAniRun::runNormal: clip = &aniRunNormal; break;
-        case TypeAniRun::runMagnet: clip = &aniRunMagnet; break;
-        case TypeAniRun::runSkis: clip = &aniRunSkis; break;
-        case TypeAniRun::runSkisMagnet: clip = &aniRunSkisMagnet; break;
-        case TypeAniRun::runRocket: clip = &aniRunRocket; break;
-        case TypeAniRun::runRocketMagnet: clip = &aniRunRocketMagnet; break;
-        case TypeAniRun::runCable: clip = &aniRunCable; break;
-        case TypeAniRun::runCableMagnet: clip = &aniRunCableMagnet; break;
-        case TypeAniRun::runJumper: clip = &aniRunJumper; break;
-        default: return;
+    case TypeAniRun::runNormal:
+        clip = &aniRunNormal;
+        break;
+    case TypeAniRun::runMagnet:
+        clip = &aniRunMagnet;
+        break;
+    case TypeAniRun::runSkis:
+        clip = &aniRunSkis;
+        break;
+    case TypeAniRun::runSkisMagnet:
+        clip = &aniRunSkisMagnet;
+        break;
+    case TypeAniRun::runRocket:
+        clip = &aniRunRocket;
+        break;
+    case TypeAniRun::runRocketMagnet:
+        clip = &aniRunRocketMagnet;
+        break;
+    case TypeAniRun::runCable:
+        clip = &aniRunCable;
+        break;
+    case TypeAniRun::runCableMagnet:
+        clip = &aniRunCableMagnet;
+        break;
+    case TypeAniRun::runJumper:
+        clip = &aniRunJumper;
+        break;
+    default:
+        return;
     }
     if (style == TypeAniRun::runSkis || style == TypeAniRun::runSkisMagnet)
         if (engine::GameObject* spare = skisHide.Get()) spare->SetActive(true);
@@ -86,7 +105,8 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     if (autoReturn && IsAirborneClip(mesAniRunNow)) return;
     if (mesAniRunNow == TypeAniRun::callSkis) {
         if (typeAniRun == TypeAniRun::runSkisMagnet)
-            CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 1, Modules.moreSpeedAni, Modules.maxSpeedAni);
+            CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 1, Modules.moreSpeedAni,
+                       Modules.maxSpeedAni);
         else if (typeAniRun == TypeAniRun::runSkis)
             CallAniNew(aniRunSkis, TypeAniRun::runSkis, true, 1, Modules.moreSpeedAni, Modules.maxSpeedAni);
         RemoveSpeedSlow();
@@ -106,4 +126,4 @@ void HeroController::ShowPanelCrack() {
     ResetCameraFollow();
 }
 
-}  // namespace game
+} // namespace game

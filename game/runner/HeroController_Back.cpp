@@ -79,10 +79,12 @@ void HeroController::SetDoneBackHero() {
     transform().SetPosition({oldPointBefore.x, p.y, 0});
     SetRigibodyNormal();
     if (Modules.statusGame == StatusGame::play && typeAniRun == TypeAniRun::runNormal) {
-        if (engine::GetRandom().Range(0, 2) == 0) CallAniNew(aniSideRight, TypeAniRun::seeSideRight, false, 1, 0, -1);
-        else CallAniNew(aniSideLeft, TypeAniRun::seeSideLeft, false, 1, 0, -1);
+        if (engine::GetRandom().Range(0, 2) == 0)
+            CallAniNew(aniSideRight, TypeAniRun::seeSideRight, false, 1, 0, -1);
+        else
+            CallAniNew(aniSideLeft, TypeAniRun::seeSideLeft, false, 1, 0, -1);
     }
     AddForceHero(7);
 }
 
-}  // namespace game
+} // namespace game

@@ -15,12 +15,14 @@
 namespace game {
 
 namespace {
-bool Flying() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
+bool Flying() {
+    return Modules.useJumper || Modules.useRocket || Modules.useCable;
+}
 /// An obstacle closer than this (across) to the lane the runner came from stands in that lane.
 constexpr float kSameLane = 1.5f;
 /// A low contact this far below an obstacle's top is no landing: the runner ran into it.
 constexpr float kBelowTop = 1.5f;
-}  // namespace
+} // namespace
 
 TypeCollider HeroController::SortContact(const ContactReading& r, bool& recordStoodOn) {
     recordStoodOn = false;
@@ -49,20 +51,25 @@ TypeCollider HeroController::SortContact(const ContactReading& r, bool& recordSt
     }
     bool wallCheck = false;
     switch (bi->typeBarrier) {
-        case TypeBarrier::slowSpeed: type = TypeCollider::slower; break;
-        case TypeBarrier::alwaysFall:
-            type = TypeCollider::front;
-            wallCheck = true;
-            break;
-        case TypeBarrier::normal:
-        case TypeBarrier::neverFall:
-            wallCheck = type == TypeCollider::front || type == TypeCollider::bottom;
-            break;
+    case TypeBarrier::slowSpeed:
+        type = TypeCollider::slower;
+        break;
+    case TypeBarrier::alwaysFall:
+        type = TypeCollider::front;
+        wallCheck = true;
+        break;
+    case TypeBarrier::normal:
+    case TypeBarrier::neverFall:
+        wallCheck = type == TypeCollider::front || type == TypeCollider::bottom;
+        break;
     }
     if (wallCheck) {
-        if (bi->isWallLeft) type = TypeCollider::left;
-        else if (bi->isWallRight) type = TypeCollider::right;
-        else if (type == TypeCollider::bottom) recordStoodOn = true;
+        if (bi->isWallLeft)
+            type = TypeCollider::left;
+        else if (bi->isWallRight)
+            type = TypeCollider::right;
+        else if (type == TypeCollider::bottom)
+            recordStoodOn = true;
     }
     return type;
 }
@@ -84,7 +91,8 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
     if (r.hasPoint) {
         r.point = collision.GetContact(collision.contactCount - 1).point;
         const engine::GameObject* col = myCollider.Get();
-        r.localPoint = col ? col->transform().InverseTransformPoint(r.point) : transform().InverseTransformPoint(r.point);
+        r.localPoint = col ? col->transform().InverseTransformPoint(r.point)
+                           : transform().InverseTransformPoint(r.point);
     }
     r.objectPosition = other->transform().position();
     // The top of what was touched. Read from the collider itself, so it holds however the
@@ -98,46 +106,51 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
     typeCollider = SortContact(r, record);
     if (record) checkEnterExitCol = other->id();
 
-    if (Flying()) return;  // flights ignore contacts
+    if (Flying()) return; // flights ignore contacts
     const BarrierInformation* bi = r.barrier;
     switch (typeCollider) {
-        case TypeCollider::bottom:
-            if (!checkFalling) break;
-            if (status == StatusGame::flyScene && mesAniRunNow == TypeAniRun::balloonDriver) break;
-            HandleOnTerrain();
-            if (!isDown) SetReturnRunBasic(false);
-            AutoControlLast();
-            break;
-        case TypeCollider::left:
-        case TypeCollider::right:
-            if (!doneBackHero) {
-                // Pushed into a second obstacle while bouncing back.
-                if (Modules.useSkis) RebornSkis();
-                else ColliderWithBarrier(TypeFalling::backScene);
-                break;
-            }
-            if (handleJumpSkisWall != 0) break;
-            if (bi && bi->supportSkis && Modules.useSkis) {
-                StartWallRide(typeCollider == TypeCollider::left);
-                break;
-            }
-            ColliderObjectSlowSpeed();
-            GetCollWhenBack();
-            if (doneBackHero) {
-                BackHero(1.0f);
-                doneMoveLeftRight = stopMoveLeftRight = true;
-            }
-            break;
-        case TypeCollider::front:
-            if (Modules.useSkis) {
+    case TypeCollider::bottom:
+        if (!checkFalling) break;
+        if (status == StatusGame::flyScene && mesAniRunNow == TypeAniRun::balloonDriver) break;
+        HandleOnTerrain();
+        if (!isDown) SetReturnRunBasic(false);
+        AutoControlLast();
+        break;
+    case TypeCollider::left:
+    case TypeCollider::right:
+        if (!doneBackHero) {
+            // Pushed into a second obstacle while bouncing back.
+            if (Modules.useSkis)
                 RebornSkis();
-            } else if (bi) {
-                Modules.PlayAudioClipFree(Modules.audioColliderDie, false);
-                ColliderWithBarrier(bi->typeFalling);
-            }
+            else
+                ColliderWithBarrier(TypeFalling::backScene);
             break;
-        case TypeCollider::slower: ColliderObjectSlowSpeed(); break;
-        case TypeCollider::top: break;
+        }
+        if (handleJumpSkisWall != 0) break;
+        if (bi && bi->supportSkis && Modules.useSkis) {
+            StartWallRide(typeCollider == TypeCollider::left);
+            break;
+        }
+        ColliderObjectSlowSpeed();
+        GetCollWhenBack();
+        if (doneBackHero) {
+            BackHero(1.0f);
+            doneMoveLeftRight = stopMoveLeftRight = true;
+        }
+        break;
+    case TypeCollider::front:
+        if (Modules.useSkis) {
+            RebornSkis();
+        } else if (bi) {
+            Modules.PlayAudioClipFree(Modules.audioColliderDie, false);
+            ColliderWithBarrier(bi->typeFalling);
+        }
+        break;
+    case TypeCollider::slower:
+        ColliderObjectSlowSpeed();
+        break;
+    case TypeCollider::top:
+        break;
     }
 }
 
@@ -193,27 +206,27 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
     float delay = 1.0f;
     switch (typeDie) {
-        case TypeFalling::front:
-            statusHero = StatusHero::fallA;
-            CallAniNew(aniDieFront, TypeAniRun::dieFront, false, 1, 0, -1);
-            break;
-        case TypeFalling::back:
-            statusHero = StatusHero::fallA;
-            CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1, 0, -1);
-            break;
-        case TypeFalling::backScene:
-            statusHero = StatusHero::fallB;
-            CallAniNew(aniDieBackScene, TypeAniRun::dieBackScene, false, 1, 0, -1);
-            delay = 2.0f;
-            if (CameraController* cam = Camera()) cam->timeFollow = 0.01f;
-            break;
-        default:
-            statusHero = StatusHero::fallC;
-            CallAniNew(aniDieCatch, TypeAniRun::dieCatch, false, 1, 0, -1);
-            delay = 3.0f;
-            Modules.distanceEnemy = 0;
-            if (EnemyController* enemy = EnemyController::Find()) enemy->SetNearFarPoint(false);
-            break;
+    case TypeFalling::front:
+        statusHero = StatusHero::fallA;
+        CallAniNew(aniDieFront, TypeAniRun::dieFront, false, 1, 0, -1);
+        break;
+    case TypeFalling::back:
+        statusHero = StatusHero::fallA;
+        CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1, 0, -1);
+        break;
+    case TypeFalling::backScene:
+        statusHero = StatusHero::fallB;
+        CallAniNew(aniDieBackScene, TypeAniRun::dieBackScene, false, 1, 0, -1);
+        delay = 2.0f;
+        if (CameraController* cam = Camera()) cam->timeFollow = 0.01f;
+        break;
+    default:
+        statusHero = StatusHero::fallC;
+        CallAniNew(aniDieCatch, TypeAniRun::dieCatch, false, 1, 0, -1);
+        delay = 3.0f;
+        Modules.distanceEnemy = 0;
+        if (EnemyController* enemy = EnemyController::Find()) enemy->SetNearFarPoint(false);
+        break;
     }
     if (engine::GameObject* panel = Modules.panelChallenge.Get()) panel->SetActive(false);
     Modules.statusGame = StatusGame::over;
@@ -243,4 +256,4 @@ void HeroController::SetBackObjectFollow() {
     itemCamera = nullptr;
 }
 
-}  // namespace game
+} // namespace game

@@ -74,14 +74,17 @@ void HeroController::RemoveEffectItemFly() {
 }
 
 void HeroController::SetAniAfterFall() {
-    if (Modules.useSkis) typeAniRun = Modules.useMagnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis;
-    else typeAniRun = Modules.useMagnet ? TypeAniRun::runMagnet : TypeAniRun::runNormal;
+    if (Modules.useSkis)
+        typeAniRun = Modules.useMagnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis;
+    else
+        typeAniRun = Modules.useMagnet ? TypeAniRun::runMagnet : TypeAniRun::runNormal;
 }
 
 void HeroController::RemoveJumperItem(bool setAni) {
     Modules.useJumper = false;
     if (setAni) {
-        if (typeAniRun == TypeAniRun::runJumper) CallAniNew(aniFallJumper, TypeAniRun::fallJumper, false, 1, 0, -1);
+        if (typeAniRun == TypeAniRun::runJumper)
+            CallAniNew(aniFallJumper, TypeAniRun::fallJumper, false, 1, 0, -1);
         SetAniAfterFall();
     }
     RemoveEffectItemFly();
@@ -115,4 +118,4 @@ void HeroController::ResetItemUse() {
     if (Modules.useXPoint) Modules.xPointPlayer -= Modules.numberXpoint;
 }
 
-}  // namespace game
+} // namespace game

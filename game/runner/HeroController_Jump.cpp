@@ -14,10 +14,12 @@
 namespace game {
 
 namespace {
-bool Flying() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
+bool Flying() {
+    return Modules.useJumper || Modules.useRocket || Modules.useCable;
+}
 /// Room a power jump needs above its own height before a roof turns it into a normal jump.
 constexpr float kPowerJumpHeadroom = 3.6f;
-}  // namespace
+} // namespace
 
 //-----------------------------------------------------------------------------
 // Physics hand-over
@@ -49,7 +51,8 @@ void HeroController::RemoveForceHero(bool sleep) {
 }
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-    if (Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect) return false;
+    if (Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect)
+        return false;
     if (Flying() || !doneJumpHero) return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7);
@@ -63,13 +66,20 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
 
 void HeroController::SetAniFalling() {
     switch (typeAniRun) {
-        case TypeAniRun::runNormal: CallAniNew(aniFallNormal, TypeAniRun::fallNormal, false, 1, 0, -1); break;
-        case TypeAniRun::runMagnet: CallAniNew(aniFallMagnet, TypeAniRun::fallMagnet, false, 1, 0, -1); break;
-        case TypeAniRun::runSkis: CallAniNew(aniFallSkis, TypeAniRun::fallSkis, false, 1, 0, -1); break;
-        case TypeAniRun::runSkisMagnet:
-            CallAniNew(aniFallSkisMagnet, TypeAniRun::fallSkisMagnet, false, 1, 0, -1);
-            break;
-        default: break;
+    case TypeAniRun::runNormal:
+        CallAniNew(aniFallNormal, TypeAniRun::fallNormal, false, 1, 0, -1);
+        break;
+    case TypeAniRun::runMagnet:
+        CallAniNew(aniFallMagnet, TypeAniRun::fallMagnet, false, 1, 0, -1);
+        break;
+    case TypeAniRun::runSkis:
+        CallAniNew(aniFallSkis, TypeAniRun::fallSkis, false, 1, 0, -1);
+        break;
+    case TypeAniRun::runSkisMagnet:
+        CallAniNew(aniFallSkisMagnet, TypeAniRun::fallSkisMagnet, false, 1, 0, -1);
+        break;
+    default:
+        break;
     }
     statusHero = StatusHero::fall;
 }
@@ -87,7 +97,9 @@ void HeroController::HandleOnTerrain() {
 // Jump
 //-----------------------------------------------------------------------------
 
-bool HeroController::CheckAniAllowJump() const { return !IsJumpClip(mesAniRunNow) && !Flying(); }
+bool HeroController::CheckAniAllowJump() const {
+    return !IsJumpClip(mesAniRunNow) && !Flying();
+}
 
 void HeroController::MoveUp(bool checkMoreMove) {
     if (Modules.statusGame != StatusGame::play) return;
@@ -103,24 +115,33 @@ void HeroController::MoveUp(bool checkMoreMove) {
     JumpHero();
     const bool power = Modules.usePower;
     switch (typeAniRun) {
-        case TypeAniRun::runNormal:
-            if (power) CallAniNew(PickClip(aniJumpPower), TypeAniRun::jumpPower, true, 2.0f, 0, -1);
-            else CallAniNew(PickClip(aniJumpNormal), TypeAniRun::jumpNormal, false, 1.75f, 0, -1);
-            break;
-        case TypeAniRun::runMagnet:
-            if (power) CallAniNew(PickClip(aniJumpMagnetPower), TypeAniRun::jumpMagnetPower, true, 2.0f, 0, -1);
-            else CallAniNew(PickClip(aniJumpMagnet), TypeAniRun::jumpMagnet, false, 1.75f, 0, -1);
-            break;
-        case TypeAniRun::runSkis:
-            if (power) CallAniNew(PickClip(aniJumpSkisPower), TypeAniRun::jumpSkisPower, false, 1.75f, 0, -1);
-            else CallAniNew(PickClip(aniJumpSkis), TypeAniRun::jumpSkis, false, 1.75f, 0, -1);
-            break;
-        case TypeAniRun::runSkisMagnet:
-            if (power)
-                CallAniNew(PickClip(aniJumpSkisMagnetPower), TypeAniRun::jumpSkisMagnetPower, false, 1.75f, 0, -1);
-            else CallAniNew(PickClip(aniJumpSkisMagnet), TypeAniRun::jumpSkisMagnet, false, 1.75f, 0, -1);
-            break;
-        default: break;
+    case TypeAniRun::runNormal:
+        if (power)
+            CallAniNew(PickClip(aniJumpPower), TypeAniRun::jumpPower, true, 2.0f, 0, -1);
+        else
+            CallAniNew(PickClip(aniJumpNormal), TypeAniRun::jumpNormal, false, 1.75f, 0, -1);
+        break;
+    case TypeAniRun::runMagnet:
+        if (power)
+            CallAniNew(PickClip(aniJumpMagnetPower), TypeAniRun::jumpMagnetPower, true, 2.0f, 0, -1);
+        else
+            CallAniNew(PickClip(aniJumpMagnet), TypeAniRun::jumpMagnet, false, 1.75f, 0, -1);
+        break;
+    case TypeAniRun::runSkis:
+        if (power)
+            CallAniNew(PickClip(aniJumpSkisPower), TypeAniRun::jumpSkisPower, false, 1.75f, 0, -1);
+        else
+            CallAniNew(PickClip(aniJumpSkis), TypeAniRun::jumpSkis, false, 1.75f, 0, -1);
+        break;
+    case TypeAniRun::runSkisMagnet:
+        if (power)
+            CallAniNew(PickClip(aniJumpSkisMagnetPower), TypeAniRun::jumpSkisMagnetPower, false, 1.75f, 0,
+                       -1);
+        else
+            CallAniNew(PickClip(aniJumpSkisMagnet), TypeAniRun::jumpSkisMagnet, false, 1.75f, 0, -1);
+        break;
+    default:
+        break;
     }
     statusHero = StatusHero::jump;
 }
@@ -174,7 +195,8 @@ void HeroController::JumpHero() {
         countTimeFallPower = 0;
         // Under a low roof there is no room for the high jump: it stays a normal one.
         engine::RaycastHit hit;
-        const bool roof = ProbeRay(engine::Vec3::Up(), hit) && hit.point.y <= y + jumpPowerHeight + kPowerJumpHeadroom;
+        const bool roof =
+            ProbeRay(engine::Vec3::Up(), hit) && hit.point.y <= y + jumpPowerHeight + kPowerJumpHeadroom;
         if (!roof) {
             speedJump = numSpeedAct * speedJumpPower;
             maxHeightJump = y + jumpPowerHeight;
@@ -205,7 +227,8 @@ void HeroController::JumpStep() {
     const float y = transform().position().y;
     if (maxHeightJump - y > 0) {
         const bool flightRise = (Modules.useJumper && y < jumpJumperHeight) ||
-                                (Modules.useRocket && y < jumpRocketHeight) || (Modules.useCable && y < jumpCableHeight);
+                                (Modules.useRocket && y < jumpRocketHeight) ||
+                                (Modules.useCable && y < jumpCableHeight);
         if (flightRise) {
             if (CameraController* cam = Camera()) {
                 cam->timeFollow = timeLerpJump * y;
@@ -232,7 +255,7 @@ void HeroController::SetFallJumpHero() {
     }
     RemoveSpeedSlow();
     if ((Modules.useRocket || Modules.useCable) && FlightPanelShown()) return;
-    if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad) return;  // held until the road starts
+    if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad) return; // held until the road starts
 
     const float dt = engine::GetTime().deltaTime;
     if (Modules.useJumper) {
@@ -270,7 +293,9 @@ void HeroController::SetFallJumpHero() {
 // Roll
 //-----------------------------------------------------------------------------
 
-bool HeroController::CheckAniAllowDown() const { return !Flying(); }
+bool HeroController::CheckAniAllowDown() const {
+    return !Flying();
+}
 
 void HeroController::MoveDown(bool checkMoreMove) {
     if (Modules.statusGame != StatusGame::play) return;
@@ -287,16 +312,24 @@ void HeroController::MoveDown(bool checkMoreMove) {
     // A fast drop: a roll in the air cuts the jump short.
     AddForceHero(20);
     switch (typeAniRun) {
-        case TypeAniRun::runNormal: CallAniNew(PickClip(aniDownNormal), TypeAniRun::downNormal, false, 1, 0, -1); break;
-        case TypeAniRun::runMagnet: CallAniNew(PickClip(aniDownMagnet), TypeAniRun::downMagnet, false, 1, 0, -1); break;
-        case TypeAniRun::runSkis: CallAniNew(PickClip(aniDownSkis), TypeAniRun::downSkis, false, 1, 0, -1); break;
-        case TypeAniRun::runSkisMagnet:
-            CallAniNew(PickClip(aniDownSkisMagnet), TypeAniRun::downSkisMagnet, false, 1, 0, -1);
-            break;
-        default: break;
+    case TypeAniRun::runNormal:
+        CallAniNew(PickClip(aniDownNormal), TypeAniRun::downNormal, false, 1, 0, -1);
+        break;
+    case TypeAniRun::runMagnet:
+        CallAniNew(PickClip(aniDownMagnet), TypeAniRun::downMagnet, false, 1, 0, -1);
+        break;
+    case TypeAniRun::runSkis:
+        CallAniNew(PickClip(aniDownSkis), TypeAniRun::downSkis, false, 1, 0, -1);
+        break;
+    case TypeAniRun::runSkisMagnet:
+        CallAniNew(PickClip(aniDownSkisMagnet), TypeAniRun::downSkisMagnet, false, 1, 0, -1);
+        break;
+    default:
+        break;
     }
     engine::GameObject* col = myCollider.Get();
-    SetColliderShape(originScaleY * 0.5f, originPointY * 0.5f, col ? col->transform().localScale().x : originScaleX);
+    SetColliderShape(originScaleY * 0.5f, originPointY * 0.5f,
+                     col ? col->transform().localScale().x : originScaleX);
     isDown = true;
     mesStartJump = false;
     doneJumpHero = true;
@@ -320,4 +353,4 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
     return SetFallingAfterAction(addFore, checkDown);
 }
 
-}  // namespace game
+} // namespace game

@@ -9,9 +9,13 @@
 namespace game {
 
 namespace {
-bool Flying() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
-bool GuideRunning() { return Modules.gameGuide == "YES"; }
-}  // namespace
+bool Flying() {
+    return Modules.useJumper || Modules.useRocket || Modules.useCable;
+}
+bool GuideRunning() {
+    return Modules.gameGuide == "YES";
+}
+} // namespace
 
 void HeroController::MoveLeft(bool checkMoreMove) {
     if (Modules.statusGame != StatusGame::play) return;
@@ -31,23 +35,32 @@ void HeroController::MoveLeft(bool checkMoreMove) {
     if ((doneJumpHero || Flying()) && !checkFalling) {
         const float rate = 0.75f;
         switch (typeAniRun) {
-            case TypeAniRun::runNormal: CallAniNew(aniLeftNormal, TypeAniRun::moveNormalLeft, false, rate, 0, -1); break;
-            case TypeAniRun::runMagnet: CallAniNew(aniLeftMagnet, TypeAniRun::moveMagnetLeft, false, rate, 0, -1); break;
-            case TypeAniRun::runSkis: CallAniNew(aniLeftSkis, TypeAniRun::moveSkisLeft, false, rate, 0, -1); break;
-            case TypeAniRun::runSkisMagnet:
-                CallAniNew(aniLeftSkisMagnet, TypeAniRun::moveSkisMagnetLeft, false, rate, 0, -1);
-                break;
-            case TypeAniRun::runRocket: CallAniNew(aniLeftRocket, TypeAniRun::moveRocketLeft, false, rate, 0, -1); break;
-            case TypeAniRun::runRocketMagnet:
-                CallAniNew(aniLeftRocketMagnet, TypeAniRun::moveRocketMagnetLeft, false, rate, 0, -1);
-                break;
-            case TypeAniRun::runCable:
-                CallAniNew(PickClip(aniLeftCable), TypeAniRun::moveCableLeft, false, rate, 0, -1);
-                break;
-            case TypeAniRun::runCableMagnet:
-                CallAniNew(PickClip(aniLeftCableMagnet), TypeAniRun::moveCableMagnetLeft, false, rate, 0, -1);
-                break;
-            default: break;
+        case TypeAniRun::runNormal:
+            CallAniNew(aniLeftNormal, TypeAniRun::moveNormalLeft, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runMagnet:
+            CallAniNew(aniLeftMagnet, TypeAniRun::moveMagnetLeft, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runSkis:
+            CallAniNew(aniLeftSkis, TypeAniRun::moveSkisLeft, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runSkisMagnet:
+            CallAniNew(aniLeftSkisMagnet, TypeAniRun::moveSkisMagnetLeft, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runRocket:
+            CallAniNew(aniLeftRocket, TypeAniRun::moveRocketLeft, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runRocketMagnet:
+            CallAniNew(aniLeftRocketMagnet, TypeAniRun::moveRocketMagnetLeft, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runCable:
+            CallAniNew(PickClip(aniLeftCable), TypeAniRun::moveCableLeft, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runCableMagnet:
+            CallAniNew(PickClip(aniLeftCableMagnet), TypeAniRun::moveCableMagnetLeft, false, rate, 0, -1);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -68,25 +81,32 @@ void HeroController::MoveRight(bool checkMoreMove) {
     if ((doneJumpHero || Flying()) && !checkFalling) {
         const float rate = 0.75f;
         switch (typeAniRun) {
-            case TypeAniRun::runNormal: CallAniNew(aniRightNormal, TypeAniRun::moveNormalRight, false, rate, 0, -1); break;
-            case TypeAniRun::runMagnet: CallAniNew(aniRightMagnet, TypeAniRun::moveMagnetRight, false, rate, 0, -1); break;
-            case TypeAniRun::runSkis: CallAniNew(aniRightSkis, TypeAniRun::moveSkisRight, false, rate, 0, -1); break;
-            case TypeAniRun::runSkisMagnet:
-                CallAniNew(aniRightSkisMagnet, TypeAniRun::moveSkisMagnetRight, false, rate, 0, -1);
-                break;
-            case TypeAniRun::runRocket:
-                CallAniNew(aniRightRocket, TypeAniRun::moveRocketRight, false, rate, 0, -1);
-                break;
-            case TypeAniRun::runRocketMagnet:
-                CallAniNew(aniRightRocketMagnet, TypeAniRun::moveRocketMagnetRight, false, rate, 0, -1);
-                break;
-            case TypeAniRun::runCable:
-                CallAniNew(PickClip(aniRightCable), TypeAniRun::moveCableRight, false, rate, 0, -1);
-                break;
-            case TypeAniRun::runCableMagnet:
-                CallAniNew(PickClip(aniRightCableMagnet), TypeAniRun::moveCableMagnetRight, false, rate, 0, -1);
-                break;
-            default: break;
+        case TypeAniRun::runNormal:
+            CallAniNew(aniRightNormal, TypeAniRun::moveNormalRight, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runMagnet:
+            CallAniNew(aniRightMagnet, TypeAniRun::moveMagnetRight, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runSkis:
+            CallAniNew(aniRightSkis, TypeAniRun::moveSkisRight, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runSkisMagnet:
+            CallAniNew(aniRightSkisMagnet, TypeAniRun::moveSkisMagnetRight, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runRocket:
+            CallAniNew(aniRightRocket, TypeAniRun::moveRocketRight, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runRocketMagnet:
+            CallAniNew(aniRightRocketMagnet, TypeAniRun::moveRocketMagnetRight, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runCable:
+            CallAniNew(PickClip(aniRightCable), TypeAniRun::moveCableRight, false, rate, 0, -1);
+            break;
+        case TypeAniRun::runCableMagnet:
+            CallAniNew(PickClip(aniRightCableMagnet), TypeAniRun::moveCableMagnetRight, false, rate, 0, -1);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -117,7 +137,8 @@ void HeroController::LaneStep() {
     const engine::Vec3 p = transform().position();
     const engine::Vec3 target{moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0};
     transform().SetPosition(engine::Vec3::MoveTowards(p, target, speedMove * engine::GetTime().deltaTime));
-    if ((target.x - transform().position().x) * static_cast<float>(sightCheckMove) <= 0) SetDoneMoveLeftRight();
+    if ((target.x - transform().position().x) * static_cast<float>(sightCheckMove) <= 0)
+        SetDoneMoveLeftRight();
 }
 
 void HeroController::SetDoneMoveLeftRight() {
@@ -136,15 +157,20 @@ void HeroController::SetDoneMoveLeftRight() {
 void HeroController::AutoControlLast() {
     if (Modules.statusGame != StatusGame::play) return;
     switch (addMoreMove) {
-        case 1:
-            if (numberLaneOld != -1) MoveLeft(true);
-            break;
-        case 2:
-            if (numberLaneOld != 1) MoveRight(true);
-            break;
-        case 3: MoveUp(true); break;
-        case 4: MoveDown(true); break;
-        default: break;
+    case 1:
+        if (numberLaneOld != -1) MoveLeft(true);
+        break;
+    case 2:
+        if (numberLaneOld != 1) MoveRight(true);
+        break;
+    case 3:
+        MoveUp(true);
+        break;
+    case 4:
+        MoveDown(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -152,4 +178,4 @@ void HeroController::RemoveSpeedSlow() {
     if (Modules.speedAddMoreUse < 1) Modules.speedAddMoreUse = 1;
 }
 
-}  // namespace game
+} // namespace game

@@ -19,7 +19,7 @@ engine::LayerMask ProbeMask() {
     return mask;
 }
 constexpr int kGroundRays = 6;
-}  // namespace
+} // namespace
 
 bool HeroController::ProbeRay(engine::Vec3 direction, engine::RaycastHit& hit) const {
     // Pick-ups are triggers: neither ground nor roof.
@@ -51,7 +51,8 @@ float HeroController::GetGroundNear() {
         if (!engine::Physics::Raycast(origin, engine::Vec3::Down(), hit, engine::kInfinity, ProbeMask(),
                                       engine::QueryTriggers::ignore))
             return 0;
-        const BarrierInformation* bi = hit.gameObject ? hit.gameObject->GetComponent<BarrierInformation>() : nullptr;
+        const BarrierInformation* bi =
+            hit.gameObject ? hit.gameObject->GetComponent<BarrierInformation>() : nullptr;
         if (hit.layer == terrain && terrain >= 0 && !bi) return hit.point.y;
         if (bi && bi->neverDestroy) return hit.point.y;
         origin.y = hit.point.y - 0.1f;
@@ -59,4 +60,4 @@ float HeroController::GetGroundNear() {
     return 0;
 }
 
-}  // namespace game
+} // namespace game

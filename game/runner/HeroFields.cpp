@@ -47,28 +47,78 @@ struct ClipField {
     AnimClip HeroController::*single = nullptr;
     AnimClipList HeroController::*list = nullptr;
 };
-#define CLIP(n) {#n, &HeroController::n, nullptr}
-#define CLIPS(n) {#n, nullptr, &HeroController::n}
+#define CLIP(n)                                                                                              \
+    { #n, &HeroController::n, nullptr }
+#define CLIPS(n)                                                                                             \
+    { #n, nullptr, &HeroController::n }
 const ClipField kClips[] = {
-    CLIP(aniRunNormal), CLIP(aniRunMagnet), CLIP(aniRunSkis), CLIP(aniRunSkisMagnet), CLIP(aniRunRocket),
-    CLIP(aniRunRocketMagnet), CLIP(aniRunJumper), CLIP(aniRunCable), CLIP(aniRunCableMagnet), CLIP(aniRunBonus),
-    CLIP(aniLeftNormal), CLIP(aniRightNormal), CLIP(aniLeftMagnet), CLIP(aniRightMagnet), CLIP(aniLeftRocket),
-    CLIP(aniRightRocket), CLIP(aniLeftRocketMagnet), CLIP(aniRightRocketMagnet), CLIP(aniLeftSkis),
-    CLIP(aniRightSkis), CLIP(aniLeftSkisMagnet), CLIP(aniRightSkisMagnet), CLIP(aniLeftSkisWall),
-    CLIP(aniRightSkisWall), CLIP(aniLeftSkisWallMagnet), CLIP(aniRightSkisWallMagnet), CLIP(aniFallNormal),
-    CLIP(aniFallMagnet), CLIP(aniFallSkis), CLIP(aniFallSkisMagnet), CLIP(aniFallRocket), CLIP(aniFallJumper),
-    CLIP(aniFallCable), CLIP(aniDieFront), CLIP(aniDieBack), CLIP(aniDieBackScene), CLIP(aniDieCatch),
-    CLIP(aniMoveUp), CLIP(aniMoveDown), CLIP(aniDriver), CLIP(aniIdleMenu), CLIP(aniActionMenu), CLIP(aniOhNoMenu),
-    CLIP(aniSideLeft), CLIP(aniSideRight), CLIP(aniCallSkis),
-    CLIPS(aniJumpNormal), CLIPS(aniJumpMagnet), CLIPS(aniJumpSkis), CLIPS(aniJumpSkisMagnet), CLIPS(aniJumpPower),
-    CLIPS(aniJumpMagnetPower), CLIPS(aniJumpSkisPower), CLIPS(aniJumpSkisMagnetPower), CLIPS(aniDownNormal),
-    CLIPS(aniDownMagnet), CLIPS(aniDownSkis), CLIPS(aniDownSkisMagnet), CLIPS(aniLeftCable), CLIPS(aniRightCable),
-    CLIPS(aniLeftCableMagnet), CLIPS(aniRightCableMagnet),
+    CLIP(aniRunNormal),
+    CLIP(aniRunMagnet),
+    CLIP(aniRunSkis),
+    CLIP(aniRunSkisMagnet),
+    CLIP(aniRunRocket),
+    CLIP(aniRunRocketMagnet),
+    CLIP(aniRunJumper),
+    CLIP(aniRunCable),
+    CLIP(aniRunCableMagnet),
+    CLIP(aniRunBonus),
+    CLIP(aniLeftNormal),
+    CLIP(aniRightNormal),
+    CLIP(aniLeftMagnet),
+    CLIP(aniRightMagnet),
+    CLIP(aniLeftRocket),
+    CLIP(aniRightRocket),
+    CLIP(aniLeftRocketMagnet),
+    CLIP(aniRightRocketMagnet),
+    CLIP(aniLeftSkis),
+    CLIP(aniRightSkis),
+    CLIP(aniLeftSkisMagnet),
+    CLIP(aniRightSkisMagnet),
+    CLIP(aniLeftSkisWall),
+    CLIP(aniRightSkisWall),
+    CLIP(aniLeftSkisWallMagnet),
+    CLIP(aniRightSkisWallMagnet),
+    CLIP(aniFallNormal),
+    CLIP(aniFallMagnet),
+    CLIP(aniFallSkis),
+    CLIP(aniFallSkisMagnet),
+    CLIP(aniFallRocket),
+    CLIP(aniFallJumper),
+    CLIP(aniFallCable),
+    CLIP(aniDieFront),
+    CLIP(aniDieBack),
+    CLIP(aniDieBackScene),
+    CLIP(aniDieCatch),
+    CLIP(aniMoveUp),
+    CLIP(aniMoveDown),
+    CLIP(aniDriver),
+    CLIP(aniIdleMenu),
+    CLIP(aniActionMenu),
+    CLIP(aniOhNoMenu),
+    CLIP(aniSideLeft),
+    CLIP(aniSideRight),
+    CLIP(aniCallSkis),
+    CLIPS(aniJumpNormal),
+    CLIPS(aniJumpMagnet),
+    CLIPS(aniJumpSkis),
+    CLIPS(aniJumpSkisMagnet),
+    CLIPS(aniJumpPower),
+    CLIPS(aniJumpMagnetPower),
+    CLIPS(aniJumpSkisPower),
+    CLIPS(aniJumpSkisMagnetPower),
+    CLIPS(aniDownNormal),
+    CLIPS(aniDownMagnet),
+    CLIPS(aniDownSkis),
+    CLIPS(aniDownSkisMagnet),
+    CLIPS(aniLeftCable),
+    CLIPS(aniRightCable),
+    CLIPS(aniLeftCableMagnet),
+    CLIPS(aniRightCableMagnet),
 };
 #undef CLIP
 #undef CLIPS
 
-}  // namespace
+} // namespace
 
 std::vector<std::string_view> HeroClipFieldNames() {
     std::vector<std::string_view> out;
@@ -85,7 +135,8 @@ void PrepareHeroClips(HeroController& hero) {
         if (player->Play(clip->name)) player->Sample();
     };
     for (const ClipField& f : kClips) {
-        if (f.single) prepare(hero.*(f.single));
+        if (f.single)
+            prepare(hero.*(f.single));
         else
             for (const AnimClip& c : hero.*(f.list)) prepare(c);
     }
@@ -116,8 +167,10 @@ void ApplyClipSet(HeroController& hero, const ClipSet& clips, std::vector<std::s
         }
         AnimClipList found;
         for (const std::string& clipName : clipNames) {
-            if (AnimClip c = library.Find(clipName)) found.push_back(std::move(c));
-            else if (problems) problems->push_back("clip set: " + name + " names no clip \"" + clipName + "\"");
+            if (AnimClip c = library.Find(clipName))
+                found.push_back(std::move(c));
+            else if (problems)
+                problems->push_back("clip set: " + name + " names no clip \"" + clipName + "\"");
         }
         if (field->single) {
             if (found.size() > 1 && problems) problems->push_back("clip set: " + name + " takes one clip");
@@ -128,4 +181,4 @@ void ApplyClipSet(HeroController& hero, const ClipSet& clips, std::vector<std::s
     }
 }
 
-}  // namespace game
+} // namespace game

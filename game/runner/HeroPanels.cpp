@@ -14,7 +14,7 @@ namespace {
 engine::GameObject* GuideChild(const char* name) {
     return ModulesRecord::GetChildObject(Modules.panelGameGuide.Get(), name);
 }
-}  // namespace
+} // namespace
 
 void AdvanceGuide(int newStep, const LocalText& text) {
     Modules.stepGuide = newStep;
@@ -26,7 +26,8 @@ void AdvanceGuide(int newStep, const LocalText& text) {
 }
 
 void TurnGuideArrow(float z) {
-    if (engine::GameObject* arrow = GuideChild("ArrowGuide")) arrow->transform().SetLocalEulerAngles({0, 0, z});
+    if (engine::GameObject* arrow = GuideChild("ArrowGuide"))
+        arrow->transform().SetLocalEulerAngles({0, 0, z});
 }
 
 void HideGuideArrow() {
@@ -38,4 +39,4 @@ void SetTrigger(engine::GameObject* object, std::string_view trigger) {
     if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
 }
 
-}  // namespace game::HeroPanels
+} // namespace game::HeroPanels

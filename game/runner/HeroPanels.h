@@ -23,5 +23,5 @@ void HideGuideArrow();
 /// Sets an animator trigger on the object's animator, if it has one.
 void SetTrigger(engine::GameObject* object, std::string_view trigger);
 
-}  // namespace HeroPanels
-}  // namespace game
+} // namespace HeroPanels
+} // namespace game

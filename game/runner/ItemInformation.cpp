@@ -67,7 +67,8 @@ void ItemInformation::CallStart() {
 
 void ItemInformation::ResetItem() {
     startNow = false;
-    if (engine::GameObject* model = meshShow.Get()) model->transform().SetLocalRotation(engine::Quat::Identity());
+    if (engine::GameObject* model = meshShow.Get())
+        model->transform().SetLocalRotation(engine::Quat::Identity());
 }
 
 void ItemInformation::FixedUpdate() {
@@ -90,4 +91,4 @@ void ItemInformation::FixedUpdate() {
     checkShowItems = false;
 }
 
-}  // namespace game
+} // namespace game

@@ -22,13 +22,13 @@ public:
     engine::Ref<engine::GameObject> pointFllow;  ///< camera gate: the point the camera follows
     /// The spinning model; for mission and letter items it is made when armed.
     engine::Ref<engine::GameObject> meshShow;
-    float speedRotate = 50;                      ///< spin of `meshShow`, degrees per second about y
+    float speedRotate = 50; ///< spin of `meshShow`, degrees per second about y
     /// Airborne: armed during jetpack and hoverbike flights, revealed only during flights.
     bool heightItem = false;
-    std::string valueText;                       ///< run-time, letter items: the letter
-    int indexText = -1;                          ///< run-time, letter items: its place in the word
-    bool checkShowItems = false;                 ///< run-time: children hidden, waiting for the reveal
-    bool startNow = false;                       ///< run-time: armed for this pass
+    std::string valueText;       ///< run-time, letter items: the letter
+    int indexText = -1;          ///< run-time, letter items: its place in the word
+    bool checkShowItems = false; ///< run-time: children hidden, waiting for the reveal
+    bool startNow = false;       ///< run-time: armed for this pass
     /// Run-time: the magnet is pulling this coin in (set and cleared by the magnet's mover); it
     /// is neither revealed nor hidden by the item step meanwhile.
     bool flyToMagnet = false;
@@ -48,4 +48,4 @@ private:
     void SetChildrenActive(bool value);
 };
 
-}  // namespace game
+} // namespace game

@@ -11,8 +11,7 @@
 namespace game {
 
 ModelKit::ModelKit(engine::Engine& e)
-    : engine(e),
-      lit(std::make_shared<engine::Material>(engine::Color::White())),
+    : engine(e), lit(std::make_shared<engine::Material>(engine::Color::White())),
       glow(std::make_shared<engine::Material>(engine::Color::White(), engine::ShaderKind::unlit)) {
     lit->name = "RunnerLit";
     glow->name = "RunnerGlow";
@@ -34,12 +33,18 @@ void ModelKit::Append(engine::MeshBuilder& into, std::string_view shape, engine:
     namespace P = engine::Primitives;
     engine::MeshRef mesh;
     const float r = std::max(0.005f, size.x * 0.5f);
-    if (shape == "roundedBox") mesh = P::RoundedBox(size, std::min({size.x, size.y, size.z}) * 0.25f, 2, color);
-    else if (shape == "capsule") mesh = P::Capsule(r, std::max(size.y, 2 * r), 10, color);
-    else if (shape == "cylinder") mesh = P::Cylinder(r, size.y, 12, color);
-    else if (shape == "sphere") mesh = P::Sphere(r, 10, color);
-    else if (shape == "cone") mesh = P::Cone(r, size.y, 10, color);
-    else mesh = P::Box(size, color);
+    if (shape == "roundedBox")
+        mesh = P::RoundedBox(size, std::min({size.x, size.y, size.z}) * 0.25f, 2, color);
+    else if (shape == "capsule")
+        mesh = P::Capsule(r, std::max(size.y, 2 * r), 10, color);
+    else if (shape == "cylinder")
+        mesh = P::Cylinder(r, size.y, 12, color);
+    else if (shape == "sphere")
+        mesh = P::Sphere(r, 10, color);
+    else if (shape == "cone")
+        mesh = P::Cone(r, size.y, 10, color);
+    else
+        mesh = P::Box(size, color);
     into.Append(*mesh, engine::Mat4::TRS(at, engine::Quat::Euler(rot), {1, 1, 1}));
 }
 
@@ -49,7 +54,8 @@ engine::GameObject* ModelKit::Node(std::string name, engine::GameObject* parent,
     return go;
 }
 
-void ModelKit::Finish(engine::GameObject* object, engine::MeshBuilder& litParts, engine::MeshBuilder& glowParts) {
+void ModelKit::Finish(engine::GameObject* object, engine::MeshBuilder& litParts,
+                      engine::MeshBuilder& glowParts) {
     if (litParts.vertexCount() > 0) object->AddComponent<engine::MeshRenderer>(litParts.Build(), lit);
     if (glowParts.vertexCount() > 0) object->AddComponent<engine::MeshRenderer>(glowParts.Build(), glow);
 }
@@ -59,4 +65,4 @@ void PartMeshes::Add(const PartSpec& part, const ColorMap& colors) {
                      ModelKit::Resolve(colors, part.color));
 }
 
-}  // namespace game
+} // namespace game

@@ -13,7 +13,7 @@
 namespace engine {
 class Engine;
 class GameObject;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -25,8 +25,8 @@ public:
     explicit ModelKit(engine::Engine& engine);
 
     engine::Engine& engine;
-    engine::MaterialRef lit;   ///< vertex colours, lit
-    engine::MaterialRef glow;  ///< vertex colours, unlit (lights, screens, flames)
+    engine::MaterialRef lit;  ///< vertex colours, lit
+    engine::MaterialRef glow; ///< vertex colours, unlit (lights, screens, flames)
 
     /// A colour name of `colors`, or "#rrggbb"; white when it is neither.
     static engine::Color Resolve(const ColorMap& colors, std::string_view name);
@@ -48,4 +48,4 @@ struct PartMeshes {
     void Add(const PartSpec& part, const ColorMap& colors);
 };
 
-}  // namespace game
+} // namespace game

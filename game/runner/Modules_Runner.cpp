@@ -26,4 +26,4 @@ void ModulesRecord::SetAllowHoverbike(bool valueSet) {
     allowUseHoverbike = valueSet;
 }
 
-}  // namespace game
+} // namespace game

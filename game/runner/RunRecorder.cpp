@@ -16,14 +16,22 @@ namespace game {
 namespace {
 const char* StateName(StatusGame s) {
     switch (s) {
-        case StatusGame::menu: return "menu";
-        case StatusGame::start: return "start";
-        case StatusGame::play: return "play";
-        case StatusGame::pause: return "pause";
-        case StatusGame::flyScene: return "flyScene";
-        case StatusGame::over: return "over";
-        case StatusGame::bonusEffect: return "bonusEffect";
-        case StatusGame::stop: return "stop";
+    case StatusGame::menu:
+        return "menu";
+    case StatusGame::start:
+        return "start";
+    case StatusGame::play:
+        return "play";
+    case StatusGame::pause:
+        return "pause";
+    case StatusGame::flyScene:
+        return "flyScene";
+    case StatusGame::over:
+        return "over";
+    case StatusGame::bonusEffect:
+        return "bonusEffect";
+    case StatusGame::stop:
+        return "stop";
     }
     return "?";
 }
@@ -47,7 +55,7 @@ const HeroController* Runner() {
     const engine::GameObject* r = Modules.mainCharacter.Get();
     return r ? r->GetComponent<HeroController>() : nullptr;
 }
-}  // namespace
+} // namespace
 
 void RunRecorder::Update() {
     if (!track) track = engine::Engine::Current().FindObjectOfType<TerrainController>();
@@ -103,7 +111,8 @@ uint64_t RunRecorder::StateHash() const {
     if (const TerrainController* t = track.Get()) {
         for (size_t i = 0; i < t->listShowTerrain.size(); ++i) {
             if (const TerrainInformation* info = t->ShownInfo(i)) f.Text(info->codeTerrain);
-            if (const engine::GameObject* g = t->listShowTerrain[i].Get()) f.Float(g->transform().position().z);
+            if (const engine::GameObject* g = t->listShowTerrain[i].Get())
+                f.Float(g->transform().position().z);
         }
     }
     return f.h;
@@ -112,9 +121,10 @@ uint64_t RunRecorder::StateHash() const {
 std::string RunRecorder::Describe() const {
     char line[360];
     std::snprintf(line, sizeof line,
-                  "distance=%.1f score=%.0f coins=%lld stumbles=%d crashes=%d runs=%d state=%s played=%.2fs hash=%016" PRIx64,
-                  static_cast<double>(distance), totalScore(), totalCoins(), totalStumbles(), totalCrashes(), runs,
-                  StateName(Modules.statusGame), static_cast<double>(secondsPlayed), StateHash());
+                  "distance=%.1f score=%.0f coins=%lld stumbles=%d crashes=%d runs=%d state=%s played=%.2fs "
+                  "hash=%016" PRIx64,
+                  static_cast<double>(distance), totalScore(), totalCoins(), totalStumbles(), totalCrashes(),
+                  runs, StateName(Modules.statusGame), static_cast<double>(secondsPlayed), StateHash());
     return line;
 }
 
@@ -123,4 +133,4 @@ std::string DescribeRun(engine::Engine& engine) {
     return r ? r->Describe() : std::string();
 }
 
-}  // namespace game
+} // namespace game

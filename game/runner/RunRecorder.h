@@ -19,10 +19,10 @@ class TerrainController;
 
 class RunRecorder : public engine::Behaviour<RunRecorder> {
 public:
-    RunRecorder() { executionOrder = 1050; }  // after the track has moved
+    RunRecorder() { executionOrder = 1050; } // after the track has moved
 
-    float distance = 0;        ///< world units the track has come towards the runner while playing
-    float secondsPlayed = 0;   ///< game seconds in `play`
+    float distance = 0;      ///< world units the track has come towards the runner while playing
+    float secondsPlayed = 0; ///< game seconds in `play`
     /// Runs begun (the game entering `play` from the menu or the intro walk).
     int runs = 0;
     /// Sums over the runs before the current one.
@@ -55,4 +55,4 @@ private:
 /// The summary of the run in `engine`, or "" when no run is being recorded.
 std::string DescribeRun(engine::Engine& engine);
 
-}  // namespace game
+} // namespace game

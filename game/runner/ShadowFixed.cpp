@@ -22,7 +22,9 @@ void ShadowFixed::RemoveShadow() {
     shadowShow = nullptr;
 }
 
-void ShadowFixed::OnDestroy() { RemoveShadow(); }
+void ShadowFixed::OnDestroy() {
+    RemoveShadow();
+}
 
 void ShadowFixed::Update() {
     const engine::GameObject* main = Modules.containMainGame.Get();
@@ -46,7 +48,8 @@ void ShadowFixed::Update() {
     if (!shadow) {
         const engine::GameObject* source = fakeShadow.Get();
         if (!source) return;
-        engine::GameObject* parent = highShown ? Modules.containHighScore.Get() : Modules.containMainGame.Get();
+        engine::GameObject* parent =
+            highShown ? Modules.containHighScore.Get() : Modules.containMainGame.Get();
         shadow = engine::Engine::Current().Instantiate(*source, hit.point, engine::Quat::Identity(),
                                                        parent ? &parent->transform() : nullptr);
         shadowShow = shadow;
@@ -57,4 +60,4 @@ void ShadowFixed::Update() {
     shadow->transform().SetPosition({hit.point.x, hit.point.y + 0.1f, hit.point.z});
 }
 
-}  // namespace game
+} // namespace game

@@ -14,11 +14,11 @@ namespace game {
 
 class ShadowFixed : public engine::Behaviour<ShadowFixed> {
 public:
-    engine::Ref<engine::GameObject> fakeShadow;     ///< template of the shadow object
-    engine::Ref<engine::GameObject> pointRaycast;   ///< where the ray starts (the object itself when empty)
-    engine::LayerMask colliderAllow = engine::LayerMask::All();  ///< what the shadow may fall on
-    engine::Ref<engine::GameObject> shadowShow;     ///< the shadow, once made
-    float rayLength = 50;                           ///< units
+    engine::Ref<engine::GameObject> fakeShadow;   ///< template of the shadow object
+    engine::Ref<engine::GameObject> pointRaycast; ///< where the ray starts (the object itself when empty)
+    engine::LayerMask colliderAllow = engine::LayerMask::All(); ///< what the shadow may fall on
+    engine::Ref<engine::GameObject> shadowShow;                 ///< the shadow, once made
+    float rayLength = 50;                                       ///< units
 
     static void DeclareOps(engine::OpTable& ops);
 
@@ -29,4 +29,4 @@ public:
     void OnDestroy() override;
 };
 
-}  // namespace game
+} // namespace game

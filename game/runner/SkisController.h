@@ -10,10 +10,10 @@ namespace game {
 
 class SkisController : public engine::Behaviour<SkisController> {
 public:
-    std::string idSkis = "001";  ///< kept in `codeSkisUse` and `listSkisUnlock`
-    float costSkis = 10000;      ///< price in whole coins
-    int noteSkis = 0;            ///< row of `heroInfoHoverboard`
+    std::string idSkis = "001"; ///< kept in `codeSkisUse` and `listSkisUnlock`
+    float costSkis = 10000;     ///< price in whole coins
+    int noteSkis = 0;           ///< row of `heroInfoHoverboard`
     engine::SpriteRef iconSale;
 };
 
-}  // namespace game
+} // namespace game

@@ -71,8 +71,14 @@ enum class TypeAniRun : int32_t {
 };
 static_assert(static_cast<int>(TypeAniRun::dieCatch) == 60, "61 clip kinds, numbered as stored");
 
-inline bool IsRunLoop(TypeAniRun t) { return t >= TypeAniRun::runNormal && t <= TypeAniRun::runJumper; }
-inline bool IsJumpClip(TypeAniRun t) { return t >= TypeAniRun::jumpNormal && t <= TypeAniRun::jumpSkisMagnetPower; }
-inline bool IsAirborneClip(TypeAniRun t) { return t >= TypeAniRun::jumpNormal && t <= TypeAniRun::fallJumper; }
+inline bool IsRunLoop(TypeAniRun t) {
+    return t >= TypeAniRun::runNormal && t <= TypeAniRun::runJumper;
+}
+inline bool IsJumpClip(TypeAniRun t) {
+    return t >= TypeAniRun::jumpNormal && t <= TypeAniRun::jumpSkisMagnetPower;
+}
+inline bool IsAirborneClip(TypeAniRun t) {
+    return t >= TypeAniRun::jumpNormal && t <= TypeAniRun::fallJumper;
+}
 
-}  // namespace game
+} // namespace game

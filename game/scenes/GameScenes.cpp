@@ -5,12 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "game/state/ListCharacterUse.h"
-#include "game/state/LoadDataGame.h"
 #include "game/online/GetCountryPlayer.h"
 #include "game/scenes/LoadingWorld.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/scenes/RunnerScene.h"
+#include "game/state/ListCharacterUse.h"
+#include "game/state/LoadDataGame.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -43,14 +43,15 @@ void RegisterScenes(engine::Engine& engine) {
 std::string DescribeState(engine::Engine& engine) {
     engine::Platform* platform = engine::Platform::TryCurrent();
     char line[320];
-    std::snprintf(line, sizeof line,
-                  "scene=%s starts=%d total_coins=%d keys=%d hoverboards=%d headstarts=%d boosters=%d best=%.0f "
-                  "language=%d new_day=%s saved_entries=%zu",
-                  engine.activeScene().name().c_str(), Modules.totalUseGame, Modules.totalCoin, Modules.totalKey,
-                  Modules.totalSkis, Modules.totalHeadStart, Modules.totalScoreBooster,
-                  static_cast<double>(Modules.totalScore), Modules.indexLanguage, Modules.newMissions ? "yes" : "no",
-                  platform ? platform->prefs().size() : size_t{0});
+    std::snprintf(
+        line, sizeof line,
+        "scene=%s starts=%d total_coins=%d keys=%d hoverboards=%d headstarts=%d boosters=%d best=%.0f "
+        "language=%d new_day=%s saved_entries=%zu",
+        engine.activeScene().name().c_str(), Modules.totalUseGame, Modules.totalCoin, Modules.totalKey,
+        Modules.totalSkis, Modules.totalHeadStart, Modules.totalScoreBooster,
+        static_cast<double>(Modules.totalScore), Modules.indexLanguage, Modules.newMissions ? "yes" : "no",
+        platform ? platform->prefs().size() : size_t{0});
     return line;
 }
 
-}  // namespace game
+} // namespace game

@@ -19,4 +19,4 @@ inline constexpr const char* kFirstScene = "Loading";
 /// One line describing the state of the game (for the headless run's summary).
 std::string DescribeState(engine::Engine& engine);
 
-}  // namespace game
+} // namespace game

@@ -36,13 +36,14 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr int kAudioSources = 8;  // one-shot sounds that may overlap
+constexpr int kAudioSources = 8; // one-shot sounds that may overlap
 
 //-----------------------------------------------------------------------------
 // [SECTION] Resources
 //-----------------------------------------------------------------------------
 
-void FillResources(ListResourcesGame& r, const engine::SpriteFactory& sprites, const LanguageResources& languages) {
+void FillResources(ListResourcesGame& r, const engine::SpriteFactory& sprites,
+                   const LanguageResources& languages) {
     r.listIconLang = languages.listIconLang;
     r.listFontLangA = languages.listFontLangA;
     r.listFontLangB = languages.listFontLangB;
@@ -50,22 +51,25 @@ void FillResources(ListResourcesGame& r, const engine::SpriteFactory& sprites, c
     for (const char* name : {"hoverboard", "sneaker", "magnet", "jetpack", "multiplier", "rocket"})
         r.listIconItem.push_back(sprites.Get(name));
     // Reward icons: coins, keys, hoverboards, head starts, score boosters.
-    for (const char* name : {"coin", "key", "hoverboard", "rocket", "multiplier"}) r.listIconBonus.push_back(sprites.Get(name));
+    for (const char* name : {"coin", "key", "hoverboard", "rocket", "multiplier"})
+        r.listIconBonus.push_back(sprites.Get(name));
     r.iconHeadStart = sprites.Get("rocket");
     r.iconScoreBooster = sprites.Get("multiplier");
     r.iconAvatarNull = sprites.Get("character");
 
     const engine::SoundBank bank = engine::SoundBank::Load();
     engine::AudioClipRef* clips[] = {
-        &r.audioBackgrond, &r.audioRoadBonus, &r.audioButton, &r.audioTapPlay, &r.audioOpenBox, &r.audioSwipeMove,
-        &r.audioSwipeUp, &r.audioSwipeDown, &r.audioUpSkis, &r.audioCollider, &r.audioColliderDie, &r.audioSurprise,
-        &r.audioShowMessage, &r.audioRocket, &r.audioCable, &r.audioTrapoline, &r.audioBrokenGlass, &r.audioParReborn,
-        &r.audioParColSkis, &r.audioBonusText, &r.audioEatBonusBox, &r.audioPoStart, &r.audioPoNear, &r.audioPoFar};
-    const char* names[] = {"audioBackgrond", "audioRoadBonus", "audioButton", "audioTapPlay", "audioOpenBox",
-                           "audioSwipeMove", "audioSwipeUp", "audioSwipeDown", "audioUpSkis", "audioCollider",
-                           "audioColliderDie", "audioSurprise", "audioShowMessage", "audioRocket", "audioCable",
-                           "audioTrapoline", "audioBrokenGlass", "audioParReborn", "audioParColSkis", "audioBonusText",
-                           "audioEatBonusBox", "audioPoStart", "audioPoNear", "audioPoFar"};
+        &r.audioBackgrond,   &r.audioRoadBonus,   &r.audioButton,      &r.audioTapPlay,    &r.audioOpenBox,
+        &r.audioSwipeMove,   &r.audioSwipeUp,     &r.audioSwipeDown,   &r.audioUpSkis,     &r.audioCollider,
+        &r.audioColliderDie, &r.audioSurprise,    &r.audioShowMessage, &r.audioRocket,     &r.audioCable,
+        &r.audioTrapoline,   &r.audioBrokenGlass, &r.audioParReborn,   &r.audioParColSkis, &r.audioBonusText,
+        &r.audioEatBonusBox, &r.audioPoStart,     &r.audioPoNear,      &r.audioPoFar};
+    const char* names[] = {"audioBackgrond",   "audioRoadBonus", "audioButton",      "audioTapPlay",
+                           "audioOpenBox",     "audioSwipeMove", "audioSwipeUp",     "audioSwipeDown",
+                           "audioUpSkis",      "audioCollider",  "audioColliderDie", "audioSurprise",
+                           "audioShowMessage", "audioRocket",    "audioCable",       "audioTrapoline",
+                           "audioBrokenGlass", "audioParReborn", "audioParColSkis",  "audioBonusText",
+                           "audioEatBonusBox", "audioPoStart",   "audioPoNear",      "audioPoFar"};
     static_assert(std::size(clips) == std::size(names));
     for (size_t i = 0; i < std::size(clips); ++i) *clips[i] = bank.Get(names[i]);
 
@@ -73,7 +77,8 @@ void FillResources(ListResourcesGame& r, const engine::SpriteFactory& sprites, c
     engine::Engine& engine = engine::Engine::Current();
     engine::GameObject* speakers = engine.CreateObject("AudioSources");
     engine.DontDestroyOnLoad(speakers);
-    for (int i = 0; i < kAudioSources; ++i) r.audioSource.emplace_back(speakers->AddComponent<engine::AudioSource>());
+    for (int i = 0; i < kAudioSources; ++i)
+        r.audioSource.emplace_back(speakers->AddComponent<engine::AudioSource>());
 }
 
 //-----------------------------------------------------------------------------
@@ -90,9 +95,11 @@ engine::GameObject* BuildTerrainPool() {
     for (const SceneSpec& scene : catalogue->scenes) {
         SharedList<std::string> codes;
         for (const std::string& code : scene.sequence) {
-            if (catalogue->FindSegment(code)) codes.push_back(code);
-            else LOG_WARN("track content: scene \"%s\" names segment \"%s\", which does not exist; left out",
-                          scene.name.c_str(), code.c_str());
+            if (catalogue->FindSegment(code))
+                codes.push_back(code);
+            else
+                LOG_WARN("track content: scene \"%s\" names segment \"%s\", which does not exist; left out",
+                         scene.name.c_str(), code.c_str());
         }
         pool->listSceneTerrain.emplace_back(codes);
     }
@@ -119,14 +126,16 @@ struct Ui {
     engine::Engine& engine;
     const engine::SpriteFactory& sprites;
 
-    engine::RectTransform* Element(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position) {
+    engine::RectTransform* Element(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
+                                   Vec2 position) {
         auto* rt = engine.CreateObject(name, parent)->AddComponent<engine::RectTransform>();
         rt->Place(anchor, size, position);
         return rt;
     }
     engine::Image* Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
                            const char* sprite, Color color) {
-        auto* image = Element(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
+        auto* image =
+            Element(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
         image->sprite = sprite ? sprites.Get(sprite) : nullptr;
         image->color = color;
         if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
@@ -135,7 +144,8 @@ struct Ui {
     }
     engine::Text* Label(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
                         std::string_view text, const engine::FontRef& font, int fontSize, Color color) {
-        auto* label = Element(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
+        auto* label =
+            Element(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
         label->font = font;
         label->fontSize = fontSize;
         label->color = color;
@@ -162,7 +172,7 @@ std::shared_ptr<engine::AnimatorController> PanelController() {
     return controller;
 }
 
-}  // namespace
+} // namespace
 
 void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
     engine::Engine& engine = engine::Engine::Current();
@@ -186,19 +196,22 @@ void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
     ui.Picture("Glow", root, {0.5f, 0.5f}, {900, 900}, {0, 140}, "glow", Color::Hex(0x3d7be0, 0.55f));
     const engine::FontRef title = languages.listFontLangA.empty() ? nullptr : languages.listFontLangA.front();
     const engine::FontRef body = languages.listFontLangB.empty() ? nullptr : languages.listFontLangB.front();
-    ui.Label("Title", root, {0.5f, 0.5f}, {680, 140}, {0, 180}, build::kGameName, title, 96, Color::Hex(0xffd23f));
+    ui.Label("Title", root, {0.5f, 0.5f}, {680, 140}, {0, 180}, build::kGameName, title, 96,
+             Color::Hex(0xffd23f));
     ui.Picture("Coin", root, {0.5f, 0.5f}, {120, 120}, {0, 20}, "coin", Color::White());
     ui.Picture("BarBack", root, {0.5f, 0.5f}, {540, 44}, {0, -360}, "pill", Color::Hex(0x0c1a33));
     // A plain bar inside the rounded track: a filled sprite would stretch its rounded ends.
-    engine::Image* bar = ui.Picture("Bar", root, {0.5f, 0.5f}, {516, 24}, {0, -360}, nullptr, Color::Hex(0xff6b3d));
+    engine::Image* bar =
+        ui.Picture("Bar", root, {0.5f, 0.5f}, {516, 24}, {0, -360}, nullptr, Color::Hex(0xff6b3d));
     bar->type = engine::ImageType::filled;
     bar->fillMethod = engine::FillMethod::horizontal;
     bar->fillOrigin = engine::kOriginLeft;
     bar->fillAmount = 0;
-    resources->textWaitAMoment = ui.Label("WaitAMoment", root, {0.5f, 0.5f}, {600, 60}, {0, -420}, "", body, 30,
-                                          Color::Hex(0xdce6ff));
+    resources->textWaitAMoment =
+        ui.Label("WaitAMoment", root, {0.5f, 0.5f}, {600, 60}, {0, -420}, "", body, 30, Color::Hex(0xdce6ff));
 
-    engine::Image* panelImage = ui.Picture("EffectPanel", root, {0.5f, 0.5f}, {4000, 4000}, {}, nullptr, Color::Hex(0x0c1a33));
+    engine::Image* panelImage =
+        ui.Picture("EffectPanel", root, {0.5f, 0.5f}, {4000, 4000}, {}, nullptr, Color::Hex(0x0c1a33));
     engine::GameObject* panel = panelImage->gameObject();
     panel->AddComponent<engine::CanvasGroup>()->alpha = 0;
     panel->AddComponent<engine::Animator>()->controller = PanelController();
@@ -217,4 +230,4 @@ void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
     loader->Invoke("CallStart", 0.0f);
 }
 
-}  // namespace game
+} // namespace game

@@ -14,4 +14,4 @@ namespace game {
 /// moves on to `mainScene` when the pools are ready.
 void BuildLoadingWorld(engine::Scene& scene, std::string_view mainScene = "MainGame");
 
-}  // namespace game
+} // namespace game

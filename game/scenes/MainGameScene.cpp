@@ -89,7 +89,8 @@ MainWorld BuildWorld(engine::Transform* cameraParent = nullptr, const char* came
     curved->minYBias = 0, curved->maxYBias = 12;
 
     // The far city behind the track.
-    auto cityMaterial = std::make_shared<engine::Material>(Color::White(), engine::ShaderKind::unlit, engine::BlendMode::alpha);
+    auto cityMaterial = std::make_shared<engine::Material>(Color::White(), engine::ShaderKind::unlit,
+                                                           engine::BlendMode::alpha);
     cityMaterial->fog = false;
     cityMaterial->renderQueue = -10;
     engine::GameObject* city = engine.CreateObject("PanelFakeCity");
@@ -129,7 +130,7 @@ MainWorld BuildWorld(engine::Transform* cameraParent = nullptr, const char* came
     return {track, camera};
 }
 
-}  // namespace
+} // namespace
 
 void BuildMainGame(engine::Scene&, const MainGameOptions& options) {
     engine::Engine& engine = engine::Engine::Current();
@@ -163,7 +164,9 @@ void RegisterMainGame(engine::Engine& engine, MainGameOptions options) {
     engine.RegisterScene(kMainGameScene, [options](engine::Scene& scene) { BuildMainGame(scene, options); });
 }
 
-engine::GameObject* BuildMainWorld(engine::Scene&) { return BuildWorld().camera; }
+engine::GameObject* BuildMainWorld(engine::Scene&) {
+    return BuildWorld().camera;
+}
 
 void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene, int firstScene) {
     engine.RegisterScene(kTrackPreviewScene, [&engine](engine::Scene& scene) {
@@ -179,4 +182,4 @@ void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene, int fir
     });
 }
 
-}  // namespace game
+} // namespace game

@@ -9,7 +9,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class Scene;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -45,4 +45,4 @@ void BuildMainPage(PageMainGame& page);
 /// a fresh install) and moves to the next normal scene every `secondsPerScene` (0: stays).
 void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene = 40, int firstScene = -1);
 
-}  // namespace game
+} // namespace game

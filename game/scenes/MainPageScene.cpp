@@ -50,12 +50,13 @@ constexpr Color kSoft = Color::Hex(0xf1e6d2);
 struct Kit {
     engine::Engine& engine = engine::Engine::Current();
     engine::SpriteFactory sprites;
-    engine::FontRef words = AllLanguages::FontLangA(kDefaultLanguage);  // the fixed labels' language
-    engine::FontRef digits = AllLanguages::FontLangA(0);                // bold Latin numerals
+    engine::FontRef words = AllLanguages::FontLangA(kDefaultLanguage); // the fixed labels' language
+    engine::FontRef digits = AllLanguages::FontLangA(0);               // bold Latin numerals
 
-    engine::RectTransform* Node(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
-                                bool isTemplate = false) {
-        engine::GameObject* go = isTemplate ? engine.CreateTemplate(name, parent) : engine.CreateObject(name, parent);
+    engine::RectTransform* Node(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
+                                Vec2 position, bool isTemplate = false) {
+        engine::GameObject* go =
+            isTemplate ? engine.CreateTemplate(name, parent) : engine.CreateObject(name, parent);
         auto* rect = go->AddComponent<engine::RectTransform>();
         rect->Place(anchor, size, position);
         return rect;
@@ -94,18 +95,21 @@ struct Kit {
     /// A label with a soft dark copy beneath it, for text standing on the 3D world.
     engine::Text* Shadowed(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
                            const engine::FontRef& font, int fontSize, Color color, std::string_view text) {
-        Label("Shadow", parent, anchor, size, position + Vec2{4, -6}, font, fontSize, Color::Hex(0x0b1430, 0.55f),
-              TextAnchor::middleCenter, text);
-        return Label(name, parent, anchor, size, position, font, fontSize, color, TextAnchor::middleCenter, text);
+        Label("Shadow", parent, anchor, size, position + Vec2{4, -6}, font, fontSize,
+              Color::Hex(0x0b1430, 0.55f), TextAnchor::middleCenter, text);
+        return Label(name, parent, anchor, size, position, font, fontSize, color, TextAnchor::middleCenter,
+                     text);
     }
     /// A dark rounded chip with an icon at its left end and a value beside it; returns the value.
     engine::Text* Chip(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
                        const char* icon, Color valueColor, int fontSize = 34) {
         engine::Image* back = Picture(name, parent, anchor, size, position, "pill", kChip);
         const float iconSize = size.y + 8;
-        Picture("Icon", &back->transform(), {0, 0.5f}, {iconSize, iconSize}, {size.y * 0.42f, 2}, icon, Color::White());
-        return Label("Value", &back->transform(), {0, 0.5f}, {size.x - iconSize - 14, size.y}, {(size.x + iconSize) * 0.5f + 2, 0},
-                     digits, fontSize, valueColor, TextAnchor::middleLeft, "0");
+        Picture("Icon", &back->transform(), {0, 0.5f}, {iconSize, iconSize}, {size.y * 0.42f, 2}, icon,
+                Color::White());
+        return Label("Value", &back->transform(), {0, 0.5f}, {size.x - iconSize - 14, size.y},
+                     {(size.x + iconSize) * 0.5f + 2, 0}, digits, fontSize, valueColor,
+                     TextAnchor::middleLeft, "0");
     }
 };
 
@@ -147,7 +151,8 @@ std::shared_ptr<engine::AnimatorController> Rise() {
     auto clip = std::make_shared<engine::AnimationClip>("Rise", 0.3f, engine::WrapMode::once);
     clip->AddPositionKey("TextXPoint", 0, {0, -8, 0}, engine::KeyInterpolation::smooth)
         .AddPositionKey("TextXPoint", 0.3f, {0, 30, 0}, engine::KeyInterpolation::smooth);
-    clip->AddScaleKey("TextXPoint", 0, {0.7f, 0.7f, 1}).AddScaleKey("TextXPoint", 0.12f, {1.2f, 1.2f, 1})
+    clip->AddScaleKey("TextXPoint", 0, {0.7f, 0.7f, 1})
+        .AddScaleKey("TextXPoint", 0.12f, {1.2f, 1.2f, 1})
         .AddScaleKey("TextXPoint", 0.3f, {1, 1, 1});
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddState("Rise", clip);
@@ -174,26 +179,30 @@ void BuildMenu(Kit& k, engine::Transform* root, PageMainGame& page) {
     button->pressedScale = 0.92f;
     button->onClick.AddOp(&page, "ButtonLanguageClick");
     k.Picture("Ring", &flagButton->transform(), {0.5f, 0.5f}, {92, 92}, {}, "ring", kBlue);
-    page.imageLanguage = k.Picture("Flag", &flagButton->transform(), {0.5f, 0.5f}, {58, 40}, {}, "flag9", Color::White());
+    page.imageLanguage =
+        k.Picture("Flag", &flagButton->transform(), {0.5f, 0.5f}, {58, 40}, {}, "flag9", Color::White());
 
     // The wallet: coins, keys and hoverboards, each a chip along the top.
     page.textTotalCoins = k.Chip("Coins", m, {0, 1}, {196, 66}, {240, -66}, "coin", kGold);
     page.textKey = k.Chip("Keys", m, {0, 1}, {160, 66}, {428, -66}, "key", Color::White());
     page.textSkis = k.Chip("Hoverboards", m, {0, 1}, {160, 66}, {600, -66}, "hoverboard", Color::White());
-    page.parentKey = k.Node("EffectKeys", page.textKey->transform().parent(), {0.5f, 0}, {120, 50}, {10, -34})->gameObject();
+    page.parentKey = k.Node("EffectKeys", page.textKey->transform().parent(), {0.5f, 0}, {120, 50}, {10, -34})
+                         ->gameObject();
     page.parentSkis =
-        k.Node("EffectHoverboards", page.textSkis->transform().parent(), {0.5f, 0}, {120, 50}, {10, -34})->gameObject();
+        k.Node("EffectHoverboards", page.textSkis->transform().parent(), {0.5f, 0}, {120, 50}, {10, -34})
+            ->gameObject();
 
     // The best score under the wallet.
     engine::Image* best = k.Picture("BestScore", m, {0.5f, 1}, {400, 76}, {0, -160}, "pill", kChip);
     k.Picture("Icon", &best->transform(), {0, 0.5f}, {84, 84}, {34, 4}, "trophy", Color::White());
-    k.Label("Label", &best->transform(), {0, 0.5f}, {130, 60}, {148, 0}, k.words, 28, kCream, TextAnchor::middleLeft,
-            AllLanguages::playHighScore[kDefaultLanguage]);
-    page.textTotalScore = k.Label("Value", &best->transform(), {1, 0.5f}, {170, 60}, {-104, 0}, k.digits, 38, kGold,
-                                  TextAnchor::middleRight, "0");
+    k.Label("Label", &best->transform(), {0, 0.5f}, {130, 60}, {148, 0}, k.words, 28, kCream,
+            TextAnchor::middleLeft, AllLanguages::playHighScore[kDefaultLanguage]);
+    page.textTotalScore = k.Label("Value", &best->transform(), {1, 0.5f}, {170, 60}, {-104, 0}, k.digits, 38,
+                                  kGold, TextAnchor::middleRight, "0");
 
     // The title over the sky.
-    engine::Transform* title = &k.Node("Title", m, {0.5f, 1}, {680, 150}, {0, -300})->gameObject()->transform();
+    engine::Transform* title =
+        &k.Node("Title", m, {0.5f, 1}, {680, 150}, {0, -300})->gameObject()->transform();
     title->SetLocalEulerAngles({0, 0, 3});
     k.Shadowed("Name", title, {0.5f, 0.5f}, {680, 150}, {}, k.digits, 104, kGold, build::kGameName);
 
@@ -219,8 +228,8 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     page.textScorePlay = k.Label("Text", &score->transform(), {0.5f, 0.5f}, {270, 70}, {0, 2}, k.digits, 50,
                                  Color::White(), TextAnchor::middleCenter, "0000000");
     engine::Image* multiplier = k.Picture("Multiplier", p, {1, 1}, {84, 84}, {-380, -64}, "circle", kOrange);
-    page.textXPointPlay = k.Label("Text", &multiplier->transform(), {0.5f, 0.5f}, {76, 60}, {0, 2}, k.digits, 36,
-                                  Color::White(), TextAnchor::middleCenter, "x1");
+    page.textXPointPlay = k.Label("Text", &multiplier->transform(), {0.5f, 0.5f}, {76, 60}, {0, 2}, k.digits,
+                                  36, Color::White(), TextAnchor::middleCenter, "x1");
     page.textCoinPlay = k.Chip("Coins", p, {1, 1}, {220, 64}, {-136, -152}, "coin", kGold, 36);
 
     // The score to beat, top left: whose it is, and how far off.
@@ -240,7 +249,8 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     engine::Transform* e = &effect->gameObject()->transform();
     k.Picture("Back", e, {0.5f, 0.5f}, {360, 110}, {}, "pill", Color::Hex(0x1b8f4a, 0.9f));
     k.Picture("Avatar", e, {0, 0.5f}, {80, 80}, {58, 0}, "character", Color::White());
-    k.Label("TextHighScore", e, {0, 0.5f}, {240, 70}, {220, 0}, k.words, 34, Color::White(), TextAnchor::middleLeft);
+    k.Label("TextHighScore", e, {0, 0.5f}, {240, 70}, {220, 0}, k.words, 34, Color::White(),
+            TextAnchor::middleLeft);
     Animate(effect->gameObject(), Pop("", true));
     if (auto* track = page.gameObject()->GetComponent<TerrainController>()) {
         track->effectAvatar = effect->gameObject();
@@ -250,7 +260,8 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     // The guided first run: what to do, an arrow showing it, the head-start hint.
     engine::Image* guide = k.Picture("PanelGameGuide", p, {0.5f, 0}, {620, 128}, {0, 330}, "pill", kChip);
     engine::Transform* g = &guide->transform();
-    k.Label("TextGuide", g, {0.5f, 0.5f}, {580, 100}, {0, 2}, k.words, 38, Color::White(), TextAnchor::middleCenter);
+    k.Label("TextGuide", g, {0.5f, 0.5f}, {580, 100}, {0, 2}, k.words, 38, Color::White(),
+            TextAnchor::middleCenter);
     engine::Image* arrow = k.Picture("ArrowGuide", g, {0.5f, 1}, {150, 150}, {0, 120}, "back", kGold);
     Animate(arrow->gameObject(), Pulse());
     k.Picture("IconItemBuy", g, {0, 0.5f}, {96, 96}, {-40, 0}, "rocket", Color::White());
@@ -260,7 +271,8 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     // Containers the run's buttons and timer panels go into, left and right.
     page.containButtonBuy = k.Node("ContainButtonBuy", p, {0, 0.5f}, {160, 400}, {100, -100})->gameObject();
     page.containMesItems = k.Node("ContainMesItems", p, {0.5f, 0.5f}, {10, 10}, {0, 200})->gameObject();
-    page.containEffectAddPoint = k.Node("ContainEffectAddPoint", p, {0.5f, 0.5f}, {10, 10}, {0, 120})->gameObject();
+    page.containEffectAddPoint =
+        k.Node("ContainEffectAddPoint", p, {0.5f, 0.5f}, {10, 10}, {0, 120})->gameObject();
 
     // The "+n" effect of the counters.
     engine::RectTransform* add = k.Node("EffectAddPoint", nullptr, {0.5f, 0.5f}, {140, 56}, {}, true);
@@ -278,8 +290,10 @@ engine::Text* ResultRow(Kit& k, engine::Transform* card, float y, const char* ic
                         engine::Ref<engine::Text>& label) {
     engine::Image* row = k.Picture("Row", card, {0.5f, 0.5f}, {500, 88}, {0, y}, "pill", kSoft);
     k.Picture("Icon", &row->transform(), {0, 0.5f}, {84, 84}, {50, 2}, icon, Color::White());
-    label = k.Label("Label", &row->transform(), {0, 0.5f}, {180, 60}, {194, 0}, k.words, 30, kInk, TextAnchor::middleLeft);
-    return k.Label("Value", &row->transform(), {1, 0.5f}, {200, 64}, {-124, 2}, k.digits, 44, color, TextAnchor::middleRight);
+    label = k.Label("Label", &row->transform(), {0, 0.5f}, {180, 60}, {194, 0}, k.words, 30, kInk,
+                    TextAnchor::middleLeft);
+    return k.Label("Value", &row->transform(), {1, 0.5f}, {200, 64}, {-124, 2}, k.digits, 44, color,
+                   TextAnchor::middleRight);
 }
 
 void BuildResult(Kit& k, engine::Transform* root, PageMainGame& page) {
@@ -292,7 +306,8 @@ void BuildResult(Kit& k, engine::Transform* root, PageMainGame& page) {
     go->AddComponent<engine::Button>()->onClick.AddOp(result, "ButtonContinueClick");
     Animate(go, Pop("Card", false, 0.32f));
 
-    engine::Image* card = k.Picture("Card", &go->transform(), {0.5f, 0.5f}, {620, 720}, {0, 30}, "panel", kCream);
+    engine::Image* card =
+        k.Picture("Card", &go->transform(), {0.5f, 0.5f}, {620, 720}, {0, 30}, "panel", kCream);
     engine::Transform* c = &card->transform();
     engine::Image* header = k.Picture("Header", c, {0.5f, 1}, {580, 112}, {0, -76}, "panel", kBlue);
     result->textTitle = k.Label("Title", &header->transform(), {0.5f, 0.5f}, {520, 90}, {0, 2}, k.words, 50,
@@ -309,13 +324,13 @@ void BuildResult(Kit& k, engine::Transform* root, PageMainGame& page) {
 
     engine::Image* next = k.Picture("Continue", c, {0.5f, 0}, {440, 96}, {0, 84}, "button", kOrange);
     Animate(next->gameObject(), Pulse());
-    result->textTapContinue = k.Label("Text", &next->transform(), {0.5f, 0.5f}, {400, 76}, {0, 4}, k.words, 38,
-                                      Color::White(), TextAnchor::middleCenter);
+    result->textTapContinue = k.Label("Text", &next->transform(), {0.5f, 0.5f}, {400, 76}, {0, 4}, k.words,
+                                      38, Color::White(), TextAnchor::middleCenter);
     page.panelResult = go;
     go->SetActive(false);
 }
 
-}  // namespace
+} // namespace
 
 void BuildMainPage(PageMainGame& page) {
     Kit k;
@@ -330,4 +345,4 @@ void BuildMainPage(PageMainGame& page) {
     page.listLanguageBox = BuildListLanguageDialog(root, k.sprites);
 }
 
-}  // namespace game
+} // namespace game

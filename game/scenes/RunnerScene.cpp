@@ -42,9 +42,11 @@ public:
     void Go() { StartRunDirect(); }
 };
 
-PageMainGame* Page() { return engine::Engine::Current().FindObjectOfType<PageMainGame>(true); }
+PageMainGame* Page() {
+    return engine::Engine::Current().FindObjectOfType<PageMainGame>(true);
+}
 
-}  // namespace
+} // namespace
 
 void BuildLoadingRunner(engine::Scene&) {
     engine::Engine& engine = engine::Engine::Current();
@@ -66,8 +68,8 @@ void BuildLoadingRunner(engine::Scene&) {
 void AttachRunnerToCamera(engine::GameObject& camera) {
     const CameraSpec& entry = LoadCharacterCatalogue().camera;
     auto* animator = camera.AddComponent<engine::Animator>();
-    animator->controller =
-        ClipLibrary::Get().CameraRig(entry.menuPoint, entry.menuAngle, entry.point, entry.angle, entry.menuToRunSeconds);
+    animator->controller = ClipLibrary::Get().CameraRig(entry.menuPoint, entry.menuAngle, entry.point,
+                                                        entry.angle, entry.menuToRunSeconds);
     auto* follow = camera.AddComponent<CameraController>();
     follow->originPoint = entry.point;
     follow->originAngle = entry.angle;
@@ -114,14 +116,17 @@ engine::GameObject* CreateRunnerCharacters(float groundY) {
     }
     engine::GameObject* car = nullptr;
     const TerrainController* track = engine.FindObjectOfType<TerrainController>();
-    engine::GameObject* firstSegment = track && !track->listShowTerrain.empty() ? track->listShowTerrain[0].Get() : nullptr;
+    engine::GameObject* firstSegment =
+        track && !track->listShowTerrain.empty() ? track->listShowTerrain[0].Get() : nullptr;
     if (t.policeCar) {
-        car = engine.Instantiate(*t.policeCar, kPoliceCarAt + engine::Vec3{0, groundY, 0}, engine::Quat::Identity(),
-                                 firstSegment ? &firstSegment->transform() : nullptr);
+        car =
+            engine.Instantiate(*t.policeCar, kPoliceCarAt + engine::Vec3{0, groundY, 0},
+                               engine::Quat::Identity(), firstSegment ? &firstSegment->transform() : nullptr);
     }
     engine::GameObject* chaser = nullptr;
     if (t.chaser) {
-        chaser = engine.Instantiate(*t.chaser, kChaserStart + engine::Vec3{0, groundY, 0}, engine::Quat::Identity());
+        chaser = engine.Instantiate(*t.chaser, kChaserStart + engine::Vec3{0, groundY, 0},
+                                    engine::Quat::Identity());
         auto* enemy = chaser->GetComponent<EnemyController>();
         enemy->CallAniMenu(enemy->aniIdleStart, 1);
     }
@@ -170,7 +175,8 @@ void StartRunDirect() {
     hero->SetupShowMenu(0);
     hero->ReStart();
     if (PageMainGame* page = Page())
-        if (engine::GameObject* chaser = page->createEnemyLeft.Get()) chaser->GetComponent<EnemyController>()->ReStart(false);
+        if (engine::GameObject* chaser = page->createEnemyLeft.Get())
+            chaser->GetComponent<EnemyController>()->ReStart(false);
     if (CameraController* camera = engine.FindObjectOfType<CameraController>())
         if (engine::Animator* a = camera->animator.Get()) a->SetTrigger("TriPlay");
 }
@@ -196,4 +202,4 @@ void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options) {
     });
 }
 
-}  // namespace game
+} // namespace game

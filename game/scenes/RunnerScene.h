@@ -9,7 +9,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class Scene;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -40,4 +40,4 @@ struct RunDirectOptions {
 /// Registers "RunDirect" (the loading scene, then the main scene with a run started at once).
 void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options = {});
 
-}  // namespace game
+} // namespace game

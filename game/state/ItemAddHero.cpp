@@ -9,4 +9,4 @@ const SetupItemBody* ItemAddHero::FindSetup(std::string_view codeBody) const {
     return nullptr;
 }
 
-}  // namespace game
+} // namespace game

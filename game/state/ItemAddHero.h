@@ -12,11 +12,11 @@ namespace game {
 
 /// Where the model goes on one character body.
 struct SetupItemBody {
-    std::string codeBody;            ///< the body code of a character
-    std::string nameBoneAdd;         ///< the bone the model is attached to
-    engine::Vec3 localPoint;         ///< position in the bone's frame
-    engine::Vec3 localAngle;         ///< Euler angles in degrees, in the bone's frame
-    engine::Vec3 localScale{1, 1, 1};///< multiplies the model's own scale when scaling is asked for
+    std::string codeBody;             ///< the body code of a character
+    std::string nameBoneAdd;          ///< the bone the model is attached to
+    engine::Vec3 localPoint;          ///< position in the bone's frame
+    engine::Vec3 localAngle;          ///< Euler angles in degrees, in the bone's frame
+    engine::Vec3 localScale{1, 1, 1}; ///< multiplies the model's own scale when scaling is asked for
 };
 
 class ItemAddHero : public engine::Behaviour<ItemAddHero> {
@@ -28,4 +28,4 @@ public:
     const SetupItemBody* FindSetup(std::string_view codeBody) const;
 };
 
-}  // namespace game
+} // namespace game

@@ -10,7 +10,9 @@ JsonFields::JsonFields(const Json& object, std::string where, std::vector<std::s
     if (!object_.is_object()) Bad("", "an object");
 }
 
-bool JsonFields::Has(const char* key) const { return object_.is_object() && object_.contains(key); }
+bool JsonFields::Has(const char* key) const {
+    return object_.is_object() && object_.contains(key);
+}
 
 const JsonFields::Json* JsonFields::Raw(const char* key) {
     used_.insert(key);
@@ -67,8 +69,10 @@ std::vector<std::string> JsonFields::Strings(const char* key) {
     if (!v) return out;
     if (!v->is_array()) return Bad(key, "a list of texts"), out;
     for (const Json& e : *v) {
-        if (e.is_string()) out.push_back(e.get<std::string>());
-        else Bad(key, "a list of texts");
+        if (e.is_string())
+            out.push_back(e.get<std::string>());
+        else
+            Bad(key, "a list of texts");
     }
     return out;
 }
@@ -79,8 +83,10 @@ std::vector<int> JsonFields::Ints(const char* key) {
     if (!v) return out;
     if (!v->is_array()) return Bad(key, "a list of whole numbers"), out;
     for (const Json& e : *v) {
-        if (e.is_number_integer() && e.get<long long>() >= 0 && e.get<long long>() < 1000) out.push_back(e.get<int>());
-        else Bad(key, "a list of whole numbers");
+        if (e.is_number_integer() && e.get<long long>() >= 0 && e.get<long long>() < 1000)
+            out.push_back(e.get<int>());
+        else
+            Bad(key, "a list of whole numbers");
     }
     return out;
 }
@@ -88,7 +94,8 @@ std::vector<int> JsonFields::Ints(const char* key) {
 engine::Vec3 JsonFields::Vec(const char* key, engine::Vec3 fallback) {
     const Json* v = Raw(key);
     if (!v) return fallback;
-    if (!v->is_array() || v->size() < 2 || v->size() > 3) return Bad(key, "a list of 2 or 3 numbers"), fallback;
+    if (!v->is_array() || v->size() < 2 || v->size() > 3)
+        return Bad(key, "a list of 2 or 3 numbers"), fallback;
     float out[3] = {fallback.x, fallback.y, fallback.z};
     for (size_t i = 0; i < v->size(); ++i) {
         if (!(*v)[i].is_number()) return Bad(key, "a list of numbers"), fallback;
@@ -102,7 +109,8 @@ engine::Color JsonFields::Color(const char* key, engine::Color fallback) {
     const Json* v = Raw(key);
     if (!v) return fallback;
     engine::Color c = fallback;
-    if (!v->is_string() || !engine::Color::TryParseHex(v->get<std::string>(), c)) Bad(key, "a colour \"#RRGGBB\"");
+    if (!v->is_string() || !engine::Color::TryParseHex(v->get<std::string>(), c))
+        Bad(key, "a colour \"#RRGGBB\"");
     return c;
 }
 
@@ -113,8 +121,10 @@ std::vector<engine::Color> JsonFields::Colors(const char* key, std::vector<engin
     if (v->is_array())
         for (const Json& e : *v) {
             engine::Color c;
-            if (e.is_string() && engine::Color::TryParseHex(e.get<std::string>(), c)) out.push_back(c);
-            else Bad(key, "a list of colours");
+            if (e.is_string() && engine::Color::TryParseHex(e.get<std::string>(), c))
+                out.push_back(c);
+            else
+                Bad(key, "a list of colours");
         }
     if (out.empty()) return Bad(key, "a non-empty list of colours"), fallback;
     return out;
@@ -124,7 +134,9 @@ void JsonFields::Bad(const char* key, const char* expected) {
     problems_.push_back(where_ + (*key ? std::string(".") + key : "") + ": expected " + expected);
 }
 
-void JsonFields::Problem(const std::string& what) { problems_.push_back(where_ + ": " + what); }
+void JsonFields::Problem(const std::string& what) {
+    problems_.push_back(where_ + ": " + what);
+}
 
 void JsonFields::Finish() {
     if (!object_.is_object()) return;
@@ -132,4 +144,4 @@ void JsonFields::Finish() {
         if (!used_.count(it.key())) problems_.push_back(where_ + ": unknown key \"" + it.key() + "\"");
 }
 
-}  // namespace game
+} // namespace game

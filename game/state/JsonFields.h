@@ -59,4 +59,4 @@ private:
     std::set<std::string, std::less<>> used_;
 };
 
-}  // namespace game
+} // namespace game

@@ -12,8 +12,8 @@ class GameObject;
 namespace game {
 
 struct ListChallengeClass {
-    std::string value;                         ///< the letter, as a text
-    engine::Ref<engine::GameObject> model;     ///< template of the letter item's model
+    std::string value;                     ///< the letter, as a text
+    engine::Ref<engine::GameObject> model; ///< template of the letter item's model
 };
 
-}  // namespace game
+} // namespace game

@@ -5,11 +5,13 @@
 
 namespace game {
 
-void ListCharacterUse::Awake() { engine::Engine::Current().DontDestroyOnLoad(gameObject()); }
+void ListCharacterUse::Awake() {
+    engine::Engine::Current().DontDestroyOnLoad(gameObject());
+}
 
 void ListCharacterUse::Start() {
     Modules.listHeroUse = listHeroUse;
     Modules.listSkisUse = listSkisUse;
 }
 
-}  // namespace game
+} // namespace game

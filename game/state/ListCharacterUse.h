@@ -9,8 +9,8 @@ namespace game {
 
 class ListCharacterUse : public engine::Behaviour<ListCharacterUse> {
 public:
-    TemplateList listHeroUse;   ///< every character template, as the scene sets them
-    TemplateList listSkisUse;   ///< every hoverboard template
+    TemplateList listHeroUse; ///< every character template, as the scene sets them
+    TemplateList listSkisUse; ///< every hoverboard template
 
     /// Keeps this object alive across scene loads.
     void Awake() override;
@@ -19,4 +19,4 @@ public:
     void Start() override;
 };
 
-}  // namespace game
+} // namespace game

@@ -11,8 +11,8 @@ class GameObject;
 namespace game {
 
 struct ListMissionsClass {
-    engine::SpriteRef icon;                    ///< shown in the missions dialog and the run panel
-    engine::Ref<engine::GameObject> model;     ///< template of the model shown on the track item
+    engine::SpriteRef icon;                ///< shown in the missions dialog and the run panel
+    engine::Ref<engine::GameObject> model; ///< template of the model shown on the track item
 };
 
-}  // namespace game
+} // namespace game

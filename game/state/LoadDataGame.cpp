@@ -9,7 +9,7 @@ namespace game {
 
 void LoadDataGame::Awake() {
     engine::Engine& engine = engine::Engine::Current();
-    engine.screen().sleepTimeout = -1;  // the system setting
+    engine.screen().sleepTimeout = -1; // the system setting
     engine.time().timeScale = 1.0f;
 
     engine::Platform* platform = engine::Platform::TryCurrent();
@@ -29,4 +29,4 @@ void LoadDataGame::Awake() {
     Modules.LoadDataSave();
 }
 
-}  // namespace game
+} // namespace game

@@ -17,4 +17,4 @@ public:
     void Awake() override;
 };
 
-}  // namespace game
+} // namespace game

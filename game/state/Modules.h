@@ -35,7 +35,7 @@ class ParticleSystem;
 class Text;
 class Transform;
 struct DateTime;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -46,31 +46,31 @@ struct ModulesRecord {
     // [SECTION] Wallet and inventory (saved unless noted)
     //-------------------------------------------------------------------------
     int totalCoin = 0;
-    int totalKey = 10;           ///< a player without saved data starts with 0 (the load default)
-    int totalSkis = 5;           ///< hoverboards owned
-    int totalHeadStart = 0;      ///< a player without saved data starts with 3 (the load default)
+    int totalKey = 10;      ///< a player without saved data starts with 0 (the load default)
+    int totalSkis = 5;      ///< hoverboards owned
+    int totalHeadStart = 0; ///< a player without saved data starts with 3 (the load default)
     int totalScoreBooster = 0;
-    int totalMysteryBox = 0;     ///< boxes picked up in this run; not saved
-    float totalScore = 100;      ///< the best score
-    float totalScoreNow = 0;     ///< the score the run display counts down to
-    int maxHoverboard = 9999;    ///< grants lower totalSkis to this
+    int totalMysteryBox = 0;  ///< boxes picked up in this run; not saved
+    float totalScore = 100;   ///< the best score
+    float totalScoreNow = 0;  ///< the score the run display counts down to
+    int maxHoverboard = 9999; ///< grants lower totalSkis to this
     int maxHeadstart = 10;
     int maxScorebooster = 7;
 
     //-------------------------------------------------------------------------
     // [SECTION] Run state (the menu reset puts most of it back)
     //-------------------------------------------------------------------------
-    int coinPlayer = 0;          ///< coins of this run, added to totalCoin at its end
+    int coinPlayer = 0; ///< coins of this run, added to totalCoin at its end
     float scorePlayer = 0;
-    int xPointPlayer = 1;        ///< score multiplier
-    int numberXpoint = 1;        ///< what the multiplier power-up added, taken off when it ends
-    int timeSaveMe = 0;          ///< revives used; the next key revive costs 2^timeSaveMe keys
+    int xPointPlayer = 1; ///< score multiplier
+    int numberXpoint = 1; ///< what the multiplier power-up added, taken off when it ends
+    int timeSaveMe = 0;   ///< revives used; the next key revive costs 2^timeSaveMe keys
     bool showScorePlay = false;
     bool autoTapPlay = false;
     std::string nextPageOpenBox = "ShowAchievement";
     StatusGame statusGame = StatusGame::menu;
     bool startBonusRoad = false;
-    int distanceEnemy = 1;       ///< chaser: 2 far, 1 close behind, 0 caught
+    int distanceEnemy = 1; ///< chaser: 2 far, 1 close behind, 0 caught
     bool runAffterDownBonus = false;
     bool runGameOverEffect = false;
     bool getPointFirst = false;
@@ -80,7 +80,7 @@ struct ModulesRecord {
     //-------------------------------------------------------------------------
     bool useSkis = false, usePower = false, useMagnet = false, useRocket = false;
     bool useJumper = false, useXPoint = false, useCable = false, useBonus = false;
-    engine::Vec2 timeUseSkis{10, 12};    ///< duration range in seconds at level 0
+    engine::Vec2 timeUseSkis{10, 12}; ///< duration range in seconds at level 0
     engine::Vec2 timeUsePower{5, 10};
     engine::Vec2 timeUseMagnet{5, 10};
     engine::Vec2 timeUseRocket{5, 10};
@@ -89,7 +89,7 @@ struct ModulesRecord {
     int levelUpgradeSkis = 0, levelUpgradePower = 0, levelUpgradeMagnet = 0;
     int levelUpgradeRocket = 0, levelUpgradeXPoint = 0, levelUpgradeCable = 0;
     int maxLevelItem = 10;
-    float timeAddPerLevel = 3.0f;        ///< seconds added to both ends of a range per level
+    float timeAddPerLevel = 3.0f; ///< seconds added to both ends of a range per level
     bool allowUseHoverbike = true;
 
     //-------------------------------------------------------------------------
@@ -113,17 +113,17 @@ struct ModulesRecord {
     //-------------------------------------------------------------------------
     // [SECTION] Settings (saved)
     //-------------------------------------------------------------------------
-    int indexLanguage = 9;       ///< into the eleven-language table; 9 is Chinese
-    int autoCheckLang = 1;       ///< 1 while the automatic language choice is pending, 9 once made
-    int volumeBackground = 1;    ///< music on (1) or off (0); used as the music volume
-    int volumeAction = 1;        ///< sound effects on (1) or off (0)
-    int reducedEffect = 0;       ///< 0, 1 or 2 (2 hides roadside decoration)
+    int indexLanguage = 9;    ///< into the eleven-language table; 9 is Chinese
+    int autoCheckLang = 1;    ///< 1 while the automatic language choice is pending, 9 once made
+    int volumeBackground = 1; ///< music on (1) or off (0); used as the music volume
+    int volumeAction = 1;     ///< sound effects on (1) or off (0)
+    int reducedEffect = 0;    ///< 0, 1 or 2 (2 hides roadside decoration)
     int skyEffect = 0;
     int valueSensitivity = 60;
     int countryEnemy = 1;
     int curvedWorld = 1;
     int clickRate = 0;
-    int totalUseGame = 0;        ///< application starts, counted up to 1000
+    int totalUseGame = 0; ///< application starts, counted up to 1000
 
     //-------------------------------------------------------------------------
     // [SECTION] Saved track position
@@ -141,8 +141,8 @@ struct ModulesRecord {
     std::string codeSkisUse = "001";
     std::vector<std::string> listHeroUnlock{"001"};
     std::vector<std::string> listSkisUnlock{"001"};
-    TemplateList listHeroUse;    ///< every character template, registered by ListCharacterUse
-    TemplateList listSkisUse;    ///< every hoverboard template, likewise
+    TemplateList listHeroUse; ///< every character template, registered by ListCharacterUse
+    TemplateList listSkisUse; ///< every hoverboard template, likewise
     std::string codeSkisReward = "002";
     engine::Ref<engine::GameObject> mainCharacter;
 
@@ -162,8 +162,8 @@ struct ModulesRecord {
     std::string linkGetDataMultiplayer = std::string(build::kServerUrl) + "GetDataMultiplayerQz.php";
     std::string linkGetMissions = std::string(build::kServerUrl) + "GetMissions.php";
     std::string linkGetChallenge = std::string(build::kServerUrl) + "GetChallenge.php";
-    float requestTime = 0.1f;    ///< polling step while waiting for the server, seconds
-    float maxTime = 10;          ///< polling budget, seconds
+    float requestTime = 0.1f; ///< polling step while waiting for the server, seconds
+    float maxTime = 10;       ///< polling budget, seconds
     int coinBonusInvite = 300;
 
     //-------------------------------------------------------------------------
@@ -172,14 +172,14 @@ struct ModulesRecord {
     std::string namePlayOnline, nameRoomOnline;
     bool startViewOnline = false;
     int winNow = 0, loseNow = 0, failNow = 0, bonusWin = 0, totalWin = 0;
-    int bonusFirst = 0;          ///< 1 once the first-game-over bonus was given
+    int bonusFirst = 0; ///< 1 once the first-game-over bonus was given
     int oldTypeMessage = 2;
 
     //-------------------------------------------------------------------------
     // [SECTION] Advert rewards and pacing
     //-------------------------------------------------------------------------
-    std::string itemBonusViewAds = "Skis";   ///< "Skis" or "Key"
-    engine::Vec2 numberSkisBonus{1, 3};      ///< lower bound inclusive, upper exclusive
+    std::string itemBonusViewAds = "Skis"; ///< "Skis" or "Key"
+    engine::Vec2 numberSkisBonus{1, 3};    ///< lower bound inclusive, upper exclusive
     engine::Vec2 numberKeyBonus{1, 2};
     int timeShowInterstitial = 2;
     int runTimeShowInterstitial = 0;
@@ -187,7 +187,7 @@ struct ModulesRecord {
     //-------------------------------------------------------------------------
     // [SECTION] Missions and challenges
     //-------------------------------------------------------------------------
-    bool newMissions = false, newChallenge = false;   ///< set on the first start of a day
+    bool newMissions = false, newChallenge = false; ///< set on the first start of a day
     std::string dataMissionsUse, dataChallengeUse, dataMissionsNew, dataChallengeNew;
     std::string dataMissionsOld, dataChallengeOld;
     int indexItemMissions = 0, totalItemMissions = 0, runItemMissions = 0;
@@ -201,7 +201,7 @@ struct ModulesRecord {
     //-------------------------------------------------------------------------
     // [SECTION] Tutorial
     //-------------------------------------------------------------------------
-    std::string gameGuide = "YES";   ///< "YES" while the guided first run is pending
+    std::string gameGuide = "YES"; ///< "YES" while the guided first run is pending
     int stepGuide = 0;
 
     //-------------------------------------------------------------------------
@@ -209,10 +209,10 @@ struct ModulesRecord {
     //-------------------------------------------------------------------------
     float maxPitchCoin = 0.95f;
     float minPitchCoin = 0.75f;
-    float pitchCoin = 0.95f;         ///< pitch of the next coin sound
-    float numChangePith = 0.04f;     ///< pitch step between close coin sounds
-    float oldTime = 0;               ///< game time of the last pitch step; 0 means none
-    float oldTimePlayCoin = 0;       ///< game time of the last coin sound
+    float pitchCoin = 0.95f;     ///< pitch of the next coin sound
+    float numChangePith = 0.04f; ///< pitch step between close coin sounds
+    float oldTime = 0;           ///< game time of the last pitch step; 0 means none
+    float oldTimePlayCoin = 0;   ///< game time of the last coin sound
 
     /// Reference screen size in pixels; touch distances scale by real size over this.
     engine::Vec2 KTCScenes{480, 800};
@@ -283,7 +283,8 @@ struct ModulesRecord {
     /// Descendant by name, depth-first in child order; null when there is none.
     static engine::GameObject* GetChildObject(const engine::GameObject* obj, std::string_view name);
     /// Switches every renderer of a tree on or off, except under children named in `nameStop`.
-    static void SetAllRenderer(engine::Transform* tran, const std::vector<std::string>& nameStop, bool status);
+    static void SetAllRenderer(engine::Transform* tran, const std::vector<std::string>& nameStop,
+                               bool status);
     /// Moves an object (and, with `includeChildren`, its tree) to the named layer; an unknown
     /// name changes nothing.
     static void SetLayer(engine::GameObject* parent, std::string_view layerName, bool includeChildren);
@@ -369,7 +370,8 @@ struct ModulesRecord {
     /// Shows a copy of `panelEffectAddPoint` under `parent` at `location` (relative to `parent`)
     /// whose child "TextXPoint" reads "+n" ("-n" for a loss), destroyed `timeDestroy` seconds later.
     /// Nothing without the template.
-    void ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location, engine::GameObject* parent, float timeDestroy);
+    void ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location, engine::GameObject* parent,
+                                 float timeDestroy);
 
     // Track (game/world/Modules_Track.cpp).
     /// Saves where the run ended (scene, sequence index, z, ground height, shown codes) unless the
@@ -380,4 +382,4 @@ struct ModulesRecord {
 /// The one record of the application.
 inline ModulesRecord Modules;
 
-}  // namespace game
+} // namespace game

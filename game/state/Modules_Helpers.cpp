@@ -16,7 +16,8 @@ int ModulesRecord::SecondsToTimePerFrame(int seconds) {
     // 0.02 s is not exact in binary: 1 / 0.02f is a hair above 50, which must still give 50 steps.
     const double steps = seconds / step;
     const double nearest = std::nearbyint(steps);
-    const double result = std::fabs(steps - nearest) < 1e-4 * std::max(1.0, std::fabs(steps)) ? nearest : std::ceil(steps);
+    const double result =
+        std::fabs(steps - nearest) < 1e-4 * std::max(1.0, std::fabs(steps)) ? nearest : std::ceil(steps);
     constexpr double kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     return static_cast<int>(std::clamp(result, kMin, kMax));
 }
@@ -32,15 +33,31 @@ engine::Vec2 ModulesRecord::GetTimeItemUse(TypeItems codeItem) const {
     engine::Vec2 base = timeUseSkis;
     int level = levelUpgradeSkis;
     switch (codeItem) {
-        case TypeItems::sneaker: base = timeUsePower; level = levelUpgradePower; break;
-        case TypeItems::magnet: base = timeUseMagnet; level = levelUpgradeMagnet; break;
-        case TypeItems::jetpack: base = timeUseRocket; level = levelUpgradeRocket; break;
-        case TypeItems::xpoint: base = timeUseXPoint; level = levelUpgradeXPoint; break;
-        case TypeItems::hoverbike: base = timeUseCable; level = levelUpgradeCable; break;
-        default: break;
+    case TypeItems::sneaker:
+        base = timeUsePower;
+        level = levelUpgradePower;
+        break;
+    case TypeItems::magnet:
+        base = timeUseMagnet;
+        level = levelUpgradeMagnet;
+        break;
+    case TypeItems::jetpack:
+        base = timeUseRocket;
+        level = levelUpgradeRocket;
+        break;
+    case TypeItems::xpoint:
+        base = timeUseXPoint;
+        level = levelUpgradeXPoint;
+        break;
+    case TypeItems::hoverbike:
+        base = timeUseCable;
+        level = levelUpgradeCable;
+        break;
+    default:
+        break;
     }
     const float add = static_cast<float>(level) * timeAddPerLevel;
     return {base.x + add, base.y + add};
 }
 
-}  // namespace game
+} // namespace game

@@ -19,7 +19,7 @@ bool Supported(int index) {
     return index >= 0 && index < kLanguageCount && AllLanguages::listSupport[static_cast<size_t>(index)];
 }
 
-}  // namespace
+} // namespace
 
 std::string_view ModulesRecord::LanguageShortCode(int index) {
     if (index < 0 || index >= kLanguageCount) index = kDefaultLanguage;
@@ -33,7 +33,8 @@ void ModulesRecord::LoadLanguageSave() {
     bool chosen = false;
     if (autoCheckLang == kAutoPending) {
         engine::Platform* platform = engine::Platform::TryCurrent();
-        const int index = platform ? AllLanguages::IndexOfLangShort(GetCountryPlayer::ToCountryCode(platform->device().Language()))
+        const int index = platform ? AllLanguages::IndexOfLangShort(
+                                         GetCountryPlayer::ToCountryCode(platform->device().Language()))
                                    : -1;
         if (Supported(index)) {
             indexLanguage = index;
@@ -59,4 +60,4 @@ void ModulesRecord::SetNoNameIfNull() {
     fbName = AllLanguages::topNoName[indexLanguage];
 }
 
-}  // namespace game
+} // namespace game

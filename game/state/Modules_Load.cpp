@@ -19,7 +19,9 @@ std::string LoadText(std::string_view name, std::string_view fallback = {}) {
     std::string v = SaveLoadData::LoadData(name, true);
     return v.empty() ? std::string(fallback) : v;
 }
-int LoadNumber(std::string_view name, std::string_view fallback) { return saved::ParseInt(LoadText(name, fallback)); }
+int LoadNumber(std::string_view name, std::string_view fallback) {
+    return saved::ParseInt(LoadText(name, fallback));
+}
 
 /// "Play" or "Room" and a number drawn from 0 to 999 when the saved name is missing.
 std::string LoadNetworkName(std::string_view name, std::string_view prefix) {
@@ -35,7 +37,7 @@ std::string LoadNetworkName(std::string_view name, std::string_view prefix) {
 int PieceNumber(const std::vector<std::string>& pieces, size_t i) {
     return i < pieces.size() ? saved::ParseInt(pieces[i]) : 0;
 }
-}  // namespace
+} // namespace
 
 void ModulesRecord::LoadDataSave() {
     engine::Platform* platform = engine::Platform::TryCurrent();
@@ -86,7 +88,8 @@ void ModulesRecord::LoadDataSave() {
     if (prefs.GetInt("SaveVersionCode", 0) != versionCode) {
         prefs.SetInt("SaveVersionCode", versionCode);
         prefs.Flush();
-        for (const char* name : {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"})
+        for (const char* name :
+             {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"})
             SaveLoadData::DeleteVar(name);
     }
 
@@ -133,4 +136,4 @@ void ModulesRecord::LoadDataSave() {
     }
 }
 
-}  // namespace game
+} // namespace game

@@ -11,8 +11,8 @@
 namespace game {
 
 engine::GameObject* ModulesRecord::SetModelUseItem(engine::Transform* tran, std::string_view codeBody,
-                                                   const engine::GameObject* itemAdd, std::string_view nameItem,
-                                                   bool autoScale) {
+                                                   const engine::GameObject* itemAdd,
+                                                   std::string_view nameItem, bool autoScale) {
     if (!tran || !itemAdd) return nullptr;
     const auto* attach = itemAdd->GetComponent<ItemAddHero>();
     const SetupItemBody* setup = attach ? attach->FindSetup(codeBody) : nullptr;
@@ -21,8 +21,8 @@ engine::GameObject* ModulesRecord::SetModelUseItem(engine::Transform* tran, std:
     if (!bone) return nullptr;
 
     engine::Transform& boneTransform = bone->transform();
-    engine::GameObject* copy = engine::Engine::Current().Instantiate(*itemAdd, boneTransform.position(),
-                                                                     engine::Quat::Identity(), &boneTransform);
+    engine::GameObject* copy = engine::Engine::Current().Instantiate(
+        *itemAdd, boneTransform.position(), engine::Quat::Identity(), &boneTransform);
     copy->SetName(std::string(nameItem));
     engine::Transform& t = copy->transform();
     t.SetLocalPosition(setup->localPoint);
@@ -54,7 +54,8 @@ engine::GameObject* ModulesRecord::GetChildObject(const engine::GameObject* obj,
     return nullptr;
 }
 
-void ModulesRecord::SetAllRenderer(engine::Transform* tran, const std::vector<std::string>& nameStop, bool status) {
+void ModulesRecord::SetAllRenderer(engine::Transform* tran, const std::vector<std::string>& nameStop,
+                                   bool status) {
     if (!tran) return;
     // Every renderer of the object: a mesh and its blob shadow hide together.
     for (engine::Component* c : tran->gameObject()->components())
@@ -72,7 +73,8 @@ void ModulesRecord::SetLayer(engine::GameObject* parent, std::string_view layerN
     if (layer < 0) return;
     parent->SetLayer(layer);
     if (!includeChildren) return;
-    for (engine::Transform* child : parent->transform().children()) SetLayer(child->gameObject(), layerName, true);
+    for (engine::Transform* child : parent->transform().children())
+        SetLayer(child->gameObject(), layerName, true);
 }
 
-}  // namespace game
+} // namespace game

@@ -8,9 +8,9 @@
 namespace game {
 
 namespace {
-constexpr float kCoinSoundGap = 0.1f;    // at most one coin sound this often, game seconds
-constexpr float kCoinPitchReset = 0.5f;  // a pause this long starts the climb again
-}  // namespace
+constexpr float kCoinSoundGap = 0.1f;   // at most one coin sound this often, game seconds
+constexpr float kCoinPitchReset = 0.5f; // a pause this long starts the climb again
+} // namespace
 
 void ModulesRecord::PlayAudioClipFree(const engine::AudioClipRef& audio, bool typeCoin) {
     if (!audio || volumeAction < 1) return;
@@ -68,4 +68,4 @@ void ModulesRecord::PlayAudioClipLoop(const engine::AudioClipRef& audio, engine:
     source->Play();
 }
 
-}  // namespace game
+} // namespace game

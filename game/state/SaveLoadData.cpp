@@ -32,9 +32,11 @@ std::string CheckName(std::string_view varName) {
     return name;
 }
 
-}  // namespace
+} // namespace
 
-int SaveLoadData::IndexOf(char c) { return kIndex[static_cast<unsigned char>(c)]; }
+int SaveLoadData::IndexOf(char c) {
+    return kIndex[static_cast<unsigned char>(c)];
+}
 
 std::vector<int> SaveLoadData::ViTriPhanTuKhoa(std::string_view chuoi, std::string_view khoa) {
     const size_t n = chuoi.size();
@@ -107,4 +109,4 @@ void SaveLoadData::DeleteAllVar(std::string_view) {
     store->Flush();
 }
 
-}  // namespace game
+} // namespace game

@@ -44,4 +44,4 @@ public:
 
 static_assert(SaveLoadData::banKyTu.size() == SaveLoadData::kAlphabetSize);
 
-}  // namespace game
+} // namespace game

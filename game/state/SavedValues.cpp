@@ -26,24 +26,32 @@ std::string WithoutDashes(std::string_view text) {
         if (c != '-') out += c;
     return out;
 }
-}  // namespace
+} // namespace
 
-std::string IntText(int value) { return std::to_string(value); }
+std::string IntText(int value) {
+    return std::to_string(value);
+}
 
-std::string RoundedText(double value) { return std::to_string(RoundClamped(value)); }
+std::string RoundedText(double value) {
+    return std::to_string(RoundClamped(value));
+}
 
-std::string ThousandthsText(float value) { return std::to_string(RoundClamped(static_cast<double>(value) * 1000.0)); }
+std::string ThousandthsText(float value) {
+    return std::to_string(RoundClamped(static_cast<double>(value) * 1000.0));
+}
 
 int ParseInt(std::string_view text) {
     // The negation is unsigned so that the wrap of a huge magnitude stays defined.
     if (!text.empty() && text.front() == '-')
-        return static_cast<int32_t>(0u - static_cast<uint32_t>(ModulesRecord::IntParseFast(WithoutDashes(text))));
+        return static_cast<int32_t>(0u -
+                                    static_cast<uint32_t>(ModulesRecord::IntParseFast(WithoutDashes(text))));
     return ModulesRecord::IntParseFast(text);
 }
 
 float ParseThousandths(std::string_view text) {
     if (!text.empty() && text.front() == '-') {
-        return static_cast<float>(-static_cast<double>(ModulesRecord::IntParseFast(WithoutDashes(text))) / 1000.0);
+        return static_cast<float>(-static_cast<double>(ModulesRecord::IntParseFast(WithoutDashes(text))) /
+                                  1000.0);
     }
     return static_cast<float>(static_cast<double>(ModulesRecord::IntParseFast(text)) / 1000.0);
 }
@@ -71,4 +79,4 @@ std::vector<std::string> Split(std::string_view text) {
     }
 }
 
-}  // namespace game::saved
+} // namespace game::saved

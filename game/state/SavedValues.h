@@ -24,4 +24,4 @@ std::string Join(const std::vector<std::string>& pieces);
 /// Split at every ";", empty pieces included ("" gives one empty piece).
 std::vector<std::string> Split(std::string_view text);
 
-}  // namespace game::saved
+} // namespace game::saved

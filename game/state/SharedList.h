@@ -37,4 +37,4 @@ private:
     std::shared_ptr<std::vector<T>> items_;
 };
 
-}  // namespace game
+} // namespace game

@@ -21,4 +21,4 @@ enum class StatusGame : int32_t {
     stop = 7,
 };
 
-}  // namespace game
+} // namespace game

@@ -29,4 +29,4 @@ enum class TypeItems : int32_t {
     endTunner = 19,
 };
 
-}  // namespace game
+} // namespace game

@@ -10,7 +10,9 @@
 
 namespace game {
 
-void ChangeHeightFog::DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, ChangeHeightFog, ResetValue); }
+void ChangeHeightFog::DeclareOps(engine::OpTable& ops) {
+    ENGINE_OP(ops, ChangeHeightFog, ResetValue);
+}
 
 void ChangeHeightFog::ResetValue() {
     if (engine::RenderWorld* world = engine::RenderWorld::Find()) {
@@ -28,7 +30,8 @@ void ChangeHeightFog::FixedUpdate() {
         world->settings().fogStartDistance = std::max(fogOrigin.x * (1 - r), fogMinValue.x);
         world->settings().fogEndDistance = std::max(fogOrigin.y * (1 - r), fogMinValue.y);
     }
-    if (matBGFakeCity) matBGFakeCity->color = {colorOrigin.r, colorOrigin.g, colorOrigin.b, std::max(1 - r, 0.0f)};
+    if (matBGFakeCity)
+        matBGFakeCity->color = {colorOrigin.r, colorOrigin.g, colorOrigin.b, std::max(1 - r, 0.0f)};
 }
 
-}  // namespace game
+} // namespace game

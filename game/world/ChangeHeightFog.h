@@ -11,11 +11,11 @@ namespace game {
 
 class ChangeHeightFog : public engine::Behaviour<ChangeHeightFog> {
 public:
-    float maxHeight = 50;                  ///< runner height at which the fog is at its closest
-    engine::Vec2 fogOrigin{70, 130};       ///< normal fog start (x) and end (y), units
-    engine::Vec2 fogMinValue{0, 30};       ///< closest fog start and end
-    engine::MaterialRef matBGFakeCity;     ///< the background city's material
-    engine::Color colorOrigin = engine::Color::White();  ///< its normal colour
+    float maxHeight = 50;                               ///< runner height at which the fog is at its closest
+    engine::Vec2 fogOrigin{70, 130};                    ///< normal fog start (x) and end (y), units
+    engine::Vec2 fogMinValue{0, 30};                    ///< closest fog start and end
+    engine::MaterialRef matBGFakeCity;                  ///< the background city's material
+    engine::Color colorOrigin = engine::Color::White(); ///< its normal colour
 
     static void DeclareOps(engine::OpTable& ops);
     /// Normal fog and city colour.
@@ -23,4 +23,4 @@ public:
     void FixedUpdate() override;
 };
 
-}  // namespace game
+} // namespace game

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ChangeLightFence::DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, ChangeLightFence, UpdateNewLight); }
+void ChangeLightFence::DeclareOps(engine::OpTable& ops) {
+    ENGINE_OP(ops, ChangeLightFence, UpdateNewLight);
+}
 
 void ChangeLightFence::OnEnable() {
     if (enabledOnce_) return;
@@ -40,4 +42,4 @@ void ChangeLightFence::UpdateNewLight() {
     Invoke("UpdateNewLight", engine::GetRandom().Range(timeChange.x, timeChange.y));
 }
 
-}  // namespace game
+} // namespace game

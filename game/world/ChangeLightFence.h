@@ -16,11 +16,11 @@ namespace game {
 class ChangeLightFence : public engine::Behaviour<ChangeLightFence> {
 public:
     engine::MaterialRef lightRed, lightGreen;
-    engine::MaterialRef lightYellow;         ///< optional: without it the lamp only turns red and green
-    engine::Vec2 timeChange{5, 10};          ///< seconds between changes, drawn in [x, y]
+    engine::MaterialRef lightYellow; ///< optional: without it the lamp only turns red and green
+    engine::Vec2 timeChange{5, 10};  ///< seconds between changes, drawn in [x, y]
     bool lightRedNow = true;
     bool lightYellowNow = false;
-    engine::Ref<engine::MeshRenderer> myMesh;  ///< this object's renderer, taken when first enabled
+    engine::Ref<engine::MeshRenderer> myMesh; ///< this object's renderer, taken when first enabled
 
     static void DeclareOps(engine::OpTable& ops);
     void OnEnable() override;
@@ -32,4 +32,4 @@ private:
     bool enabledOnce_ = false;
 };
 
-}  // namespace game
+} // namespace game

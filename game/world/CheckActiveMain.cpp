@@ -14,4 +14,4 @@ void CheckActiveMain::OnDisable() {
     if (engine::GameObject* pool = Modules.poolTerrains.Get()) pool->SetActive(false);
 }
 
-}  // namespace game
+} // namespace game

@@ -11,4 +11,4 @@ public:
     void OnDisable() override;
 };
 
-}  // namespace game
+} // namespace game

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void CreatePoolTerrains::DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, CreatePoolTerrains, CallStart); }
+void CreatePoolTerrains::DeclareOps(engine::OpTable& ops) {
+    ENGINE_OP(ops, CreatePoolTerrains, CallStart);
+}
 
 void CreatePoolTerrains::Awake() {
     engine::GameObject* self = gameObject();
@@ -19,9 +21,11 @@ void CreatePoolTerrains::CallStart() {
     totalObject = runTime = 0;
     listTerrainNow = {};
     listUseTerrain.clear();
-    for (const ListCodeTerrain& scene : listSceneTerrain) totalObject += static_cast<int>(scene.listTerrain.size());
+    for (const ListCodeTerrain& scene : listSceneTerrain)
+        totalObject += static_cast<int>(scene.listTerrain.size());
     // Scenes without codes get their (empty) instance list at once, so the lists stay index for index.
-    while (indexI < static_cast<int>(listSceneTerrain.size()) && listSceneTerrain[indexI].listTerrain.empty()) {
+    while (indexI < static_cast<int>(listSceneTerrain.size()) &&
+           listSceneTerrain[indexI].listTerrain.empty()) {
         listUseTerrain.emplace_back(SharedList<engine::Ref<engine::GameObject>>{});
         ++indexI;
     }
@@ -70,11 +74,12 @@ void CreatePoolTerrains::FixedUpdate() {
         listTerrainNow = {};
         indexJ = 0;
         ++indexI;
-        while (indexI < static_cast<int>(listSceneTerrain.size()) && listSceneTerrain[indexI].listTerrain.empty()) {
+        while (indexI < static_cast<int>(listSceneTerrain.size()) &&
+               listSceneTerrain[indexI].listTerrain.empty()) {
             listUseTerrain.emplace_back(SharedList<engine::Ref<engine::GameObject>>{});
             ++indexI;
         }
     }
 }
 
-}  // namespace game
+} // namespace game

@@ -20,10 +20,10 @@ class CreatePoolTerrains : public engine::Behaviour<CreatePoolTerrains> {
 public:
     /// Every segment template; each carries a `TerrainInformation` with its code.
     std::vector<engine::Ref<engine::GameObject>> listTypeTerrain;
-    std::vector<ListCodeTerrain> listSceneTerrain;  ///< per scene, the ordered code sequence
-    std::vector<ListUseTerrain> listUseTerrain;     ///< per scene, the instances (built at loading)
-    int totalObject = 0;       ///< instances to create
-    int runTime = 0;           ///< instances created so far
+    std::vector<ListCodeTerrain> listSceneTerrain; ///< per scene, the ordered code sequence
+    std::vector<ListUseTerrain> listUseTerrain;    ///< per scene, the instances (built at loading)
+    int totalObject = 0;                           ///< instances to create
+    int runTime = 0;                               ///< instances created so far
     bool mesStart = false;
     int indexI = 0, indexJ = 0;
     SharedList<engine::Ref<engine::GameObject>> listTerrainNow;
@@ -46,4 +46,4 @@ private:
     const engine::GameObject* FindTemplate(const std::string& code) const;
 };
 
-}  // namespace game
+} // namespace game

@@ -23,7 +23,7 @@ void Drift(float& value, bool& running, float& step, float lo, float hi, engine:
     step = engine::GetRandom().Range(speed.x, speed.y) * Modules.speedGame;
     running = true;
 }
-}  // namespace
+} // namespace
 
 void CurvedController::OnEnable() {
     if (enabledOnce_) return;
@@ -42,4 +42,4 @@ void CurvedController::FixedUpdate() {
     Drift(bend->bias.y, mesRunYBias, valueYBias, minYBias, maxYBias, speedYBias);
 }
 
-}  // namespace game
+} // namespace game

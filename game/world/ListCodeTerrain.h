@@ -22,10 +22,11 @@ struct ListCodeTerrain {
 
 struct ListUseTerrain {
     ListUseTerrain() = default;
-    explicit ListUseTerrain(SharedList<engine::Ref<engine::GameObject>> list) : listTerrain(std::move(list)) {}
+    explicit ListUseTerrain(SharedList<engine::Ref<engine::GameObject>> list)
+        : listTerrain(std::move(list)) {}
     /// Instance k was made from code k of the scene's sequence; an entry is empty when its code
     /// named no template.
     SharedList<engine::Ref<engine::GameObject>> listTerrain;
 };
 
-}  // namespace game
+} // namespace game

@@ -55,4 +55,4 @@ void ListResourcesGame::Start() {
     screen.vSync = false;
 }
 
-}  // namespace game
+} // namespace game

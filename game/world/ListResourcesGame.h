@@ -15,7 +15,7 @@
 namespace engine {
 class AudioSource;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -41,4 +41,4 @@ public:
     void Start() override;
 };
 
-}  // namespace game
+} // namespace game

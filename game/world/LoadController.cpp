@@ -59,4 +59,4 @@ void LoadController::NextScene() {
     engine::Engine::Current().LoadScene(nameSceneLoad);
 }
 
-}  // namespace game
+} // namespace game

@@ -12,18 +12,18 @@
 namespace engine {
 class GameObject;
 class Image;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class LoadController : public engine::Behaviour<LoadController> {
 public:
-    std::string nameSceneLoad = "MainGame";     ///< the scene loaded when the pools are ready
-    engine::Ref<engine::GameObject> poolTerrains;  ///< carries the `CreatePoolTerrains`
+    std::string nameSceneLoad = "MainGame";       ///< the scene loaded when the pools are ready
+    engine::Ref<engine::GameObject> poolTerrains; ///< carries the `CreatePoolTerrains`
     engine::Ref<engine::GameObject> poolOthers;
-    engine::Ref<engine::Image> imgProgress;     ///< the bar (filled by its fill amount)
+    engine::Ref<engine::Image> imgProgress; ///< the bar (filled by its fill amount)
     engine::Color colorStart = engine::Color::White(), colorEnd = engine::Color::White();
-    engine::Ref<engine::GameObject> effectPanel;  ///< carries a `RunEffectPanel`
+    engine::Ref<engine::GameObject> effectPanel; ///< carries a `RunEffectPanel`
 
     static void DeclareOps(engine::OpTable& ops);
     /// Starts loading (bound in the loading scene).
@@ -33,4 +33,4 @@ public:
     void NextScene();
 };
 
-}  // namespace game
+} // namespace game

@@ -14,7 +14,9 @@ engine::Color Shade(engine::Color c, float f) {
     return {engine::Clamp01(c.r * f), engine::Clamp01(c.g * f), engine::Clamp01(c.b * f), c.a};
 }
 
-engine::Color Mix(engine::Color a, engine::Color b, float t) { return engine::Color::Lerp(a, b, t); }
+engine::Color Mix(engine::Color a, engine::Color b, float t) {
+    return engine::Color::Lerp(a, b, t);
+}
 
 namespace {
 // Unit pieces in white, made once: every piece is one of these scaled, turned and tinted, so a
@@ -35,9 +37,10 @@ const engine::Mesh& Unit(std::vector<engine::MeshRef>& cache, int segments, Make
     if (!m) m = make(segments);
     return *m;
 }
-}  // namespace
+} // namespace
 
-void MeshKit::Add(const engine::Mesh& mesh, engine::Vec3 center, engine::Vec3 euler, engine::Vec3 scale, engine::Color tint) {
+void MeshKit::Add(const engine::Mesh& mesh, engine::Vec3 center, engine::Vec3 euler, engine::Vec3 scale,
+                  engine::Color tint) {
     builder_.Append(mesh, engine::Mat4::TRS(center, engine::Quat::Euler(euler), scale), tint);
     ++count_;
 }
@@ -50,19 +53,24 @@ void MeshKit::Box(engine::Vec3 center, engine::Vec3 size, engine::Color color, e
 void MeshKit::Cylinder(engine::Vec3 center, float radius, float height, engine::Color color, int segments,
                        engine::Vec3 euler) {
     static std::vector<engine::MeshRef> cache;
-    const engine::Mesh& unit = Unit(cache, segments, [](int n) { return engine::Primitives::Cylinder(0.5f, 1, n); });
+    const engine::Mesh& unit =
+        Unit(cache, segments, [](int n) { return engine::Primitives::Cylinder(0.5f, 1, n); });
     Add(unit, center, euler, {2 * radius, height, 2 * radius}, color);
 }
 
-void MeshKit::Cone(engine::Vec3 center, float radius, float height, engine::Color color, int segments, engine::Vec3 euler) {
+void MeshKit::Cone(engine::Vec3 center, float radius, float height, engine::Color color, int segments,
+                   engine::Vec3 euler) {
     static std::vector<engine::MeshRef> cache;
-    const engine::Mesh& unit = Unit(cache, segments, [](int n) { return engine::Primitives::Cone(0.5f, 1, n); });
+    const engine::Mesh& unit =
+        Unit(cache, segments, [](int n) { return engine::Primitives::Cone(0.5f, 1, n); });
     Add(unit, center, euler, {2 * radius, height, 2 * radius}, color);
 }
 
-void MeshKit::Sphere(engine::Vec3 center, float radius, engine::Color color, int segments, engine::Vec3 scale) {
+void MeshKit::Sphere(engine::Vec3 center, float radius, engine::Color color, int segments,
+                     engine::Vec3 scale) {
     static std::vector<engine::MeshRef> cache;
-    const engine::Mesh& unit = Unit(cache, segments, [](int n) { return engine::Primitives::Sphere(0.5f, n); });
+    const engine::Mesh& unit =
+        Unit(cache, segments, [](int n) { return engine::Primitives::Sphere(0.5f, n); });
     Add(unit, center, {}, engine::Vec3::Scale(scale, {2 * radius, 2 * radius, 2 * radius}), color);
 }
 
@@ -87,13 +95,14 @@ void MeshKit::Wedge(float x, float y, float z0, float z1, float width, float hei
     };
     auto tri = [&](engine::Vec3 a, engine::Vec3 b, engine::Vec3 d) {
         const engine::Vec3 out = (a + b + d) * (1.0f / 3.0f) - centre, n = normal(a, b, d, out);
-        const uint32_t i0 = builder_.AddVertex(a, n, c), i1 = builder_.AddVertex(b, n, c), i2 = builder_.AddVertex(d, n, c);
+        const uint32_t i0 = builder_.AddVertex(a, n, c), i1 = builder_.AddVertex(b, n, c),
+                       i2 = builder_.AddVertex(d, n, c);
         builder_.AddTriangleFacing(i0, i1, i2, out);
     };
-    quad(bl, br, tr, tl);   // the slope
-    quad(fl, fr, tr, tl);   // the back
-    quad(bl, br, fr, fl);   // underneath
-    tri(bl, fl, tl);        // the sides
+    quad(bl, br, tr, tl); // the slope
+    quad(fl, fr, tr, tl); // the back
+    quad(bl, br, fr, fl); // underneath
+    tri(bl, fl, tl);      // the sides
     tri(br, fr, tr);
     ++count_;
 }
@@ -104,4 +113,4 @@ engine::MeshRef MeshKit::Build() {
     return builder_.Build(false);
 }
 
-}  // namespace game
+} // namespace game

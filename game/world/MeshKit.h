@@ -16,7 +16,8 @@ public:
                   engine::Vec3 euler = {});
     void Cone(engine::Vec3 center, float radius, float height, engine::Color color, int segments = 7,
               engine::Vec3 euler = {});
-    void Sphere(engine::Vec3 center, float radius, engine::Color color, int segments = 8, engine::Vec3 scale = {1, 1, 1});
+    void Sphere(engine::Vec3 center, float radius, engine::Color color, int segments = 8,
+                engine::Vec3 scale = {1, 1, 1});
     /// A ramp: `width` across, rising from 0 at `z0` to `height` at `z1`, standing on y = `y`.
     void Wedge(float x, float y, float z0, float z1, float width, float height, engine::Color color);
     bool empty() const { return count_ == 0; }
@@ -24,7 +25,8 @@ public:
     engine::MeshRef Build();
 
 private:
-    void Add(const engine::Mesh& mesh, engine::Vec3 center, engine::Vec3 euler, engine::Vec3 scale, engine::Color tint);
+    void Add(const engine::Mesh& mesh, engine::Vec3 center, engine::Vec3 euler, engine::Vec3 scale,
+             engine::Color tint);
     engine::MeshBuilder builder_;
     int count_ = 0;
 };
@@ -34,4 +36,4 @@ engine::Color Shade(engine::Color c, float f);
 /// A mix of two colours.
 engine::Color Mix(engine::Color a, engine::Color b, float t);
 
-}  // namespace game
+} // namespace game

@@ -26,4 +26,4 @@ void ModulesRecord::UpdateIndexRunTerrain() {
     SaveCodeRunTerrain();
 }
 
-}  // namespace game
+} // namespace game

@@ -7,7 +7,8 @@
 namespace game {
 
 void RotateSkyBox::Update() {
-    if (myMatSky && Modules.reducedEffect <= 1) myMatSky->SetFloat("_Rotation", engine::GetTime().time * speed);
+    if (myMatSky && Modules.reducedEffect <= 1)
+        myMatSky->SetFloat("_Rotation", engine::GetTime().time * speed);
 }
 
-}  // namespace game
+} // namespace game

@@ -8,10 +8,10 @@ namespace game {
 
 class RotateSkyBox : public engine::Behaviour<RotateSkyBox> {
 public:
-    engine::MaterialRef myMatSky;  ///< the sky material ("_Rotation" in degrees)
-    float speed = 1.0f;            ///< degrees per second of game time
+    engine::MaterialRef myMatSky; ///< the sky material ("_Rotation" in degrees)
+    float speed = 1.0f;           ///< degrees per second of game time
 
     void Update() override;
 };
 
-}  // namespace game
+} // namespace game

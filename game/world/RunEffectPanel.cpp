@@ -26,4 +26,4 @@ void RunEffectPanel::SetFade(float alpha) {
     if (auto* group = gameObject()->GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
 }
 
-}  // namespace game
+} // namespace game

@@ -8,14 +8,14 @@
 namespace engine {
 class Animator;
 class CanvasGroup;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class RunEffectPanel : public engine::Behaviour<RunEffectPanel> {
 public:
-    bool startOpen = true;   ///< open on the first frame and destroy the panel `timeRun` later
-    float timeRun = 1.1f;    ///< seconds
+    bool startOpen = true; ///< open on the first frame and destroy the panel `timeRun` later
+    float timeRun = 1.1f;  ///< seconds
 
     static void DeclareOps(engine::OpTable& ops);
     void Start() override;
@@ -25,4 +25,4 @@ public:
     void SetFade(float alpha);
 };
 
-}  // namespace game
+} // namespace game

@@ -18,4 +18,4 @@ float RunnerGroundNear() {
     return hero ? hero->GetGroundNear() : 0.0f;
 }
 
-}  // namespace game
+} // namespace game

@@ -14,4 +14,4 @@ engine::Vec3 RunnerPosition();
 /// runner's own ground probe, or 0 (the road) without a runner.
 float RunnerGroundNear();
 
-}  // namespace game
+} // namespace game

@@ -38,7 +38,8 @@ void BuildRoad(SegmentBuildContext& c) {
         const engine::Color sleeper = Shade(Mix(look.road, {0.45f, 0.32f, 0.22f}, 0.6f), 0.9f);
         for (int lane = -1; lane <= 1; ++lane) {
             const float x = lane * kLaneWidth;
-            for (float z = -length * 0.5f + 1.1f; z < length * 0.5f; z += 2.2f) kit.Box({x, 0.06f, z}, {2.6f, 0.12f, 0.6f}, sleeper);
+            for (float z = -length * 0.5f + 1.1f; z < length * 0.5f; z += 2.2f)
+                kit.Box({x, 0.06f, z}, {2.6f, 0.12f, 0.6f}, sleeper);
             for (float side : {-0.75f, 0.75f}) kit.Box({x + side, 0.2f, 0}, {0.16f, 0.2f, length}, rail);
         }
         for (float side : {-1.0f, 1.0f}) {
@@ -49,12 +50,13 @@ void BuildRoad(SegmentBuildContext& c) {
     });
     c.Draw(c.Object("Road", c.staticGroup), mesh, c.materials.lit, true);
 
-    engine::GameObject* ground = c.BoxBody(c.colliders, "Ground", {0, -0.5f, 0}, {2 * kWallX + 2, 1, length}, "Zel-Terrain");
+    engine::GameObject* ground =
+        c.BoxBody(c.colliders, "Ground", {0, -0.5f, 0}, {2 * kWallX + 2, 1, length}, "Zel-Terrain");
     (void)ground;
     // The walls stand well above a jump, so a swipe off the outer lane meets them, never the void.
     for (float side : {-1.0f, 1.0f}) {
-        engine::GameObject* wall = c.BoxBody(c.colliders, side < 0 ? "WallLeft" : "WallRight", {side * kWallX, 6, 0},
-                                             {0.7f, 12, length}, "Zel-Barrier");
+        engine::GameObject* wall = c.BoxBody(c.colliders, side < 0 ? "WallLeft" : "WallRight",
+                                             {side * kWallX, 6, 0}, {0.7f, 12, length}, "Zel-Barrier");
         auto* info = wall->AddComponent<BarrierInformation>();
         info->isWallLeft = side < 0;
         info->isWallRight = side > 0;
@@ -95,33 +97,39 @@ engine::GameObject* Place(const PlacementSpec& p, SegmentBuildContext& c, bool a
     ++c.pieceIndex;
     engine::GameObject* piece = kind->build(p, c);
     engine::GameObject* other = nullptr;
-    if (p.other) other = Place(*p.other, c, true);
-    else if (p.otherCoins) other = BuildCoinGroup(*p.otherCoins, c, true);
+    if (p.other)
+        other = Place(*p.other, c, true);
+    else if (p.otherCoins)
+        other = BuildCoinGroup(*p.otherCoins, c, true);
     c.alternate = wasAlternate;
     if (piece && other) {
-        if (auto* b = piece->GetComponent<BarrierController>()) b->objectOther = other;
-        else if (auto* i = piece->GetComponent<ItemInformation>()) i->objectOther = other;
+        if (auto* b = piece->GetComponent<BarrierController>())
+            b->objectOther = other;
+        else if (auto* i = piece->GetComponent<ItemInformation>())
+            i->objectOther = other;
     }
     return piece;
 }
 
-}  // namespace
+} // namespace
 
-engine::GameObject* SegmentBuildContext::Object(std::string name, engine::GameObject* parent, engine::Vec3 at) const {
+engine::GameObject* SegmentBuildContext::Object(std::string name, engine::GameObject* parent,
+                                                engine::Vec3 at) const {
     engine::GameObject* go = engine.CreateTemplate(std::move(name), parent ? &parent->transform() : nullptr);
     go->transform().SetLocalPosition(at);
     return go;
 }
 
-engine::MeshRenderer* SegmentBuildContext::Draw(engine::GameObject* go, engine::MeshRef mesh, engine::MaterialRef material,
-                                                bool isStatic) const {
+engine::MeshRenderer* SegmentBuildContext::Draw(engine::GameObject* go, engine::MeshRef mesh,
+                                                engine::MaterialRef material, bool isStatic) const {
     auto* r = go->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     r->isStatic = isStatic;
     return r;
 }
 
-engine::GameObject* SegmentBuildContext::BoxBody(engine::GameObject* parent, const char* name, engine::Vec3 center,
-                                                 engine::Vec3 size, const char* layer, engine::Vec3 euler) const {
+engine::GameObject* SegmentBuildContext::BoxBody(engine::GameObject* parent, const char* name,
+                                                 engine::Vec3 center, engine::Vec3 size, const char* layer,
+                                                 engine::Vec3 euler) const {
     engine::GameObject* go = Object(name, parent, center);
     go->transform().SetLocalEulerAngles(euler);
     go->SetLayer(std::max(0, engine::Layers::NameToLayer(layer)));
@@ -139,8 +147,8 @@ float SegmentBuildContext::Noise(int salt) const {
     return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000);
 }
 
-engine::GameObject* BuildSegmentTemplate(const SegmentSpec& segment, const LookSpec& look, TrackAssets& assets,
-                                         std::vector<std::string>& problems) {
+engine::GameObject* BuildSegmentTemplate(const SegmentSpec& segment, const LookSpec& look,
+                                         TrackAssets& assets, std::vector<std::string>& problems) {
     DefineTrackLayers();
     engine::Engine& engine = engine::Engine::Current();
     SegmentBuildContext c{engine, assets, segment, look, assets.Materials(look), problems};
@@ -179,7 +187,8 @@ engine::GameObject* BuildSegmentTemplate(const SegmentSpec& segment, const LookS
     return c.root;
 }
 
-std::vector<engine::Ref<engine::GameObject>> BuildSegmentTemplates(const TrackCatalogue& catalogue, TrackAssets& assets,
+std::vector<engine::Ref<engine::GameObject>> BuildSegmentTemplates(const TrackCatalogue& catalogue,
+                                                                   TrackAssets& assets,
                                                                    std::vector<std::string>& problems) {
     std::vector<engine::Ref<engine::GameObject>> out;
     out.reserve(catalogue.segments.size());
@@ -195,4 +204,4 @@ std::vector<engine::Ref<engine::GameObject>> BuildSegmentTemplates(const TrackCa
     return out;
 }
 
-}  // namespace game
+} // namespace game

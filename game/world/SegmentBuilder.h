@@ -32,7 +32,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class MeshRenderer;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -57,7 +57,7 @@ struct SegmentBuildContext {
     engine::GameObject* tiles = nullptr;
     /// The piece being made shows only on passes its primary is not shown.
     bool alternate = false;
-    int pieceIndex = 0;  ///< counts pieces, for colour variety
+    int pieceIndex = 0; ///< counts pieces, for colour variety
 
     /// Local z of an authored z (authored from the segment's start, local from its centre).
     float LocalZ(float z) const { return z - segment.length * 0.5f; }
@@ -69,17 +69,18 @@ struct SegmentBuildContext {
     engine::MeshRenderer* Draw(engine::GameObject* go, engine::MeshRef mesh, engine::MaterialRef material,
                                bool isStatic) const;
     /// A box collider object under `parent` on the named layer.
-    engine::GameObject* BoxBody(engine::GameObject* parent, const char* name, engine::Vec3 center, engine::Vec3 size,
-                                const char* layer, engine::Vec3 euler = {}) const;
+    engine::GameObject* BoxBody(engine::GameObject* parent, const char* name, engine::Vec3 center,
+                                engine::Vec3 size, const char* layer, engine::Vec3 euler = {}) const;
     /// A stable pseudo-random number in [0, 1) for this segment and `salt` (the same on every build).
     float Noise(int salt) const;
 };
 
 /// The template of one segment. Unknown kinds are left out, each with a line in `problems`.
-engine::GameObject* BuildSegmentTemplate(const SegmentSpec& segment, const LookSpec& look, TrackAssets& assets,
-                                         std::vector<std::string>& problems);
+engine::GameObject* BuildSegmentTemplate(const SegmentSpec& segment, const LookSpec& look,
+                                         TrackAssets& assets, std::vector<std::string>& problems);
 /// Templates for every segment of `catalogue`, in catalogue order.
-std::vector<engine::Ref<engine::GameObject>> BuildSegmentTemplates(const TrackCatalogue& catalogue, TrackAssets& assets,
+std::vector<engine::Ref<engine::GameObject>> BuildSegmentTemplates(const TrackCatalogue& catalogue,
+                                                                   TrackAssets& assets,
                                                                    std::vector<std::string>& problems);
 
 // The kinds' builders (the kind table names them). Each makes its piece under the context's
@@ -100,4 +101,4 @@ engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c
 /// The roadside scenery of the segment's look and decoration variant, under `c.twoSide`.
 void BuildScenery(SegmentBuildContext& c);
 
-}  // namespace game
+} // namespace game

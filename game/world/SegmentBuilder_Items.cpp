@@ -19,7 +19,7 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr float kItemHeight = 1.3f;   // model centre above the item's base
+constexpr float kItemHeight = 1.3f; // model centre above the item's base
 constexpr float kCoinHeight = 1.2f;
 
 /// The spinning model of an item kind (none for the kinds whose model is made at arming).
@@ -27,101 +27,104 @@ engine::MeshRef ItemModel(TypeItems type, const LookSpec& look) {
     MeshKit kit;
     const Color gold{1.0f, 0.80f, 0.18f}, silver{0.85f, 0.88f, 0.92f}, dark{0.18f, 0.18f, 0.22f};
     switch (type) {
-        case TypeItems::key:
-            kit.Cylinder({0, 0.35f, 0}, 0.38f, 0.14f, {0.25f, 0.7f, 1.0f}, 10, {90, 0, 0});
-            kit.Box({0, -0.25f, 0}, {0.16f, 0.9f, 0.14f}, {0.25f, 0.7f, 1.0f});
-            kit.Box({0.16f, -0.55f, 0}, {0.25f, 0.12f, 0.14f}, {0.25f, 0.7f, 1.0f});
-            break;
-        case TypeItems::sneaker:
-            kit.Box({0, -0.1f, 0.1f}, {0.55f, 0.45f, 1.0f}, {0.45f, 0.9f, 0.25f});
-            kit.Box({0, -0.35f, 0.1f}, {0.6f, 0.14f, 1.1f}, Color::White());
-            kit.Box({0, 0.25f, -0.25f}, {0.5f, 0.4f, 0.35f}, {0.45f, 0.9f, 0.25f});
-            break;
-        case TypeItems::magnet:
-            for (float x : {-0.35f, 0.35f}) {
-                kit.Box({x, 0.05f, 0}, {0.28f, 0.8f, 0.3f}, {0.92f, 0.2f, 0.25f});
-                kit.Box({x, -0.45f, 0}, {0.3f, 0.22f, 0.32f}, silver);
-            }
-            kit.Box({0, 0.5f, 0}, {0.98f, 0.3f, 0.3f}, {0.92f, 0.2f, 0.25f});
-            break;
-        case TypeItems::jetpack:
-            for (float x : {-0.28f, 0.28f}) {
-                kit.Cylinder({x, 0, 0}, 0.24f, 0.9f, {1.0f, 0.55f, 0.1f}, 8);
-                kit.Cone({x, -0.6f, 0}, 0.2f, 0.3f, dark, 8, {180, 0, 0});
-            }
-            kit.Box({0, 0.1f, 0.2f}, {0.7f, 0.6f, 0.2f}, silver);
-            break;
-        case TypeItems::trampoline:
-            kit.Cylinder({0, -0.85f, 0}, 1.3f, 0.2f, {0.2f, 0.85f, 0.75f}, 12);
-            kit.Cylinder({0, -0.73f, 0}, 1.05f, 0.06f, {0.15f, 0.2f, 0.3f}, 12);
-            for (float a = 0; a < 360; a += 90)
-                kit.Box({std::cos(a * engine::kDeg2Rad) * 1.1f, -1.1f, std::sin(a * engine::kDeg2Rad) * 1.1f}, {0.15f, 0.4f, 0.15f}, dark);
-            break;
-        case TypeItems::xpoint:
-            kit.Box({0, 0, 0}, {1.0f, 0.28f, 0.2f}, {1.0f, 0.85f, 0.15f}, {0, 0, 45});
-            kit.Box({0, 0, 0}, {1.0f, 0.28f, 0.2f}, {1.0f, 0.85f, 0.15f}, {0, 0, -45});
-            kit.Sphere({0, 0, 0}, 0.55f, Shade(gold, 1.1f), 6, {1, 1, 0.35f});
-            break;
-        case TypeItems::hoverboard:
-            kit.Box({0, 0, 0}, {0.55f, 0.12f, 1.5f}, {0.6f, 0.4f, 0.95f}, {0, 0, 20});
-            kit.Box({0, 0.07f, 0}, {0.3f, 0.04f, 1.3f}, {1.0f, 0.85f, 0.2f}, {0, 0, 20});
-            break;
-        case TypeItems::scoreBooster:
-            kit.Sphere({0, 0, 0}, 0.5f, {0.95f, 0.45f, 0.8f}, 6, {1, 1.3f, 1});
-            break;
-        case TypeItems::headStart:
-            kit.Cone({0, 0.35f, 0}, 0.45f, 0.6f, {0.3f, 0.5f, 1.0f}, 6);
-            kit.Box({0, -0.2f, 0}, {0.35f, 0.6f, 0.35f}, {0.3f, 0.5f, 1.0f});
-            break;
-        case TypeItems::mysteryBox:
-            kit.Box({0, 0, 0}, {0.9f, 0.9f, 0.9f}, {0.72f, 0.46f, 0.24f});
-            for (float y : {-0.3f, 0.3f}) kit.Box({0, y, 0}, {0.95f, 0.12f, 0.95f}, gold);
-            kit.Box({0, 0, 0}, {0.2f, 0.95f, 0.95f}, gold);
-            break;
-        case TypeItems::hoverbike:
-            kit.Box({0, 0, 0}, {0.5f, 0.3f, 1.4f}, {0.25f, 0.35f, 0.95f});
-            for (float z : {-0.55f, 0.55f}) kit.Cylinder({0, -0.2f, z}, 0.3f, 0.2f, dark, 10, {0, 0, 90});
-            kit.Box({0, 0.35f, -0.5f}, {0.7f, 0.1f, 0.1f}, silver);
-            break;
-        case TypeItems::balloon:
-            kit.Sphere({0, 3.2f, 0}, 2.0f, {1.0f, 0.35f, 0.5f}, 10, {1, 1.15f, 1});
-            for (float a = 0; a < 360; a += 60)
-                kit.Box({std::cos(a * engine::kDeg2Rad) * 1.5f, 3.2f, std::sin(a * engine::kDeg2Rad) * 1.5f}, {0.45f, 3.2f, 0.45f},
-                        {1.0f, 0.9f, 0.35f}, {0, -a, 0});
-            kit.Box({0, 0.2f, 0}, {1.1f, 0.8f, 1.1f}, {0.6f, 0.4f, 0.25f});
-            for (float x : {-0.45f, 0.45f}) kit.Box({x, 1.1f, 0}, {0.05f, 1.4f, 0.05f}, dark);
-            break;
-        case TypeItems::roadBonus:
-            kit.Cylinder({0, -0.95f, 0}, 1.6f, 0.12f, look.accent, 12);
-            for (int i = 0; i < 4; ++i) {
-                const float r = 1.6f - i * 0.3f;
-                const Color band[] = {{1.0f, 0.35f, 0.45f}, {1.0f, 0.75f, 0.2f}, {0.35f, 0.85f, 0.45f}, {0.35f, 0.6f, 1.0f}};
-                kit.Box({0, 0.6f + 0.4f * i, 0}, {2 * r, 0.22f, 0.22f}, band[i]);
-                kit.Box({-r, 0.0f + 0.2f * i, 0}, {0.22f, 1.2f + 0.4f * i, 0.22f}, band[i]);
-                kit.Box({r, 0.0f + 0.2f * i, 0}, {0.22f, 1.2f + 0.4f * i, 0.22f}, band[i]);
-            }
-            break;
-        case TypeItems::boxBonus:
-            kit.Box({0, -0.15f, 0}, {1.4f, 0.9f, 1.0f}, {0.75f, 0.45f, 0.2f});
-            kit.Box({0, 0.45f, 0}, {1.45f, 0.35f, 1.05f}, {0.85f, 0.55f, 0.25f});
-            for (float x : {-0.55f, 0.55f}) kit.Box({x, 0.1f, 0}, {0.14f, 1.3f, 1.1f}, gold);
-            kit.Box({0, 0.15f, -0.52f}, {0.3f, 0.3f, 0.06f}, gold);
-            break;
-        default:
-            return nullptr;
+    case TypeItems::key:
+        kit.Cylinder({0, 0.35f, 0}, 0.38f, 0.14f, {0.25f, 0.7f, 1.0f}, 10, {90, 0, 0});
+        kit.Box({0, -0.25f, 0}, {0.16f, 0.9f, 0.14f}, {0.25f, 0.7f, 1.0f});
+        kit.Box({0.16f, -0.55f, 0}, {0.25f, 0.12f, 0.14f}, {0.25f, 0.7f, 1.0f});
+        break;
+    case TypeItems::sneaker:
+        kit.Box({0, -0.1f, 0.1f}, {0.55f, 0.45f, 1.0f}, {0.45f, 0.9f, 0.25f});
+        kit.Box({0, -0.35f, 0.1f}, {0.6f, 0.14f, 1.1f}, Color::White());
+        kit.Box({0, 0.25f, -0.25f}, {0.5f, 0.4f, 0.35f}, {0.45f, 0.9f, 0.25f});
+        break;
+    case TypeItems::magnet:
+        for (float x : {-0.35f, 0.35f}) {
+            kit.Box({x, 0.05f, 0}, {0.28f, 0.8f, 0.3f}, {0.92f, 0.2f, 0.25f});
+            kit.Box({x, -0.45f, 0}, {0.3f, 0.22f, 0.32f}, silver);
+        }
+        kit.Box({0, 0.5f, 0}, {0.98f, 0.3f, 0.3f}, {0.92f, 0.2f, 0.25f});
+        break;
+    case TypeItems::jetpack:
+        for (float x : {-0.28f, 0.28f}) {
+            kit.Cylinder({x, 0, 0}, 0.24f, 0.9f, {1.0f, 0.55f, 0.1f}, 8);
+            kit.Cone({x, -0.6f, 0}, 0.2f, 0.3f, dark, 8, {180, 0, 0});
+        }
+        kit.Box({0, 0.1f, 0.2f}, {0.7f, 0.6f, 0.2f}, silver);
+        break;
+    case TypeItems::trampoline:
+        kit.Cylinder({0, -0.85f, 0}, 1.3f, 0.2f, {0.2f, 0.85f, 0.75f}, 12);
+        kit.Cylinder({0, -0.73f, 0}, 1.05f, 0.06f, {0.15f, 0.2f, 0.3f}, 12);
+        for (float a = 0; a < 360; a += 90)
+            kit.Box({std::cos(a * engine::kDeg2Rad) * 1.1f, -1.1f, std::sin(a * engine::kDeg2Rad) * 1.1f},
+                    {0.15f, 0.4f, 0.15f}, dark);
+        break;
+    case TypeItems::xpoint:
+        kit.Box({0, 0, 0}, {1.0f, 0.28f, 0.2f}, {1.0f, 0.85f, 0.15f}, {0, 0, 45});
+        kit.Box({0, 0, 0}, {1.0f, 0.28f, 0.2f}, {1.0f, 0.85f, 0.15f}, {0, 0, -45});
+        kit.Sphere({0, 0, 0}, 0.55f, Shade(gold, 1.1f), 6, {1, 1, 0.35f});
+        break;
+    case TypeItems::hoverboard:
+        kit.Box({0, 0, 0}, {0.55f, 0.12f, 1.5f}, {0.6f, 0.4f, 0.95f}, {0, 0, 20});
+        kit.Box({0, 0.07f, 0}, {0.3f, 0.04f, 1.3f}, {1.0f, 0.85f, 0.2f}, {0, 0, 20});
+        break;
+    case TypeItems::scoreBooster:
+        kit.Sphere({0, 0, 0}, 0.5f, {0.95f, 0.45f, 0.8f}, 6, {1, 1.3f, 1});
+        break;
+    case TypeItems::headStart:
+        kit.Cone({0, 0.35f, 0}, 0.45f, 0.6f, {0.3f, 0.5f, 1.0f}, 6);
+        kit.Box({0, -0.2f, 0}, {0.35f, 0.6f, 0.35f}, {0.3f, 0.5f, 1.0f});
+        break;
+    case TypeItems::mysteryBox:
+        kit.Box({0, 0, 0}, {0.9f, 0.9f, 0.9f}, {0.72f, 0.46f, 0.24f});
+        for (float y : {-0.3f, 0.3f}) kit.Box({0, y, 0}, {0.95f, 0.12f, 0.95f}, gold);
+        kit.Box({0, 0, 0}, {0.2f, 0.95f, 0.95f}, gold);
+        break;
+    case TypeItems::hoverbike:
+        kit.Box({0, 0, 0}, {0.5f, 0.3f, 1.4f}, {0.25f, 0.35f, 0.95f});
+        for (float z : {-0.55f, 0.55f}) kit.Cylinder({0, -0.2f, z}, 0.3f, 0.2f, dark, 10, {0, 0, 90});
+        kit.Box({0, 0.35f, -0.5f}, {0.7f, 0.1f, 0.1f}, silver);
+        break;
+    case TypeItems::balloon:
+        kit.Sphere({0, 3.2f, 0}, 2.0f, {1.0f, 0.35f, 0.5f}, 10, {1, 1.15f, 1});
+        for (float a = 0; a < 360; a += 60)
+            kit.Box({std::cos(a * engine::kDeg2Rad) * 1.5f, 3.2f, std::sin(a * engine::kDeg2Rad) * 1.5f},
+                    {0.45f, 3.2f, 0.45f}, {1.0f, 0.9f, 0.35f}, {0, -a, 0});
+        kit.Box({0, 0.2f, 0}, {1.1f, 0.8f, 1.1f}, {0.6f, 0.4f, 0.25f});
+        for (float x : {-0.45f, 0.45f}) kit.Box({x, 1.1f, 0}, {0.05f, 1.4f, 0.05f}, dark);
+        break;
+    case TypeItems::roadBonus:
+        kit.Cylinder({0, -0.95f, 0}, 1.6f, 0.12f, look.accent, 12);
+        for (int i = 0; i < 4; ++i) {
+            const float r = 1.6f - i * 0.3f;
+            const Color band[] = {
+                {1.0f, 0.35f, 0.45f}, {1.0f, 0.75f, 0.2f}, {0.35f, 0.85f, 0.45f}, {0.35f, 0.6f, 1.0f}};
+            kit.Box({0, 0.6f + 0.4f * i, 0}, {2 * r, 0.22f, 0.22f}, band[i]);
+            kit.Box({-r, 0.0f + 0.2f * i, 0}, {0.22f, 1.2f + 0.4f * i, 0.22f}, band[i]);
+            kit.Box({r, 0.0f + 0.2f * i, 0}, {0.22f, 1.2f + 0.4f * i, 0.22f}, band[i]);
+        }
+        break;
+    case TypeItems::boxBonus:
+        kit.Box({0, -0.15f, 0}, {1.4f, 0.9f, 1.0f}, {0.75f, 0.45f, 0.2f});
+        kit.Box({0, 0.45f, 0}, {1.45f, 0.35f, 1.05f}, {0.85f, 0.55f, 0.25f});
+        for (float x : {-0.55f, 0.55f}) kit.Box({x, 0.1f, 0}, {0.14f, 1.3f, 1.1f}, gold);
+        kit.Box({0, 0.15f, -0.52f}, {0.3f, 0.3f, 0.06f}, gold);
+        break;
+    default:
+        return nullptr;
     }
     return kit.Build();
 }
 
 /// An item's armed root: an `ItemInformation` and its pick-up trigger.
-engine::GameObject* ItemRoot(SegmentBuildContext& c, engine::GameObject* parent, const char* name, Vec3 at, TypeItems type) {
+engine::GameObject* ItemRoot(SegmentBuildContext& c, engine::GameObject* parent, const char* name, Vec3 at,
+                             TypeItems type) {
     engine::GameObject* root = c.Object(name, parent, at);
     auto* item = root->AddComponent<ItemInformation>();
     item->typeItem = type;
     return root;
 }
 
-}  // namespace
+} // namespace
 
 engine::GameObject* BuildItem(const PlacementSpec& p, SegmentBuildContext& c) {
     const KindInfo* kind = FindKind(p.kind);
@@ -150,21 +153,24 @@ engine::GameObject* BuildItem(const PlacementSpec& p, SegmentBuildContext& c) {
 }
 
 engine::GameObject* BuildGate(const PlacementSpec& p, SegmentBuildContext& c) {
-    engine::GameObject* root = ItemRoot(c, c.PieceParent(), "CameraGate", {0, p.y, c.LocalZ(p.z)}, TypeItems::nextGate);
+    engine::GameObject* root =
+        ItemRoot(c, c.PieceParent(), "CameraGate", {0, p.y, c.LocalZ(p.z)}, TypeItems::nextGate);
     auto* trigger = root->AddComponent<engine::BoxCollider>();
     trigger->isTrigger = true;
     trigger->center = {0, 3, 0};
     trigger->size = {2 * kRoadHalfWidth, 6, 1};
     const engine::MeshRef& mesh = c.assets.Mesh("gate/" + c.look.name, [&] {
         MeshKit kit;
-        for (float x : {-kRoadHalfWidth - 0.6f, kRoadHalfWidth + 0.6f}) kit.Box({x, 4.5f, 0}, {0.8f, 9, 0.8f}, c.look.trim);
+        for (float x : {-kRoadHalfWidth - 0.6f, kRoadHalfWidth + 0.6f})
+            kit.Box({x, 4.5f, 0}, {0.8f, 9, 0.8f}, c.look.trim);
         kit.Box({0, 9.2f, 0}, {2 * kRoadHalfWidth + 2.4f, 1.0f, 0.9f}, c.look.accent);
         kit.Box({0, 8.2f, -0.2f}, {6, 1.2f, 0.3f}, c.look.barrier);
         return kit.Build();
     });
     c.Draw(c.Object("Arch", root), mesh, c.materials.lit, true);
     // Where the camera looks while the runner passes the gate: up and ahead, over the track.
-    if (auto* item = root->GetComponent<ItemInformation>()) item->pointFllow = c.Object("PointFollow", root, {0, 9, 24});
+    if (auto* item = root->GetComponent<ItemInformation>())
+        item->pointFllow = c.Object("PointFollow", root, {0, 9, 24});
     return root;
 }
 
@@ -190,7 +196,8 @@ engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c
     });
     for (int i = 0; i < coins.count; ++i) {
         const float z = coins.z + static_cast<float>(i) * coins.spacing;
-        engine::GameObject* coin = ItemRoot(c, row, "Coin", {coins.X(), coins.y + coins.Lift(i), c.LocalZ(z)}, TypeItems::coin);
+        engine::GameObject* coin =
+            ItemRoot(c, row, "Coin", {coins.X(), coins.y + coins.Lift(i), c.LocalZ(z)}, TypeItems::coin);
         auto* trigger = coin->AddComponent<engine::SphereCollider>();
         trigger->isTrigger = true;
         trigger->center = {0, kCoinHeight, 0};
@@ -206,4 +213,4 @@ engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c
     return row;
 }
 
-}  // namespace game
+} // namespace game

@@ -22,7 +22,8 @@ using engine::Color;
 using engine::Vec3;
 
 /// The armed root of an obstacle: a `BarrierController` with the authored fields.
-engine::GameObject* ObstacleRoot(const PlacementSpec& p, SegmentBuildContext& c, const char* name, float length) {
+engine::GameObject* ObstacleRoot(const PlacementSpec& p, SegmentBuildContext& c, const char* name,
+                                 float length) {
     engine::GameObject* root = c.Object(name, c.PieceParent(), {p.X(), p.y, c.LocalZ(p.z)});
     auto* b = root->AddComponent<BarrierController>();
     b->lengthBarrier = length;
@@ -34,7 +35,8 @@ engine::GameObject* ObstacleRoot(const PlacementSpec& p, SegmentBuildContext& c,
 }
 
 /// The obstacle's collider with its description.
-BarrierInformation* Body(engine::GameObject* root, SegmentBuildContext& c, Vec3 center, Vec3 size, Vec3 euler = {}) {
+BarrierInformation* Body(engine::GameObject* root, SegmentBuildContext& c, Vec3 center, Vec3 size,
+                         Vec3 euler = {}) {
     engine::GameObject* body = c.BoxBody(root, "Body", center, size, "Zel-Barrier", euler);
     auto* info = body->AddComponent<BarrierInformation>();
     info->parentBarrier = root;
@@ -65,7 +67,7 @@ void StripedBoard(MeshKit& kit, float y, float height, float width, float depth,
     }
 }
 
-}  // namespace
+} // namespace
 
 engine::GameObject* BuildBarrierLow(const PlacementSpec& p, SegmentBuildContext& c) {
     const float width = p.width.value_or(4.4f);
@@ -96,7 +98,8 @@ engine::GameObject* BuildBarrierHigh(const PlacementSpec& p, SegmentBuildContext
     const engine::MeshRef& mesh = c.assets.Mesh(key, [&] {
         MeshKit kit;
         const Color post = Shade(c.look.barrierStripe, 0.65f);
-        for (float x : {-width * 0.5f + 0.15f, width * 0.5f - 0.15f}) kit.Box({x, 1.7f, 0}, {0.3f, 3.4f, 0.3f}, post);
+        for (float x : {-width * 0.5f + 0.15f, width * 0.5f - 0.15f})
+            kit.Box({x, 1.7f, 0}, {0.3f, 3.4f, 0.3f}, post);
         StripedBoard(kit, 2.45f, 1.5f, width, 0.25f, c.look.barrierStripe, c.look.barrier);
         kit.Box({0, 3.3f, 0}, {width, 0.2f, 0.35f}, post);
         kit.Box({0, 1.6f, 0}, {width, 0.12f, 0.3f}, post);
@@ -114,7 +117,8 @@ engine::GameObject* BuildFence(const PlacementSpec& p, SegmentBuildContext& c) {
     const engine::MeshRef& mesh = c.assets.Mesh("fence/" + c.look.name, [&] {
         MeshKit kit;
         const Color wood = c.look.barrier, dark = Shade(c.look.barrier, 0.7f);
-        for (float x : {-width * 0.5f + 0.2f, 0.0f, width * 0.5f - 0.2f}) kit.Box({x, 0.75f, 0}, {0.3f, 1.5f, 0.3f}, dark);
+        for (float x : {-width * 0.5f + 0.2f, 0.0f, width * 0.5f - 0.2f})
+            kit.Box({x, 0.75f, 0}, {0.3f, 1.5f, 0.3f}, dark);
         for (float y : {0.45f, 0.95f, 1.3f}) kit.Box({0, y, 0}, {width, 0.18f, 0.16f}, wood);
         kit.Box({-width * 0.5f + 0.2f, 1.75f, 0}, {0.45f, 0.5f, 0.45f}, Shade(c.look.barrierStripe, 0.5f));
         return kit.Build();
@@ -136,10 +140,12 @@ engine::GameObject* BuildTrain(const PlacementSpec& p, SegmentBuildContext& c) {
     b->speedMove = speed;
     if (horn) b->audioHorn = c.assets.Horn();
 
-    const int colourIndex = static_cast<int>(c.Noise(c.pieceIndex) * static_cast<float>(c.look.trains.size()));
+    const int colourIndex =
+        static_cast<int>(c.Noise(c.pieceIndex) * static_cast<float>(c.look.trains.size()));
     const Color body = c.look.trains[std::min<size_t>(colourIndex, c.look.trains.size() - 1)];
     char key[96];
-    std::snprintf(key, sizeof key, "train/%s/%.1f/%d", c.look.name.c_str(), static_cast<double>(length), colourIndex);
+    std::snprintf(key, sizeof key, "train/%s/%.1f/%d", c.look.name.c_str(), static_cast<double>(length),
+                  colourIndex);
     const engine::MeshRef& mesh = c.assets.Mesh(key, [&] {
         MeshKit kit;
         const float half = length * 0.5f;
@@ -148,7 +154,8 @@ engine::GameObject* BuildTrain(const PlacementSpec& p, SegmentBuildContext& c) {
         for (float z : {-half + 3.0f, half - 3.0f}) {
             kit.Box({0, 0.35f, z}, {3.4f, 0.5f, 3.6f}, dark);
             for (float dz : {-1.1f, 1.1f})
-                for (float x : {-1.55f, 1.55f}) kit.Cylinder({x, 0.45f, z + dz}, 0.42f, 0.3f, Shade(dark, 1.6f), 8, {0, 0, 90});
+                for (float x : {-1.55f, 1.55f})
+                    kit.Cylinder({x, 0.45f, z + dz}, 0.42f, 0.3f, Shade(dark, 1.6f), 8, {0, 0, 90});
         }
         kit.Box({0, 2.6f, 0}, {4.2f, 4.2f, length - 0.2f}, body);
         kit.Box({0, 4.85f, 0}, {3.8f, 0.3f, length - 0.8f}, Shade(body, 1.15f));
@@ -195,13 +202,14 @@ engine::GameObject* BuildRamp(const PlacementSpec& p, SegmentBuildContext& c) {
         kit.Box({0, top * 0.5f, deckStart + shape.deck * 0.5f}, {4.2f, top, shape.deck}, Shade(body, 0.92f));
         const float slope = std::hypot(shape.SlopeLength(), top);
         for (float side : {-1.0f, 1.0f}) {
-            kit.Box({side * 2.0f, top * 0.5f + 0.12f, (deckStart - half) * 0.5f}, {0.18f, 0.1f, slope}, c.look.barrier,
-                    {-angle * engine::kRad2Deg, 0, 0});
-            kit.Box({side * 2.0f, top + 0.06f, deckStart + shape.deck * 0.5f}, {0.18f, 0.1f, shape.deck}, c.look.barrier);
+            kit.Box({side * 2.0f, top * 0.5f + 0.12f, (deckStart - half) * 0.5f}, {0.18f, 0.1f, slope},
+                    c.look.barrier, {-angle * engine::kRad2Deg, 0, 0});
+            kit.Box({side * 2.0f, top + 0.06f, deckStart + shape.deck * 0.5f}, {0.18f, 0.1f, shape.deck},
+                    c.look.barrier);
         }
         for (float t = 0.15f; t < 1.0f; t += 0.2f)
-            kit.Box({0, top * t + 0.06f, -half + shape.SlopeLength() * t}, {3.8f, 0.08f, 0.5f}, c.look.barrierStripe,
-                    {-angle * engine::kRad2Deg, 0, 0});
+            kit.Box({0, top * t + 0.06f, -half + shape.SlopeLength() * t}, {3.8f, 0.08f, 0.5f},
+                    c.look.barrierStripe, {-angle * engine::kRad2Deg, 0, 0});
         // The lip: a bright edge where the runner steps down onto the roof.
         kit.Box({0, top + 0.03f, half - 0.3f}, {4.2f, 0.08f, 0.6f}, c.look.accent);
         kit.Box({0, top - 0.25f, half - 0.05f}, {4.3f, 0.5f, 0.12f}, Shade(c.look.wall, 0.7f));
@@ -215,8 +223,9 @@ engine::GameObject* BuildRamp(const PlacementSpec& p, SegmentBuildContext& c) {
     const float depth = std::min(4.0f, shape.deck / std::sin(angle));
     const Vec3 normal{0, std::cos(angle), -std::sin(angle)};
     const Vec3 slopeMid{0, top * 0.5f, (deckStart - half) * 0.5f};
-    auto* slope = Body(root, c, slopeMid - normal * (depth * 0.5f), {4.2f, depth, std::hypot(shape.SlopeLength(), top)},
-                       {-angle * engine::kRad2Deg, 0, 0});
+    auto* slope =
+        Body(root, c, slopeMid - normal * (depth * 0.5f), {4.2f, depth, std::hypot(shape.SlopeLength(), top)},
+             {-angle * engine::kRad2Deg, 0, 0});
     slope->typeBarrier = TypeBarrier::neverFall;
     auto* deck = Body(root, c, {0, top * 0.5f, deckStart + shape.deck * 0.5f}, {4.2f, top, shape.deck});
     deck->typeBarrier = TypeBarrier::neverFall;
@@ -235,8 +244,10 @@ engine::GameObject* BuildWall(const PlacementSpec& p, SegmentBuildContext& c) {
         kit.Box({0, height * 0.5f, 0}, {width, height, length}, face);
         kit.Box({0, height + 0.1f, 0}, {width + 0.3f, 0.25f, length + 0.3f}, Shade(face, 1.15f));
         for (float z = -length * 0.5f + 1.5f; z < length * 0.5f; z += 4.0f)
-            kit.Box({0, height * 0.5f, z}, {width + 0.12f, 0.5f, 1.2f}, z > 0 ? c.look.barrier : c.look.barrierStripe);
-        kit.Box({0, height * 0.5f, -length * 0.5f - 0.05f}, {width * 0.7f, height * 0.6f, 0.1f}, c.look.barrier);
+            kit.Box({0, height * 0.5f, z}, {width + 0.12f, 0.5f, 1.2f},
+                    z > 0 ? c.look.barrier : c.look.barrierStripe);
+        kit.Box({0, height * 0.5f, -length * 0.5f - 0.05f}, {width * 0.7f, height * 0.6f, 0.1f},
+                c.look.barrier);
         return kit.Build();
     });
     c.Draw(c.Object("Mesh", root), mesh, c.materials.lit, true);
@@ -254,10 +265,12 @@ engine::GameObject* BuildTunnel(const PlacementSpec& p, SegmentBuildContext& c) 
     const Color stone = Shade(c.look.wall, 0.8f), inner = Shade(c.look.wall, 0.55f);
     kit.Box({0, ceiling + 0.75f, z}, {2 * outer + 2, 1.5f, length}, stone);
     kit.Box({0, ceiling - 0.05f, z}, {2 * outer, 0.1f, length - 0.4f}, inner);
-    for (float side : {-1.0f, 1.0f}) kit.Box({side * (outer - 0.6f), ceiling * 0.5f, z}, {1.6f, ceiling, length}, inner);
+    for (float side : {-1.0f, 1.0f})
+        kit.Box({side * (outer - 0.6f), ceiling * 0.5f, z}, {1.6f, ceiling, length}, inner);
     for (float end : {-1.0f, 1.0f}) {
         const float ez = z + end * (length * 0.5f - 0.6f);
-        for (float side : {-1.0f, 1.0f}) kit.Box({side * (outer + 0.2f), ceiling * 0.5f + 0.6f, ez}, {2.2f, ceiling + 1.2f, 1.4f}, stone);
+        for (float side : {-1.0f, 1.0f})
+            kit.Box({side * (outer + 0.2f), ceiling * 0.5f + 0.6f, ez}, {2.2f, ceiling + 1.2f, 1.4f}, stone);
         kit.Box({0, ceiling + 1.2f, ez}, {2 * outer + 4.2f, 2.2f, 1.4f}, Shade(stone, 1.1f));
         kit.Box({0, ceiling + 0.35f, ez - end * 0.72f}, {2 * outer - 1.0f, 0.5f, 0.06f}, c.look.accent);
     }
@@ -265,12 +278,13 @@ engine::GameObject* BuildTunnel(const PlacementSpec& p, SegmentBuildContext& c) 
     c.Draw(shell, kit.Build(), c.materials.lit, true);
     MeshKit lights;
     for (float lz = z - length * 0.5f + 3; lz < z + length * 0.5f - 2; lz += 6)
-        for (float x : {-5.0f, 0.0f, 5.0f}) lights.Box({x, ceiling - 0.15f, lz}, {1.4f, 0.12f, 0.5f}, {1.0f, 0.93f, 0.72f});
+        for (float x : {-5.0f, 0.0f, 5.0f})
+            lights.Box({x, ceiling - 0.15f, lz}, {1.4f, 0.12f, 0.5f}, {1.0f, 0.93f, 0.72f});
     c.Draw(c.Object("TunnelLights", c.staticGroup), lights.Build(), c.materials.glow, true);
 
     // The roof: a head start cannot be used under it.
-    engine::GameObject* roof = c.BoxBody(c.colliders, "TunnelRoof", {0, ceiling + 0.75f, z}, {2 * outer + 2, 1.5f, length},
-                                         "Zel-Barrier");
+    engine::GameObject* roof = c.BoxBody(c.colliders, "TunnelRoof", {0, ceiling + 0.75f, z},
+                                         {2 * outer + 2, 1.5f, length}, "Zel-Barrier");
     auto* info = roof->AddComponent<BarrierInformation>();
     info->neverDestroy = true;
     info->parentBarrier = roof;
@@ -301,4 +315,4 @@ engine::GameObject* BuildSignal(const PlacementSpec& p, SegmentBuildContext& c) 
     return nullptr;
 }
 
-}  // namespace game
+} // namespace game

@@ -11,7 +11,9 @@
 namespace game {
 
 namespace {
-float ZOf(const engine::GameObject* go) { return go ? go->transform().localPosition().z : 0.0f; }
+float ZOf(const engine::GameObject* go) {
+    return go ? go->transform().localPosition().z : 0.0f;
+}
 
 float LengthOf(const engine::GameObject* go) {
     const auto* info = go ? go->GetComponent<TerrainInformation>() : nullptr;
@@ -30,9 +32,11 @@ void SetZ(engine::GameObject* go, float z) {
     p.z = z;
     t.SetLocalPosition(p);
 }
-}  // namespace
+} // namespace
 
-TerrainController::TerrainController() { executionOrder = 1000; }
+TerrainController::TerrainController() {
+    executionOrder = 1000;
+}
 
 void TerrainController::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, TerrainController, ResetTerrain);
@@ -47,7 +51,8 @@ void TerrainController::OnEnable() {
     enabledOnce_ = true;
     originMaxShowFront = maxShowTerrainFront;
     originMaxShowBack = maxShowTerrainBack;
-    if (engine::GameObject* pool = Modules.poolTerrains.Get()) poolTerrains = pool->GetComponent<CreatePoolTerrains>();
+    if (engine::GameObject* pool = Modules.poolTerrains.Get())
+        poolTerrains = pool->GetComponent<CreatePoolTerrains>();
 }
 
 size_t TerrainController::SceneLength(int index) const {
@@ -55,7 +60,8 @@ size_t TerrainController::SceneLength(int index) const {
     if (!pool || index < 0 || index >= static_cast<int>(pool->listSceneTerrain.size()) ||
         index >= static_cast<int>(pool->listUseTerrain.size()))
         return 0;
-    return std::min(pool->listSceneTerrain[index].listTerrain.size(), pool->listUseTerrain[index].listTerrain.size());
+    return std::min(pool->listSceneTerrain[index].listTerrain.size(),
+                    pool->listUseTerrain[index].listTerrain.size());
 }
 
 TerrainInformation* TerrainController::ShownInfo(size_t index) const {
@@ -78,7 +84,8 @@ void TerrainController::ResetTerrain() {
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;
     if (!poolTerrains)
-        if (engine::GameObject* pool = Modules.poolTerrains.Get()) poolTerrains = pool->GetComponent<CreatePoolTerrains>();
+        if (engine::GameObject* pool = Modules.poolTerrains.Get())
+            poolTerrains = pool->GetComponent<CreatePoolTerrains>();
 
     indexScenesNow = Modules.indexTypeTerrain;
     runCodeTerrain = Modules.indexRunTerrain;
@@ -104,7 +111,8 @@ void TerrainController::ResetTerrain() {
 engine::GameObject* TerrainController::PickInstance(int p) {
     CreatePoolTerrains* pool = poolTerrains.Get();
     if (!pool) return nullptr;
-    const SharedList<engine::Ref<engine::GameObject>>& instances = pool->listUseTerrain[indexScenesNow].listTerrain;
+    const SharedList<engine::Ref<engine::GameObject>>& instances =
+        pool->listUseTerrain[indexScenesNow].listTerrain;
     engine::GameObject* fallback = instances[p].Get();
     if (runFront < 1 || !fallback) return fallback;
     const TerrainInformation* info = fallback->GetComponent<TerrainInformation>();
@@ -137,7 +145,7 @@ engine::GameObject* TerrainController::PickInstance(int p) {
     // window runs on past the end of the sequence into its start: near the end, the first
     // instances are needed next and must stay free too.
     const int count = static_cast<int>(instances.size());
-    const int wrapped = p + maxShowTerrainFront - count;  // window positions past the end
+    const int wrapped = p + maxShowTerrainFront - count; // window positions past the end
     auto free = [&](int i) -> engine::GameObject* {
         engine::GameObject* go = instances[i].Get();
         return go && !go->activeSelf() && CodeOf(go) == wanted ? go : nullptr;
@@ -151,7 +159,8 @@ engine::GameObject* TerrainController::PickInstance(int p) {
 
 void TerrainController::AddNewTerrain(bool handleSafe) {
     if (!poolTerrains)
-        if (engine::GameObject* pool = Modules.poolTerrains.Get()) poolTerrains = pool->GetComponent<CreatePoolTerrains>();
+        if (engine::GameObject* pool = Modules.poolTerrains.Get())
+            poolTerrains = pool->GetComponent<CreatePoolTerrains>();
     const int n = static_cast<int>(SceneLength(indexScenesNow));
     if (n == 0) return;
     if (runCodeTerrain >= n) {
@@ -173,7 +182,8 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     float z = pointCodeTerrain;
     if (!listShowTerrain.empty())
         if (const engine::GameObject* newest = listShowTerrain.back().Get())
-            z = ZOf(newest) + static_cast<float>(runFront) * (LengthOf(newest) * 0.5f + LengthOf(chosen) * 0.5f);
+            z = ZOf(newest) +
+                static_cast<float>(runFront) * (LengthOf(newest) * 0.5f + LengthOf(chosen) * 0.5f);
     chosen->transform().SetLocalPosition({0, 0, z});
     chosen->SetActive(true);
     if (auto* info = chosen->GetComponent<TerrainInformation>()) info->Restart(handleSafe);
@@ -228,4 +238,4 @@ void TerrainController::UpdateSpeedMap() {
     Invoke("UpdateSpeedMap", timeChangeSpeed);
 }
 
-}  // namespace game
+} // namespace game

@@ -22,7 +22,7 @@
 
 namespace engine {
 class GameObject;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
@@ -37,32 +37,32 @@ public:
     // [SECTION] Fields (defaults are the tuning values a scene may override)
     //-------------------------------------------------------------------------
     int indexScenesNow = 0;
-    std::vector<int> listIndexScenesNormal;    ///< scenes for ordinary running
-    std::vector<int> listIndexScenesBonus;     ///< scenes used as the bonus scene
+    std::vector<int> listIndexScenesNormal; ///< scenes for ordinary running
+    std::vector<int> listIndexScenesBonus;  ///< scenes used as the bonus scene
     /// Segments laid at a reset or scene switch; also the look-ahead window substitution never touches.
     int maxShowTerrainFront = 4;
-    int maxShowTerrainBack = 4;                ///< segments laid when the bonus scene starts
+    int maxShowTerrainBack = 4; ///< segments laid when the bonus scene starts
     int originMaxShowFront = 4, originMaxShowBack = 4;
     /// +1 lays at increasing z and moves the world towards -z; -1 in the bonus scene's first phase.
     int runFront = 1;
     /// Shown segments in laying order; index 0 is the oldest.
     std::vector<engine::Ref<engine::GameObject>> listShowTerrain;
-    int runCodeTerrain = 0;                    ///< sequence position of the next segment to lay
-    float pointCodeTerrain = 0;                ///< z of the first segment laid when none is shown
-    std::string listCodeTerrain;               ///< replay list: codes joined by ";"
-    float numEditSpeed = 0.75f;                ///< world distance per second per unit of game speed
-    float pointBySpeed = 1.0f;                 ///< score per unit of run distance and multiplier
-    float timeChangeSpeed = 3.0f;              ///< seconds between speed-ramp steps
-    float stepSpeedMove = 0.001f;              ///< game speed added by one ramp step
-    float destanShowMore = 15;                 ///< margin behind the runner before recycling
+    int runCodeTerrain = 0;                              ///< sequence position of the next segment to lay
+    float pointCodeTerrain = 0;                          ///< z of the first segment laid when none is shown
+    std::string listCodeTerrain;                         ///< replay list: codes joined by ";"
+    float numEditSpeed = 0.75f;                          ///< world distance per second per unit of game speed
+    float pointBySpeed = 1.0f;                           ///< score per unit of run distance and multiplier
+    float timeChangeSpeed = 3.0f;                        ///< seconds between speed-ramp steps
+    float stepSpeedMove = 0.001f;                        ///< game speed added by one ramp step
+    float destanShowMore = 15;                           ///< margin behind the runner before recycling
     engine::Ref<engine::GameObject> effectAvatar;        ///< template of the rival-passed effect
     engine::Ref<engine::GameObject> containEffectAvatar; ///< where its copies go
     engine::Ref<CreatePoolTerrains> poolTerrains;        ///< from `Modules.poolTerrains`
-    float oldSpeedGame = 1.0f;                 ///< game speed when the bonus scene started
-    int oldIndexScenesNow = -1;                ///< scene to return to after the bonus; -1 none
-    float pointFirst = 0;                      ///< z of the oldest segment when the game-over push began
-    float distanEffect = 3.0f, speedEffect = 0.25f;      ///< game-over push: distance, step per frame
-    float oldTimeEffect = 0, oldTimeLoad = 0;  ///< game time of the last passed effect and download
+    float oldSpeedGame = 1.0f;                           ///< game speed when the bonus scene started
+    int oldIndexScenesNow = -1;                          ///< scene to return to after the bonus; -1 none
+    float pointFirst = 0;                           ///< z of the oldest segment when the game-over push began
+    float distanEffect = 3.0f, speedEffect = 0.25f; ///< game-over push: distance, step per frame
+    float oldTimeEffect = 0, oldTimeLoad = 0;       ///< game time of the last passed effect and download
 
     //-------------------------------------------------------------------------
     // [SECTION] Operations
@@ -111,8 +111,8 @@ private:
     engine::GameObject* PickInstance(int position);
 
     bool enabledOnce_ = false;
-    int shownScore_ = -1;        ///< the score the text shows now, to rewrite it only on change
+    int shownScore_ = -1; ///< the score the text shows now, to rewrite it only on change
     std::string scoreText_;
 };
 
-}  // namespace game
+} // namespace game

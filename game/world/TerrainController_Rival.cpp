@@ -32,7 +32,7 @@ std::string Upper(std::string text) {
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     return text;
 }
-}  // namespace
+} // namespace
 
 void TerrainController::FormatScoreText(float score, std::string& out) {
     // Scores far beyond any run are clamped rather than overflowing the integer conversion.
@@ -52,7 +52,8 @@ void TerrainController::UpdateScore(float distance) {
         FormatScoreText(Modules.scorePlayer, scoreText_);
         if (engine::Text* text = Modules.textScorePlay.Get()) text->SetText(scoreText_);
     }
-    if (const engine::GameObject* panel = Modules.panelHighScoreNow.Get(); panel && panel->activeSelf()) UpdateRival();
+    if (const engine::GameObject* panel = Modules.panelHighScoreNow.Get(); panel && panel->activeSelf())
+        UpdateRival();
 }
 
 void TerrainController::UpdateRival() {
@@ -102,8 +103,10 @@ void TerrainController::CreateEffectAvatar(const engine::SpriteRef& sprite, cons
     const engine::GameObject* original = effectAvatar.Get();
     if (!original) return;
     engine::Engine& engine = engine::Engine::Current();
-    engine::GameObject* effect = engine.Instantiate(*original, engine::Vec3::Zero(), engine::Quat::Identity());
-    if (engine::GameObject* container = containEffectAvatar.Get()) effect->transform().SetParent(&container->transform(), false);
+    engine::GameObject* effect =
+        engine.Instantiate(*original, engine::Vec3::Zero(), engine::Quat::Identity());
+    if (engine::GameObject* container = containEffectAvatar.Get())
+        effect->transform().SetParent(&container->transform(), false);
     effect->SetActive(true);
     if (engine::Image* avatar = AvatarOf(effect)) avatar->sprite = sprite;
     if (engine::Text* text = NameOf(effect)) text->SetText(name);
@@ -124,9 +127,10 @@ engine::Routine TerrainController::LoadImage(std::string url) {
     if (!texture) co_return;
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->texture = texture;
-    sprite->rect = {0, 0, static_cast<float>(std::min(texture->width(), 128)), static_cast<float>(std::min(texture->height(), 128))};
+    sprite->rect = {0, 0, static_cast<float>(std::min(texture->width(), 128)),
+                    static_cast<float>(std::min(texture->height(), 128))};
     sprite->pivot = {0, 0};
     if (engine::Image* avatar = AvatarOf(Modules.panelHighScoreNow.Get())) avatar->sprite = sprite;
 }
 
-}  // namespace game
+} // namespace game

@@ -55,7 +55,8 @@ void TerrainController::SetBonusScene() {
     oldIndexScenesNow = indexScenesNow;
     // Without an authored bonus scene the current scene stands in, so the bonus road still ends.
     if (!listIndexScenesBonus.empty())
-        indexScenesNow = listIndexScenesBonus[engine::GetRandom().Range(0, static_cast<int>(listIndexScenesBonus.size()))];
+        indexScenesNow =
+            listIndexScenesBonus[engine::GetRandom().Range(0, static_cast<int>(listIndexScenesBonus.size()))];
     runCodeTerrain = static_cast<int>(SceneLength(indexScenesNow)) - 1;
     pointCodeTerrain = 0;
     listCodeTerrain.clear();
@@ -95,8 +96,9 @@ engine::Vec4 TerrainController::GetPointRunTerrain() {
     float y = static_cast<float>(runCodeTerrain - maxShowTerrainFront);
     const float w = RunnerGroundNear();
     listCodeTerrain.clear();
-    if (y < 0) y += Modules.gameGuide == "YES" ? static_cast<float>(maxShowTerrainFront)
-                                              : static_cast<float>(SceneLength(indexScenesNow));
+    if (y < 0)
+        y += Modules.gameGuide == "YES" ? static_cast<float>(maxShowTerrainFront)
+                                        : static_cast<float>(SceneLength(indexScenesNow));
 
     if (listShowTerrain.size() >= 2) {
         const int k = engine::RoundToInt(y);
@@ -104,7 +106,8 @@ engine::Vec4 TerrainController::GetPointRunTerrain() {
         const TerrainInformation* b = ShownInfo(1);
         const engine::GameObject* bObject = listShowTerrain[1].Get();
         const bool aMenu = a && a->supportMenu;
-        const bool bFar = b && bObject && bObject->transform().localPosition().z >= b->lengthTerrain * 0.5f + destanShowMore;
+        const bool bFar = b && bObject &&
+                          bObject->transform().localPosition().z >= b->lengthTerrain * 0.5f + destanShowMore;
         if (!(aMenu && ((b && b->supportMenu) || bFar))) {
             // The runner would stand where the menu cannot show it: go back to a segment that can.
             if (aMenu) {
@@ -131,4 +134,4 @@ engine::Vec4 TerrainController::GetPointRunTerrain() {
     return {x, y, z, w};
 }
 
-}  // namespace game
+} // namespace game

@@ -19,7 +19,8 @@ void AddGrandChildren(const engine::GameObject* parent, std::vector<engine::Ref<
     for (engine::Transform* row : parent->transform().children()) AddChildren(row->gameObject(), out);
 }
 
-void RecordPositions(const std::vector<engine::Ref<engine::GameObject>>& objects, std::vector<engine::Vec3>& out) {
+void RecordPositions(const std::vector<engine::Ref<engine::GameObject>>& objects,
+                     std::vector<engine::Vec3>& out) {
     out.clear();
     out.reserve(objects.size());
     for (const auto& ref : objects) {
@@ -27,7 +28,7 @@ void RecordPositions(const std::vector<engine::Ref<engine::GameObject>>& objects
         out.push_back(obj ? obj->transform().localPosition() : engine::Vec3{});
     }
 }
-}  // namespace
+} // namespace
 
 void TerrainInformation::GetStart() {
     listDisplays.clear();
@@ -39,8 +40,10 @@ void TerrainInformation::GetStart() {
     for (const auto& ref : listObjectChilds) {
         engine::GameObject* obj = ref.Get();
         if (!obj) continue;
-        if (obj->GetComponent<BarrierController>() || obj->GetComponent<ItemInformation>()) listDisplays.emplace_back(obj);
-        else AddChildren(obj, listDisplays);
+        if (obj->GetComponent<BarrierController>() || obj->GetComponent<ItemInformation>())
+            listDisplays.emplace_back(obj);
+        else
+            AddChildren(obj, listDisplays);
     }
     RecordPositions(listDisplays, listOriginPointDisplays);
     RecordPositions(listInsteads, listOriginPointInsteads);
@@ -58,8 +61,10 @@ void TerrainInformation::ResetDisplay(size_t index) {
     if (!obj) return;
     obj->transform().SetLocalPosition(listOriginPointDisplays[index]);
     obj->SetActive(true);
-    if (auto* barrier = obj->GetComponent<BarrierController>()) barrier->CallStart();
-    else if (auto* item = obj->GetComponent<ItemInformation>()) item->CallStart();
+    if (auto* barrier = obj->GetComponent<BarrierController>())
+        barrier->CallStart();
+    else if (auto* item = obj->GetComponent<ItemInformation>())
+        item->CallStart();
 }
 
 void TerrainInformation::Restart(bool handleSafe) {
@@ -107,4 +112,4 @@ float TerrainInformation::GetPointObject(const engine::GameObject* obj) {
     return z;
 }
 
-}  // namespace game
+} // namespace game

@@ -20,22 +20,22 @@ public:
     std::string codeTerrain = "A00";
     /// Length along z; segments are laid centre to centre at half the sum of their lengths.
     float lengthTerrain = 5.0f;
-    std::vector<std::string> listTerrainRan;   ///< codes that may be laid instead of this one
-    int percentRan = 0;                        ///< chance in percent (0..100) of an alternative
-    bool supportMenu = true;                   ///< may be the segment under the runner in the menu
+    std::vector<std::string> listTerrainRan;         ///< codes that may be laid instead of this one
+    int percentRan = 0;                              ///< chance in percent (0..100) of an alternative
+    bool supportMenu = true;                         ///< may be the segment under the runner in the menu
     engine::Ref<engine::GameObject> objectTwoSide;   ///< roadside decoration (optional)
     engine::Ref<engine::GameObject> containDisplays; ///< direct children are displays (optional)
     engine::Ref<engine::GameObject> containInsteads; ///< direct children are alternates (optional)
     engine::Ref<engine::GameObject> coinDisplays;    ///< children are coin rows of displays
     engine::Ref<engine::GameObject> coinInsteads;    ///< children are coin rows of alternates
-    std::vector<engine::Ref<engine::GameObject>> listObjectChilds;  ///< further displays
-    int handelPerTime = 10;                    ///< objects handled per frame by the deferred reset
+    std::vector<engine::Ref<engine::GameObject>> listObjectChilds; ///< further displays
+    int handelPerTime = 10; ///< objects handled per frame by the deferred reset
 
     // Run-time.
     std::vector<engine::Ref<engine::GameObject>> listDisplays, listInsteads;
     std::vector<engine::Vec3> listOriginPointDisplays, listOriginPointInsteads;
     int runReset = 0;
-    int typeReset = 0;          ///< deferred-reset phase: 0 alternates, 1 displays
+    int typeReset = 0; ///< deferred-reset phase: 0 alternates, 1 displays
     bool startReset = false;
 
     /// Collects displays and alternates and records their local positions. Once per instance,
@@ -55,4 +55,4 @@ private:
     void ResetDisplay(size_t index);
 };
 
-}  // namespace game
+} // namespace game

@@ -23,8 +23,9 @@ void TextLoading::CallStart() {
 
 void TextLoading::UpdateText() {
     numDots = numDots + 1 >= 4 ? 0 : numDots + 1;
-    if (engine::Text* label = textLoading.Get()) label->SetText(originText + std::string(static_cast<size_t>(numDots), '.'));
+    if (engine::Text* label = textLoading.Get())
+        label->SetText(originText + std::string(static_cast<size_t>(numDots), '.'));
     Invoke("UpdateText", 1.0f);
 }
 
-}  // namespace game
+} // namespace game

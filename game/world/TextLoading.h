@@ -25,4 +25,4 @@ public:
     void UpdateText();
 };
 
-}  // namespace game
+} // namespace game

@@ -36,4 +36,4 @@ const engine::AudioClipRef& TrackAssets::Horn() {
     return horn_;
 }
 
-}  // namespace game
+} // namespace game

@@ -14,10 +14,10 @@
 namespace game {
 
 struct LookMaterials {
-    engine::MaterialRef lit;       ///< vertex colours, lit, fogged, bent
-    engine::MaterialRef glow;      ///< vertex colours, unlit: windows at night, neon, lamps
-    engine::MaterialRef lightRed, lightGreen, lightYellow;  ///< signal lamps (swapped whole)
-    engine::MaterialRef headlight; ///< train lights when the horn goes
+    engine::MaterialRef lit;  ///< vertex colours, lit, fogged, bent
+    engine::MaterialRef glow; ///< vertex colours, unlit: windows at night, neon, lamps
+    engine::MaterialRef lightRed, lightGreen, lightYellow; ///< signal lamps (swapped whole)
+    engine::MaterialRef headlight;                         ///< train lights when the horn goes
 };
 
 class TrackAssets {
@@ -42,4 +42,4 @@ private:
     bool hornLoaded_ = false;
 };
 
-}  // namespace game
+} // namespace game

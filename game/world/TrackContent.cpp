@@ -19,7 +19,8 @@ constexpr int kVersion = 1;
 
 void ReadCoins(const Json& j, const std::string& where, std::vector<std::string>& problems, CoinSpec& c);
 
-void ReadPlacement(const Json& j, const std::string& where, std::vector<std::string>& problems, PlacementSpec& p) {
+void ReadPlacement(const Json& j, const std::string& where, std::vector<std::string>& problems,
+                   PlacementSpec& p) {
     if (!j.is_object()) return problems.push_back(where + ": an object must be a JSON object");
     JsonFields f(j, where, problems);
     p.kind = f.String("kind", "");
@@ -75,7 +76,8 @@ void ReadLook(const Json& j, const std::string& where, std::vector<std::string>&
     if (const Json* a = f.Raw("sunAngles")) {
         if (a->is_array() && a->size() == 2 && (*a)[0].is_number() && (*a)[1].is_number())
             l.sunAngles = {(*a)[0].get<float>(), (*a)[1].get<float>()};
-        else f.Problem("\"sunAngles\" must be [pitch, heading]");
+        else
+            f.Problem("\"sunAngles\" must be [pitch, heading]");
     }
     l.ambient = f.Color("ambient", l.ambient);
     l.ambientGround = f.Color("ambientGround", l.ambientGround);
@@ -96,7 +98,8 @@ void ReadLook(const Json& j, const std::string& where, std::vector<std::string>&
     f.Finish();
 }
 
-bool ParseDocument(std::string_view text, std::string_view fileName, std::vector<std::string>& problems, Json& out) {
+bool ParseDocument(std::string_view text, std::string_view fileName, std::vector<std::string>& problems,
+                   Json& out) {
     out = Json::parse(text.begin(), text.end(), nullptr, false);
     if (out.is_discarded() || !out.is_object()) {
         problems.push_back(std::string(fileName) + ": not a JSON object");
@@ -110,7 +113,7 @@ bool ParseDocument(std::string_view text, std::string_view fileName, std::vector
     return true;
 }
 
-}  // namespace
+} // namespace
 
 float CoinSpec::Lift(int i) const {
     if (shape != "arc" || count < 2) return 0;
@@ -146,7 +149,8 @@ void ParseSegmentsFile(std::string_view text, std::string_view fileName, TrackCa
         }
         SegmentSpec s;
         s.file = std::string(fileName);
-        const std::string code = j.contains("code") && j["code"].is_string() ? j["code"].get<std::string>() : "?";
+        const std::string code =
+            j.contains("code") && j["code"].is_string() ? j["code"].get<std::string>() : "?";
         JsonFields f(j, std::string(fileName) + " " + code, out.problems);
         s.code = f.String("code", "");
         if (s.code.empty()) f.Problem("a segment needs a \"code\"");
@@ -163,7 +167,8 @@ void ParseSegmentsFile(std::string_view text, std::string_view fileName, TrackCa
         s.ground = f.String("ground", "road");
         if (s.ground != "road" && s.ground != "sky") f.Problem("unknown ground \"" + s.ground + "\"");
         if (const Json* objects = f.Raw("objects"); objects && objects->is_array()) {
-            for (const Json& o : *objects) ReadPlacement(o, f.where(), out.problems, s.objects.emplace_back());
+            for (const Json& o : *objects)
+                ReadPlacement(o, f.where(), out.problems, s.objects.emplace_back());
         } else if (objects) {
             f.Problem("\"objects\" must be a list");
         }
@@ -173,8 +178,10 @@ void ParseSegmentsFile(std::string_view text, std::string_view fileName, TrackCa
             f.Problem("\"coins\" must be a list");
         }
         f.Finish();
-        if (out.FindSegment(s.code)) f.Problem("the code \"" + s.code + "\" is used twice; the first one counts");
-        else if (!s.code.empty()) out.segments.push_back(std::move(s));
+        if (out.FindSegment(s.code))
+            f.Problem("the code \"" + s.code + "\" is used twice; the first one counts");
+        else if (!s.code.empty())
+            out.segments.push_back(std::move(s));
     }
     top.Finish();
 }
@@ -188,8 +195,10 @@ void ParseScenesFile(std::string_view text, std::string_view fileName, TrackCata
         for (auto it = looks->begin(); it != looks->end(); ++it) {
             LookSpec look;
             look.name = it.key();
-            if (it->is_object()) ReadLook(*it, std::string(fileName) + " look " + it.key(), out.problems, look);
-            else top.Problem("look \"" + it.key() + "\" must be a JSON object");
+            if (it->is_object())
+                ReadLook(*it, std::string(fileName) + " look " + it.key(), out.problems, look);
+            else
+                top.Problem("look \"" + it.key() + "\" must be a JSON object");
             out.looks[it.key()] = std::move(look);
         }
     } else {
@@ -202,7 +211,8 @@ void ParseScenesFile(std::string_view text, std::string_view fileName, TrackCata
                 continue;
             }
             SceneSpec scene;
-            JsonFields f(j, std::string(fileName) + " scene " + std::to_string(out.scenes.size()), out.problems);
+            JsonFields f(j, std::string(fileName) + " scene " + std::to_string(out.scenes.size()),
+                         out.problems);
             scene.name = f.String("name", "");
             scene.look = f.String("look", "");
             scene.sequence = f.Strings("sequence");
@@ -217,8 +227,10 @@ void ParseScenesFile(std::string_view text, std::string_view fileName, TrackCata
     if (const Json* tuning = top.Raw("tuning"); tuning && tuning->is_object()) {
         JsonFields f(*tuning, std::string(fileName) + " tuning", out.problems);
         const float speed = f.Float("numEditSpeed", out.tuning.numEditSpeed);
-        if (speed > 0 && speed <= 1000) out.tuning.numEditSpeed = speed;
-        else f.Problem("\"numEditSpeed\" must be above 0 and at most 1000");
+        if (speed > 0 && speed <= 1000)
+            out.tuning.numEditSpeed = speed;
+        else
+            f.Problem("\"numEditSpeed\" must be above 0 and at most 1000");
         out.tuning.maxShowTerrainFront = f.Int("maxShowTerrainFront", out.tuning.maxShowTerrainFront, 1, 16);
         out.tuning.maxShowTerrainBack = f.Int("maxShowTerrainBack", out.tuning.maxShowTerrainBack, 1, 16);
         f.Finish();
@@ -238,8 +250,10 @@ TrackCatalogue LoadTrackCatalogue() {
             f.Raw("version");
             for (const std::string& file : f.Strings("files")) {
                 const std::string path = "segments/" + file;
-                if (auto segments = engine::ReadAssetText(path)) ParseSegmentsFile(*segments, path, out);
-                else out.problems.push_back(path + ": cannot be read");
+                if (auto segments = engine::ReadAssetText(path))
+                    ParseSegmentsFile(*segments, path, out);
+                else
+                    out.problems.push_back(path + ": cannot be read");
             }
             f.Finish();
         }
@@ -259,9 +273,11 @@ TrackCatalogue LoadTrackCatalogue() {
 TrackCatalogue LoadTrackScenes() {
     TrackCatalogue out;
     const char* scenes = "scenes/scenes.json";
-    if (auto text = engine::ReadAssetText(scenes)) ParseScenesFile(*text, scenes, out);
-    else out.problems.push_back(std::string(scenes) + ": cannot be read");
+    if (auto text = engine::ReadAssetText(scenes))
+        ParseScenesFile(*text, scenes, out);
+    else
+        out.problems.push_back(std::string(scenes) + ": cannot be read");
     return out;
 }
 
-}  // namespace game
+} // namespace game

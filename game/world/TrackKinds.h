@@ -19,19 +19,19 @@ struct PlacementSpec;
 struct SegmentBuildContext;
 
 enum class KindClass {
-    obstacle,   ///< armed on each pass (BarrierController)
-    item,       ///< armed on each pass (ItemInformation)
-    structure,  ///< a fixed, collidable part of the segment (tunnels)
-    scenery,    ///< roadside pieces (signals)
+    obstacle,  ///< armed on each pass (BarrierController)
+    item,      ///< armed on each pass (ItemInformation)
+    structure, ///< a fixed, collidable part of the segment (tunnels)
+    scenery,   ///< roadside pieces (signals)
 };
 
 /// How a kind stands in a lane, as the runner meets it.
 enum class Hazard {
     none,
-    low,    ///< jump over it
-    high,   ///< roll under it
-    solid,  ///< side step round it, or run on its roof when a ramp leads up
-    ramp,   ///< leads up onto the roof of what follows
+    low,   ///< jump over it
+    high,  ///< roll under it
+    solid, ///< side step round it, or run on its roof when a ramp leads up
+    ramp,  ///< leads up onto the roof of what follows
 };
 
 /// Makes a kind's engine objects in a segment template (SegmentBuilder_*.cpp).
@@ -41,12 +41,12 @@ struct KindInfo {
     std::string_view name;
     KindClass kindClass;
     Hazard hazard;
-    float length;        ///< along z, default
-    float width;         ///< across, default
-    float height;        ///< top above its base
-    TypeItems item;      ///< for items
-    float speed;         ///< obstacles: default speedMove
-    bool horn;           ///< obstacles: default horn and lights
+    float length;   ///< along z, default
+    float width;    ///< across, default
+    float height;   ///< top above its base
+    TypeItems item; ///< for items
+    float speed;    ///< obstacles: default speedMove
+    bool horn;      ///< obstacles: default horn and lights
     KindBuilder build;
 };
 
@@ -63,7 +63,7 @@ inline constexpr float kTunnelCeiling = 11.0f; ///< underside of a tunnel roof
 /// only when a physics step pushes it, so it trails the surface; the lip and the flat top let it
 /// catch up and step down onto the roof instead of meeting the roof's edge.
 inline constexpr float kRampLip = 0.3f;
-inline constexpr float kRampDeck = 2.0f;       ///< length of the flat top, at most 40% of the ramp
+inline constexpr float kRampDeck = 2.0f; ///< length of the flat top, at most 40% of the ramp
 
 /// A ramp's profile along its length, measured from its near end: a slope from the road up to
 /// `top`, then a flat top to its far end. The builder and the passability check share it.
@@ -74,9 +74,9 @@ struct RampShape {
 
     explicit RampShape(float rampLength);
     float SlopeLength() const { return length - deck; }
-    float Gradient() const { return top / SlopeLength(); }  ///< rise per unit of run on the slope
+    float Gradient() const { return top / SlopeLength(); } ///< rise per unit of run on the slope
     /// Height of the running surface `along` units from the near end (0 before it, `top` on the flat).
     float SurfaceAt(float along) const;
 };
 
-}  // namespace game
+} // namespace game

@@ -12,4 +12,4 @@ void DefineTrackLayers() {
     engine::Layers::Define(11, "Zel-Night");
 }
 
-}  // namespace game
+} // namespace game

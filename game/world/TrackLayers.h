@@ -7,4 +7,4 @@ namespace game {
 /// Safe to call again.
 void DefineTrackLayers();
 
-}  // namespace game
+} // namespace game

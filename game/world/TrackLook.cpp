@@ -35,7 +35,8 @@ void TrackLook::Apply(int index) {
         // The far city is a haze of the scene's own buildings against its horizon.
         const engine::Color city = Mix(look.buildings.front(), look.fog, 0.55f);
         fog->colorOrigin = {city.r, city.g, city.b, 1};
-        if (fog->matBGFakeCity) fog->matBGFakeCity->color = {city.r, city.g, city.b, fog->matBGFakeCity->color.a};
+        if (fog->matBGFakeCity)
+            fog->matBGFakeCity->color = {city.r, city.g, city.b, fog->matBGFakeCity->color.a};
     }
 }
 
@@ -46,7 +47,8 @@ engine::TextureRef TrackLook::MakeClouds(const LookSpec& look, uint64_t seed) {
     o.seed = seed;
     const bool night = look.sky.r + look.sky.g + look.sky.b < 0.6f;
     o.coverage = night ? 0.25f : 0.45f;
-    o.light = night ? Mix(look.fog, engine::Color::White(), 0.25f) : Mix(engine::Color::White(), look.sun, 0.35f);
+    o.light =
+        night ? Mix(look.fog, engine::Color::White(), 0.25f) : Mix(engine::Color::White(), look.sun, 0.35f);
     o.shade = night ? Shade(look.fog, 0.8f) : Mix(look.fog, look.sky, 0.35f);
     return engine::ProceduralTextures::CloudPanorama(o);
 }
@@ -56,4 +58,4 @@ void TrackLook::LateUpdate() {
     if (t && t->indexScenesNow != applied_) Apply(t->indexScenesNow);
 }
 
-}  // namespace game
+} // namespace game

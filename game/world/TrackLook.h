@@ -21,13 +21,13 @@ class TerrainController;
 
 class TrackLook : public engine::Behaviour<TrackLook> {
 public:
-    std::vector<LookSpec> looks;                 ///< one per scene, by scene index
+    std::vector<LookSpec> looks; ///< one per scene, by scene index
     /// The sky's cloud panorama per scene, made the first time the scene is shown.
     std::vector<engine::TextureRef> clouds;
     engine::Ref<TerrainController> track;
     engine::Ref<engine::Light> sun;
-    engine::MaterialRef sky;                     ///< the render settings' sky
-    engine::Ref<ChangeHeightFog> heightFog;      ///< its city colour follows the look
+    engine::MaterialRef sky;                ///< the render settings' sky
+    engine::Ref<ChangeHeightFog> heightFog; ///< its city colour follows the look
 
     /// Applies the look of scene `index` now (an index without a look changes nothing).
     void Apply(int index);
@@ -40,4 +40,4 @@ private:
     int applied_ = -1;
 };
 
-}  // namespace game
+} // namespace game

@@ -13,8 +13,11 @@ namespace {
 
 std::string Where(const SegmentSpec& s, const PlacementSpec* p) {
     char text[160];
-    if (p) std::snprintf(text, sizeof text, "%s: %s at z %.1f", s.code.c_str(), p->kind.c_str(), static_cast<double>(p->z));
-    else std::snprintf(text, sizeof text, "%s", s.code.c_str());
+    if (p)
+        std::snprintf(text, sizeof text, "%s: %s at z %.1f", s.code.c_str(), p->kind.c_str(),
+                      static_cast<double>(p->z));
+    else
+        std::snprintf(text, sizeof text, "%s", s.code.c_str());
     return text;
 }
 
@@ -53,11 +56,16 @@ void AddSpans(const PlacementSpec& p, bool alternate, const PassRules& rules, st
 
 int Rank(Hazard h) {
     switch (h) {
-        case Hazard::solid: return 4;
-        case Hazard::ramp: return 3;
-        case Hazard::high: return 2;
-        case Hazard::low: return 1;
-        default: return 0;
+    case Hazard::solid:
+        return 4;
+    case Hazard::ramp:
+        return 3;
+    case Hazard::high:
+        return 2;
+    case Hazard::low:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -87,7 +95,8 @@ struct Grid {
         const LaneSpan* next = SpanOf(to, j);
         if (!next || next == SpanOf(from, i)) return true;
         if (next->hazard == Hazard::ramp) return true;
-        const float z = from == to ? std::max(next->z0, static_cast<float>(i) * step) : static_cast<float>(i) * step;
+        const float z =
+            from == to ? std::max(next->z0, static_cast<float>(i) * step) : static_cast<float>(i) * step;
         return next->top <= Feet(from, i, z, rules) + rules.stepUp;
     }
 };
@@ -122,8 +131,9 @@ Grid MakeGrid(const SegmentSpec& s, const std::vector<LaneSpan>& spans, const Pa
 /// The furthest step a runner entering in `entryLane` reaches (g.steps - 1 means through).
 int Search(const Grid& g, int entryLane, const PassRules& rules) {
     const int gap = static_cast<int>(std::ceil(rules.worldSpeed * rules.actionGapSeconds / rules.step));
-    const int side = std::max(1, static_cast<int>(std::ceil(rules.worldSpeed * rules.laneChangeSeconds / rules.step)));
-    using State = std::tuple<int, int, int, int>;  // lane, on a roof, cooldown, hazard span being crossed
+    const int side =
+        std::max(1, static_cast<int>(std::ceil(rules.worldSpeed * rules.laneChangeSeconds / rules.step)));
+    using State = std::tuple<int, int, int, int>; // lane, on a roof, cooldown, hazard span being crossed
     std::vector<std::set<State>> reach(g.steps + side + 1);
     reach[0].insert({entryLane, 0, gap, -1});
     int furthest = 0;
@@ -131,16 +141,23 @@ int Search(const Grid& g, int entryLane, const PassRules& rules) {
         const Hazard t = g.At(l, i);
         const int cooled = std::max(c - 1, 0);
         switch (t) {
-            case Hazard::none: next.insert({l, 0, cooled, -1}); break;
-            case Hazard::ramp: next.insert({l, 1, cooled, -1}); break;
-            case Hazard::solid: break;
-            case Hazard::low:
-            case Hazard::high: {
-                const int s = g.SpanAt(l, i);
-                if (s == h) next.insert({l, 0, cooled, s});
-                else if (c == 0) next.insert({l, 0, gap, s});
-                break;
-            }
+        case Hazard::none:
+            next.insert({l, 0, cooled, -1});
+            break;
+        case Hazard::ramp:
+            next.insert({l, 1, cooled, -1});
+            break;
+        case Hazard::solid:
+            break;
+        case Hazard::low:
+        case Hazard::high: {
+            const int s = g.SpanAt(l, i);
+            if (s == h)
+                next.insert({l, 0, cooled, s});
+            else if (c == 0)
+                next.insert({l, 0, gap, s});
+            break;
+        }
         }
     };
     for (int i = 0; i + 1 < static_cast<int>(reach.size()); ++i) {
@@ -164,12 +181,15 @@ int Search(const Grid& g, int entryLane, const PassRules& rules) {
                     const Hazard a = g.At(l, k), b = g.At(to, k);
                     const bool aRoof = a == Hazard::solid || a == Hazard::ramp;
                     roofToRoof = roofToRoof && aRoof && b == Hazard::solid && g.StepsOnto(l, i, to, k, rules);
-                    toGround = toGround && b == Hazard::none && (roof ? (aRoof || a == Hazard::none) : a == Hazard::none);
+                    toGround = toGround && b == Hazard::none &&
+                               (roof ? (aRoof || a == Hazard::none) : a == Hazard::none);
                 }
                 const int end = std::min(i + side, static_cast<int>(reach.size()) - 1);
                 const int cooled = std::max(gap - side, 0);
-                if (roofToRoof) reach[end].insert({to, 1, cooled, -1});
-                else if (toGround) reach[end].insert({to, 0, cooled, -1});
+                if (roofToRoof)
+                    reach[end].insert({to, 1, cooled, -1});
+                else if (toGround)
+                    reach[end].insert({to, 0, cooled, -1});
             }
         }
     }
@@ -186,7 +206,7 @@ bool InsideSpan(const std::vector<LaneSpan>& spans, float x, float z, Hazard h, 
     return false;
 }
 
-}  // namespace
+} // namespace
 
 float RunnerOnRamp(const LaneSpan& ramp, float z, const PassRules& rules) {
     const RampShape shape(ramp.z1 - ramp.z0);
@@ -231,11 +251,13 @@ std::vector<std::string> CheckSegment(const SegmentSpec& s, const PassRules& rul
             problems.push_back(Where(s, p) + ": reaches outside the segment");
         if (kind->kindClass == KindClass::obstacle && std::fabs(p->lane) > 1 && !p->x)
             problems.push_back(Where(s, p) + ": lane must be -1, 0 or 1");
-        if ((p->other || p->otherCoins) && kind->kindClass != KindClass::obstacle && kind->kindClass != KindClass::item)
+        if ((p->other || p->otherCoins) && kind->kindClass != KindClass::obstacle &&
+            kind->kindClass != KindClass::item)
             problems.push_back(Where(s, p) + ": only obstacles and items have alternatives");
         if (p->other) {
             const KindInfo* otherKind = FindKind(p->other->kind);
-            if (otherKind && otherKind->kindClass != KindClass::obstacle && otherKind->kindClass != KindClass::item)
+            if (otherKind && otherKind->kindClass != KindClass::obstacle &&
+                otherKind->kindClass != KindClass::item)
                 problems.push_back(Where(s, p) + ": its alternative must be an obstacle, an item or coins");
         }
     }
@@ -243,10 +265,12 @@ std::vector<std::string> CheckSegment(const SegmentSpec& s, const PassRules& rul
     // Oncoming obstacles: met inside this segment, on a lane nothing else stands in.
     for (const LaneSpan& sp : spans) {
         if (!sp.moving) continue;
-        if (sp.z0 < 0) problems.push_back(Where(s, sp.source) + ": the runner would meet it before the segment starts");
+        if (sp.z0 < 0)
+            problems.push_back(Where(s, sp.source) + ": the runner would meet it before the segment starts");
         const float far = sp.source->z + sp.source->length.value_or(FindKind(sp.source->kind)->length) * 0.5f;
         for (const LaneSpan& other : spans)
-            if (&other != &sp && other.lane == sp.lane && other.source != sp.source && other.z1 >= sp.z0 && other.z0 <= far)
+            if (&other != &sp && other.lane == sp.lane && other.source != sp.source && other.z1 >= sp.z0 &&
+                other.z0 <= far)
                 problems.push_back(Where(s, sp.source) + ": drives through " + other.source->kind + " at z " +
                                    std::to_string(static_cast<int>(other.source->z)));
     }
@@ -261,7 +285,8 @@ std::vector<std::string> CheckSegment(const SegmentSpec& s, const PassRules& rul
             if (roof.top <= feet + rules.stepUp) continue;
             char text[200];
             std::snprintf(text, sizeof text, ": runs into the face of the %s at z %.1f, %.2f under its roof",
-                          roof.source->kind.c_str(), static_cast<double>(roof.source->z), static_cast<double>(roof.top - feet));
+                          roof.source->kind.c_str(), static_cast<double>(roof.source->z),
+                          static_cast<double>(roof.top - feet));
             problems.push_back(Where(s, ramp.source) + text);
         }
     }
@@ -270,10 +295,12 @@ std::vector<std::string> CheckSegment(const SegmentSpec& s, const PassRules& rul
     auto checkPoint = [&](float x, float y, float z, const std::string& what) {
         if (y < kTrainHeight - 0.5f) {
             if (InsideSpan(spans, x, z, Hazard::solid, false))
-                problems.push_back(s.code + ": " + what + " at z " + std::to_string(static_cast<int>(z)) + " is inside an obstacle");
+                problems.push_back(s.code + ": " + what + " at z " + std::to_string(static_cast<int>(z)) +
+                                   " is inside an obstacle");
         } else if (y < kTrainHeight + 1.5f && !InsideSpan(spans, x, z, Hazard::solid, false) &&
                    !InsideSpan(spans, x, z, Hazard::ramp, false)) {
-            problems.push_back(s.code + ": " + what + " at z " + std::to_string(static_cast<int>(z)) + " floats at roof height");
+            problems.push_back(s.code + ": " + what + " at z " + std::to_string(static_cast<int>(z)) +
+                               " floats at roof height");
         }
     };
     auto checkCoins = [&](const CoinSpec& c) {
@@ -287,7 +314,8 @@ std::vector<std::string> CheckSegment(const SegmentSpec& s, const PassRules& rul
     for (const PlacementSpec* p : all) {
         if (p->otherCoins) checkCoins(*p->otherCoins);
         const KindInfo* kind = FindKind(p->kind);
-        if (kind && kind->kindClass == KindClass::item && !p->heightItem) checkPoint(p->X(), p->y, p->z, p->kind);
+        if (kind && kind->kindClass == KindClass::item && !p->heightItem)
+            checkPoint(p->X(), p->y, p->z, p->kind);
     }
     if (s.coins.empty()) problems.push_back(s.code + ": has no coin group");
 
@@ -297,12 +325,12 @@ std::vector<std::string> CheckSegment(const SegmentSpec& s, const PassRules& rul
         const int reached = Search(grid, lane, rules);
         if (reached < grid.steps - 1) {
             char text[160];
-            std::snprintf(text, sizeof text, "%s: from lane %d the runner is stuck at z %.1f", s.code.c_str(), lane - 1,
-                          static_cast<double>(static_cast<float>(reached) * rules.step));
+            std::snprintf(text, sizeof text, "%s: from lane %d the runner is stuck at z %.1f", s.code.c_str(),
+                          lane - 1, static_cast<double>(static_cast<float>(reached) * rules.step));
             problems.push_back(text);
         }
     }
     return problems;
 }
 
-}  // namespace game
+} // namespace game

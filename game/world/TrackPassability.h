@@ -16,13 +16,13 @@
 namespace game {
 
 struct PassRules {
-    float worldSpeed = 45;         ///< units per second at top speed
-    float numEditSpeed = 30;       ///< converts an obstacle's speed per physics step into units per second
-    float physicsStep = 0.02f;     ///< seconds
-    float laneChangeSeconds = 0.25f;  ///< one side step
-    float actionGapSeconds = 0.45f;   ///< least time between two moves (reaction)
-    float rangeRunObj = 100;       ///< oncoming obstacles start driving when their near end is this close
-    float step = 0.5f;             ///< z resolution of the search
+    float worldSpeed = 45;           ///< units per second at top speed
+    float numEditSpeed = 30;         ///< converts an obstacle's speed per physics step into units per second
+    float physicsStep = 0.02f;       ///< seconds
+    float laneChangeSeconds = 0.25f; ///< one side step
+    float actionGapSeconds = 0.45f;  ///< least time between two moves (reaction)
+    float rangeRunObj = 100;         ///< oncoming obstacles start driving when their near end is this close
+    float step = 0.5f;               ///< z resolution of the search
     /// The longest frame the game is played at, seconds. The track moves once a frame and the
     /// runner is pushed up a slope only by a physics step, so between two steps the track may run
     /// `worldSpeed × (physicsStep + frameSeconds)` under a runner that has not yet risen with it.
@@ -36,14 +36,14 @@ struct PassRules {
 
 /// One stretch of one lane that a placement takes, in the runner's terms.
 struct LaneSpan {
-    int lane = 0;                  ///< -1, 0, 1
-    float z0 = 0, z1 = 0;          ///< from the segment's start
+    int lane = 0;         ///< -1, 0, 1
+    float z0 = 0, z1 = 0; ///< from the segment's start
     Hazard hazard = Hazard::none;
     const PlacementSpec* source = nullptr;
-    bool moving = false;           ///< an oncoming obstacle, shown where the runner meets it
-    bool alternate = false;        ///< shown only on passes its primary is not
-    bool reliable = true;          ///< always there (a ramp the search may count on)
-    float top = 0;                 ///< height of its top (a ramp's: its flat top), from the road
+    bool moving = false;    ///< an oncoming obstacle, shown where the runner meets it
+    bool alternate = false; ///< shown only on passes its primary is not
+    bool reliable = true;   ///< always there (a ramp the search may count on)
+    float top = 0;          ///< height of its top (a ramp's: its flat top), from the road
 };
 
 /// The lane spans of every obstacle of `segment`, alternates included.
@@ -55,4 +55,4 @@ float RunnerOnRamp(const LaneSpan& ramp, float z, const PassRules& rules);
 /// Every reason `segment` cannot be passed or read at top speed; empty when it is fine.
 std::vector<std::string> CheckSegment(const SegmentSpec& segment, const PassRules& rules);
 
-}  // namespace game
+} // namespace game

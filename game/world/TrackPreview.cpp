@@ -61,4 +61,4 @@ void TrackPreview::NextScene() {
     Invoke("NextScene", secondsPerScene);
 }
 
-}  // namespace game
+} // namespace game

@@ -12,9 +12,9 @@ class TerrainController;
 class TrackPreview : public engine::Behaviour<TrackPreview> {
 public:
     engine::Ref<TerrainController> track;
-    int firstScene = -1;           ///< scene to show first; -1: the saved track position's scene
-    float secondsPerScene = 40;    ///< then the next normal scene; 0 stays
-    float startSpeed = 0;          ///< game speed to start at; 0: the run's usual start
+    int firstScene = -1;        ///< scene to show first; -1: the saved track position's scene
+    float secondsPerScene = 40; ///< then the next normal scene; 0 stays
+    float startSpeed = 0;       ///< game speed to start at; 0: the run's usual start
 
     static void DeclareOps(engine::OpTable& ops);
     void Start() override;
@@ -25,4 +25,4 @@ public:
     void CheckBonusRoad();
 };
 
-}  // namespace game
+} // namespace game

@@ -79,9 +79,9 @@ std::string IsoTimestampNow() {
     unsigned m, d;
     CivilFromDays(day, y, m, d);
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", y, m, d, static_cast<int>(rest / 3600),
-                  static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60),
-                  static_cast<int>(micros / 1000 % 1000));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", y, m, d,
+                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                  static_cast<int>(rest % 60), static_cast<int>(micros / 1000 % 1000));
     return text;
 }
 

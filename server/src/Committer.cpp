@@ -95,13 +95,16 @@ void Committer::Commit(std::vector<Pending>& batch) {
     // Lists first, replies second: a player who reads the list right after "Done" finds the score.
     for (std::size_t i = 0; i < ops.size(); ++i) {
         try {
-            if (ops[i].kind == StoreOp::Kind::post) rankings.ApplyPost(ops[i].board, results[i].row, *store);
-            else if (results[i].erased > 0) rankings.ApplyErase(ops[i].device, *store);
+            if (ops[i].kind == StoreOp::Kind::post)
+                rankings.ApplyPost(ops[i].board, results[i].row, *store);
+            else if (results[i].erased > 0)
+                rankings.ApplyErase(ops[i].device, *store);
         } catch (const StoreError& error) {
             logError(error.what()); // stored all the same; the next reload corrects the lists
         }
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done.set_value({Outcome::stored, results[i].erased});
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        batch[i].done.set_value({Outcome::stored, results[i].erased});
 }
 
 } // namespace lanedash::server

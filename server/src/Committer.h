@@ -17,8 +17,8 @@
 namespace lanedash::server {
 
 struct CommitterSettings {
-    std::size_t maxBatch = 512;   ///< ops in one transaction
-    std::size_t maxQueue = 20000; ///< pending ops before new ones are refused as busy
+    std::size_t maxBatch = 512;                    ///< ops in one transaction
+    std::size_t maxQueue = 20000;                  ///< pending ops before new ones are refused as busy
     std::chrono::milliseconds externalCheck{1000}; ///< how often to look for changes made by others
 };
 
@@ -31,8 +31,8 @@ public:
     };
 
     /// Takes over the store; `boards` are the table ids whose lists it keeps current.
-    Committer(std::unique_ptr<Store> store, Rankings& rankings, std::vector<int> boards, CommitterSettings settings,
-              std::function<void(const std::string&)> logError);
+    Committer(std::unique_ptr<Store> store, Rankings& rankings, std::vector<int> boards,
+              CommitterSettings settings, std::function<void(const std::string&)> logError);
     ~Committer(); ///< stores what is queued, then stops
 
     std::future<Receipt> Submit(StoreOp op);

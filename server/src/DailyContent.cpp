@@ -36,7 +36,9 @@ std::vector<std::size_t> CycleOrder(std::int64_t cycle, std::size_t n, std::uint
     return order;
 }
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ContentError(where + ": " + what); }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw ContentError(where + ": " + what);
+}
 
 Json ParseRoot(std::string_view text, const char* file, const char* listKey) {
     Json root = Json::parse(text, nullptr, false);
@@ -45,12 +47,14 @@ Json ParseRoot(std::string_view text, const char* file, const char* listKey) {
     if (!root.contains(listKey) || !root[listKey].is_array() || root[listKey].empty())
         Fail(file, std::string("\"") + listKey + "\" must be a non-empty list");
     if (root[listKey].size() > kMaxPool) Fail(file, "too many entries");
-    if (root.contains("seed") && !root["seed"].is_number_unsigned()) Fail(file, "\"seed\" must be a whole number");
+    if (root.contains("seed") && !root["seed"].is_number_unsigned())
+        Fail(file, "\"seed\" must be a whole number");
     return root;
 }
 
 int IntField(const Json& entry, const char* key, const std::string& where) {
-    if (!entry.contains(key) || !entry[key].is_number_integer()) Fail(where, std::string("\"") + key + "\" must be a whole number");
+    if (!entry.contains(key) || !entry[key].is_number_integer())
+        Fail(where, std::string("\"") + key + "\" must be a whole number");
     const auto value = entry[key].get<std::int64_t>();
     if (value < INT32_MIN || value > INT32_MAX) Fail(where, std::string("\"") + key + "\" out of range");
     return static_cast<int>(value);
@@ -70,8 +74,8 @@ std::string IdField(const Json& entry, const std::string& where, std::set<std::s
 void CheckReward(int kind, int low, int high, const std::string& where) {
     if (kind < 0 || kind >= kRewardKinds) Fail(where, "\"reward\" must be 0-4");
     if (low < kRewardMin[kind] || high > kRewardMax[kind])
-        Fail(where, "amount must lie within " + std::to_string(kRewardMin[kind]) + "-" + std::to_string(kRewardMax[kind]) +
-                        " for reward kind " + std::to_string(kind));
+        Fail(where, "amount must lie within " + std::to_string(kRewardMin[kind]) + "-" +
+                        std::to_string(kRewardMax[kind]) + " for reward kind " + std::to_string(kind));
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -106,7 +110,8 @@ DailyContent DailyContent::FromText(std::string_view missionsJson, std::string_v
             mission.count = IntField(entry, "count", where);
             mission.reward = IntField(entry, "reward", where);
             mission.amount = IntField(entry, "amount", where);
-            if (mission.item < 0 || mission.item >= itemKinds) Fail(where, "\"item\" must be below itemKinds");
+            if (mission.item < 0 || mission.item >= itemKinds)
+                Fail(where, "\"item\" must be below itemKinds");
             if (mission.count < 1 || mission.count > 100) Fail(where, "\"count\" must be 1-100");
             CheckReward(mission.reward, mission.amount, mission.amount, where);
             content.missions.push_back(std::move(mission));
@@ -124,7 +129,8 @@ DailyContent DailyContent::FromText(std::string_view missionsJson, std::string_v
             challenge.id = IdField(entry, where, seen);
             if (!entry.contains("word") || !entry["word"].is_string()) Fail(where, "\"word\" must be text");
             challenge.word = entry["word"].get<std::string>();
-            const bool letters = std::all_of(challenge.word.begin(), challenge.word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+            const bool letters = std::all_of(challenge.word.begin(), challenge.word.end(),
+                                             [](char c) { return c >= 'A' && c <= 'Z'; });
             if (!letters || challenge.word.size() < 3 || challenge.word.size() > 12)
                 Fail(where, "\"word\" must be 3-12 capital letters A-Z");
             challenge.reward = IntField(entry, "reward", where);
@@ -152,14 +158,14 @@ std::size_t DailyContent::PickIndex(DayNumber day, std::size_t poolSize, std::ui
 
 std::string DailyContent::MissionFor(DayNumber day) const {
     const Mission& m = missions[PickIndex(day, missions.size(), missionSeed)];
-    return m.id + ";" + CompactDate(day) + ";" + std::to_string(m.item) + ";" + std::to_string(m.count) + ";" +
-           std::to_string(m.reward) + ";" + std::to_string(m.amount);
+    return m.id + ";" + CompactDate(day) + ";" + std::to_string(m.item) + ";" + std::to_string(m.count) +
+           ";" + std::to_string(m.reward) + ";" + std::to_string(m.amount);
 }
 
 std::string DailyContent::ChallengeFor(DayNumber day) const {
     const Challenge& c = challenges[PickIndex(day, challenges.size(), challengeSeed)];
-    return c.id + ";" + CompactDate(day) + ";" + c.word + ";" + std::to_string(c.reward) + ";" + std::to_string(c.min) +
-           "," + std::to_string(c.max);
+    return c.id + ";" + CompactDate(day) + ";" + c.word + ";" + std::to_string(c.reward) + ";" +
+           std::to_string(c.min) + "," + std::to_string(c.max);
 }
 
 } // namespace lanedash::server

@@ -8,7 +8,9 @@ namespace lanedash::server {
 
 namespace {
 
-bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsAsciiAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 // Decodes one UTF-8 sequence at text[i]; returns its code point and advances i, or -1 when invalid
 // (overlong forms, surrogates and values past U+10FFFF included).
@@ -18,10 +20,14 @@ long NextCodePoint(std::string_view text, std::size_t& i) {
     if (lead < 0x80) return text[i++];
     int length;
     long cp;
-    if ((lead & 0xE0) == 0xC0) length = 2, cp = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0) length = 3, cp = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0) length = 4, cp = lead & 0x07;
-    else return -1;
+    if ((lead & 0xE0) == 0xC0)
+        length = 2, cp = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0)
+        length = 3, cp = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0)
+        length = 4, cp = lead & 0x07;
+    else
+        return -1;
     if (i + length > text.size()) return -1;
     for (int k = 1; k < length; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) return -1;
@@ -39,7 +45,9 @@ bool IsInvisibleFormatting(long cp) {
            (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
-bool BreaksLine(long cp) { return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029; }
+bool BreaksLine(long cp) {
+    return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
 
 const std::string* Required(const Form& form, const char* name, Refusal& refusal) {
     const std::string* value = form.Find(name);
@@ -50,15 +58,15 @@ const std::string* Required(const Form& form, const char* name, Refusal& refusal
 } // namespace
 
 bool IsValidTableName(std::string_view text) {
-    return !text.empty() && text.size() <= 32 && std::all_of(text.begin(), text.end(), [](char c) {
-        return IsAsciiAlnum(c) || c == '_';
-    });
+    return !text.empty() && text.size() <= 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiAlnum(c) || c == '_'; });
 }
 
 bool IsValidDeviceId(std::string_view text) {
     // "Null" is what the game uses for "no device": such a client never posts, so it is nobody's id.
     return !text.empty() && text.size() <= 128 && text != "Null" &&
-           std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiAlnum(c) || c == '-' || c == '_' || c == '.'; });
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return IsAsciiAlnum(c) || c == '-' || c == '_' || c == '.'; });
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -95,8 +103,10 @@ std::optional<std::string> CleanAvatar(std::string_view text, std::size_t maxByt
     std::string out;
     for (char c : text) {
         if (c <= 0x20 || c >= 0x7F) return std::nullopt;
-        if (c == ';') out += "%3B"; // still the same address for the image fetch, no longer a field break
-        else out.push_back(c);
+        if (c == ';')
+            out += "%3B"; // still the same address for the image fetch, no longer a field break
+        else
+            out.push_back(c);
     }
     if (out.size() > maxBytes) return std::nullopt;
     return out;
@@ -174,9 +184,8 @@ Checked<ListQuery> ReadListQuery(const Form& form, bool withCountry, const Limit
     // Asking for more rows than we serve is not an error: the client simply gets the cap.
     auto rows = ParseCount(limit->substr(0, std::min<std::size_t>(limit->size(), 18)), INT64_MAX);
     if (!rows || limit->size() > 18) {
-        const bool allDigits = !limit->empty() && std::all_of(limit->begin(), limit->end(), [](char c) {
-            return c >= '0' && c <= '9';
-        });
+        const bool allDigits = !limit->empty() && std::all_of(limit->begin(), limit->end(),
+                                                              [](char c) { return c >= '0' && c <= '9'; });
         if (!allDigits) return refusal = {"limit", "not a whole number"}, out;
         rows = INT64_MAX;
     }

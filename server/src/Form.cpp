@@ -51,7 +51,8 @@ std::optional<Form> Form::Parse(std::string_view body, std::size_t maxFields) {
         }
         const std::size_t eq = pair.find('=');
         auto name = Decode(pair.substr(0, eq));
-        auto value = eq == std::string_view::npos ? std::optional<std::string>("") : Decode(pair.substr(eq + 1));
+        auto value =
+            eq == std::string_view::npos ? std::optional<std::string>("") : Decode(pair.substr(eq + 1));
         if (!name || !value || name->empty()) return std::nullopt;
         if (form.Find(*name) != nullptr) return std::nullopt;
         if (form.fields.size() == maxFields) return std::nullopt;

@@ -37,7 +37,8 @@ thread_local RequestNote note;
 bool SameToken(std::string_view a, std::string_view b) {
     // Constant time in the content, so the token cannot be guessed a byte at a time.
     unsigned char diff = a.size() == b.size() ? 0 : 1;
-    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i % std::max<std::size_t>(1, b.size())]);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i % std::max<std::size_t>(1, b.size())]);
     return diff == 0;
 }
 
@@ -60,7 +61,8 @@ struct HttpServer::Impl {
 
     std::string ClientAddress(const httplib::Request& req) const {
         const auto& proxies = s.settings.trustedProxies;
-        if (std::find(proxies.begin(), proxies.end(), req.remote_addr) == proxies.end()) return req.remote_addr;
+        if (std::find(proxies.begin(), proxies.end(), req.remote_addr) == proxies.end())
+            return req.remote_addr;
         std::string forwarded = req.get_header_value("X-Forwarded-For");
         const auto comma = forwarded.rfind(',');
         if (comma != std::string::npos) forwarded = forwarded.substr(comma + 1);
@@ -87,7 +89,8 @@ struct HttpServer::Impl {
         auto form = Admit(req, res, true);
         if (!form) return;
         auto post = ReadScorePost(*form, s.settings.limits);
-        if (!post.value) return Reply(res, 400, "Refused: " + post.refusal.Text(), "refused_" + post.refusal.field);
+        if (!post.value)
+            return Reply(res, 400, "Refused: " + post.refusal.Text(), "refused_" + post.refusal.field);
         const auto board = s.boards.find(post.value->table);
         if (board == s.boards.end()) return Reply(res, 400, "Refused: table: unknown", "refused_table");
         StoreOp op;
@@ -97,9 +100,12 @@ struct HttpServer::Impl {
         if (receipt.wait_for(kCommitWait) != std::future_status::ready)
             return Reply(res, 503, "Error: storage is slow", "timeout");
         switch (receipt.get().outcome) {
-        case Committer::Outcome::stored: return Reply(res, 200, "Done", "done");
-        case Committer::Outcome::busy: return Reply(res, 503, "Error: busy", "busy");
-        case Committer::Outcome::failed: return Reply(res, 503, "Error: storage", "store_failed");
+        case Committer::Outcome::stored:
+            return Reply(res, 200, "Done", "done");
+        case Committer::Outcome::busy:
+            return Reply(res, 503, "Error: busy", "busy");
+        case Committer::Outcome::failed:
+            return Reply(res, 503, "Error: storage", "store_failed");
         }
     }
 
@@ -136,7 +142,8 @@ struct HttpServer::Impl {
     }
 
     void DeletePlayer(const httplib::Request& req, httplib::Response& res) {
-        if (!s.limiter.Allow(ClientAddress(req))) return Reply(res, 429, "Refused: too many requests", "rate_limited");
+        if (!s.limiter.Allow(ClientAddress(req)))
+            return Reply(res, 429, "Refused: too many requests", "rate_limited");
         const std::string& token = s.settings.adminToken;
         if (token.empty()) return Reply(res, 404, "Not found", "admin_off");
         const std::string header = req.get_header_value("Authorization");
@@ -153,13 +160,16 @@ struct HttpServer::Impl {
         if (receipt.wait_for(kCommitWait) != std::future_status::ready)
             return Reply(res, 503, "Error: storage is slow", "timeout");
         const auto result = receipt.get();
-        if (result.outcome != Committer::Outcome::stored) return Reply(res, 503, "Error: storage", "store_failed");
+        if (result.outcome != Committer::Outcome::stored)
+            return Reply(res, 503, "Error: storage", "store_failed");
         Reply(res, 200, "Deleted " + std::to_string(result.erased), "deleted");
     }
 
     void Health(httplib::Response& res) {
-        if (s.committer.Healthy()) Reply(res, 200, "ok", "healthy");
-        else Reply(res, 503, "storage failing", "unhealthy");
+        if (s.committer.Healthy())
+            Reply(res, 200, "ok", "healthy");
+        else
+            Reply(res, 503, "storage failing", "unhealthy");
     }
 
     std::string RouteName(const std::string& path) const {
@@ -193,7 +203,8 @@ struct HttpServer::Impl {
             return httplib::Server::HandlerResponse::Unhandled;
         });
         http.set_error_handler([](Req, Res res) {
-            if (res.body.empty()) res.set_content(res.status == 413 ? "Refused: too large" : "Not found", kTextType);
+            if (res.body.empty())
+                res.set_content(res.status == 413 ? "Refused: too large" : "Not found", kTextType);
         });
         http.set_exception_handler([this](Req, Res res, std::exception_ptr) {
             s.log.Event("handler_error");
@@ -204,8 +215,8 @@ struct HttpServer::Impl {
             std::string line = "method=" + req.method + " route=" + RouteName(req.path) +
                                " status=" + std::to_string(res.status);
             if (note.started) {
-                const auto micros =
-                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - note.start);
+                const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - note.start);
                 line += " dur_us=" + std::to_string(micros.count());
             }
             line += " in=" + std::to_string(req.body.size()) + " out=" + std::to_string(res.body.size());
@@ -216,7 +227,9 @@ struct HttpServer::Impl {
         });
 
         const int threads = s.settings.threads;
-        http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+        http.new_task_queue = [threads] {
+            return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+        };
         http.set_payload_max_length(s.settings.maxBody);
         http.set_keep_alive_max_count(1000);
         http.set_keep_alive_timeout(5);
@@ -226,7 +239,9 @@ struct HttpServer::Impl {
     }
 };
 
-HttpServer::HttpServer(Services& services) : impl(std::make_unique<Impl>(services)) { impl->Setup(); }
+HttpServer::HttpServer(Services& services) : impl(std::make_unique<Impl>(services)) {
+    impl->Setup();
+}
 
 HttpServer::~HttpServer() = default;
 
@@ -242,8 +257,12 @@ int HttpServer::Bind() {
     return settings.port;
 }
 
-void HttpServer::Run() { impl->http.listen_after_bind(); }
+void HttpServer::Run() {
+    impl->http.listen_after_bind();
+}
 
-void HttpServer::Stop() { impl->http.stop(); }
+void HttpServer::Stop() {
+    impl->http.stop();
+}
 
 } // namespace lanedash::server

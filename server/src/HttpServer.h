@@ -6,8 +6,8 @@
 #include "DailyContent.h"
 #include "Log.h"
 #include "Options.h"
-#include "RateLimiter.h"
 #include "Rankings.h"
+#include "RateLimiter.h"
 
 #include <map>
 #include <memory>

@@ -10,7 +10,9 @@
 
 namespace lanedash::server {
 
-Log::Log(int fd) : fd(fd) { thread = std::thread([this] { Run(); }); }
+Log::Log(int fd) : fd(fd) {
+    thread = std::thread([this] { Run(); });
+}
 
 Log::~Log() {
     {
@@ -44,7 +46,8 @@ void Log::Event(std::string_view name, std::string_view message) {
 void Log::Run() {
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping || pending.size() > 64 * 1024; });
+        wake.wait_for(lock, std::chrono::milliseconds(100),
+                      [&] { return stopping || pending.size() > 64 * 1024; });
         std::string out;
         out.swap(pending);
         const bool last = stopping;
@@ -62,12 +65,14 @@ void Log::Run() {
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\') out.push_back('\\'), out.push_back(c);
+        if (c == '"' || c == '\\')
+            out.push_back('\\'), out.push_back(c);
         else if (static_cast<unsigned char>(c) < 0x20) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
             out += hex;
-        } else out.push_back(c);
+        } else
+            out.push_back(c);
     }
     out.push_back('"');
     return out;

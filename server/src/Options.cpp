@@ -19,12 +19,16 @@ namespace lanedash::server {
 #endif
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lanedash/server";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/lanedash/server";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/lanedash/server";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/lanedash/server";
     return "lanedash-server-data";
 }
 
-std::string Settings::SqlitePath() const { return dataDir + "/lanedash-server.sqlite3"; }
+std::string Settings::SqlitePath() const {
+    return dataDir + "/lanedash-server.sqlite3";
+}
 
 namespace {
 
@@ -53,32 +57,43 @@ Command ParseCommand(int argc, char** argv) {
     s.contentDir = LANEDASH_SERVER_DEFAULT_CONTENT_DIR;
     std::string tokenFile;
 
-    CLI::App app{"lanedash-server: scores, country/world/multiplayer lists and the daily mission and challenge "
-                 "of Lane Dash, over HTTP form posts."};
+    CLI::App app{
+        "lanedash-server: scores, country/world/multiplayer lists and the daily mission and challenge "
+        "of Lane Dash, over HTTP form posts."};
     app.fallthrough();
     app.option_defaults()->always_capture_default();
     app.add_option("--port", s.port, "TCP port; 0 picks a free one (printed at start)")
-        ->envname("LANEDASH_PORT")->check(CLI::Range(0, 65535));
+        ->envname("LANEDASH_PORT")
+        ->check(CLI::Range(0, 65535));
     app.add_option("--bind", s.bind, "address to listen on")->envname("LANEDASH_BIND");
     app.add_option("--data-dir", s.dataDir, "folder of the SQLite database")->envname("LANEDASH_DATA_DIR");
-    app.add_option("--base-path", s.basePath, "path the scripts are served under")->envname("LANEDASH_BASE_PATH");
-    app.add_option("--database-url", s.databaseUrl, "PostgreSQL connection URL (postgresql://...); SQLite when empty")
+    app.add_option("--base-path", s.basePath, "path the scripts are served under")
+        ->envname("LANEDASH_BASE_PATH");
+    app.add_option("--database-url", s.databaseUrl,
+                   "PostgreSQL connection URL (postgresql://...); SQLite when empty")
         ->envname("LANEDASH_DATABASE_URL");
     app.add_option("--read-database-url", s.readDatabaseUrl, "PostgreSQL replica the lists are read from")
         ->envname("LANEDASH_READ_DATABASE_URL");
     app.add_option("--content-dir", s.contentDir, "folder with missions.json and challenges.json")
         ->envname("LANEDASH_CONTENT_DIR");
-    app.add_option("--tables", s.tables, "score tables the game may post to")->delimiter(',')->envname("LANEDASH_TABLES");
-    app.add_option("--max-body", s.maxBody, "largest request body, bytes")->envname("LANEDASH_MAX_BODY")
+    app.add_option("--tables", s.tables, "score tables the game may post to")
+        ->delimiter(',')
+        ->envname("LANEDASH_TABLES");
+    app.add_option("--max-body", s.maxBody, "largest request body, bytes")
+        ->envname("LANEDASH_MAX_BODY")
         ->check(CLI::Range(256, 1 << 20));
     app.add_option("--rate-limit", s.rateLimit, "requests per second per client address; 0 turns it off")
-        ->envname("LANEDASH_RATE_LIMIT")->check(CLI::Range(0.0, 1e9));
+        ->envname("LANEDASH_RATE_LIMIT")
+        ->check(CLI::Range(0.0, 1e9));
     app.add_option("--rate-burst", s.rateBurst, "requests an idle address may send at once")
-        ->envname("LANEDASH_RATE_BURST")->check(CLI::Range(1.0, 1e9));
-    app.add_option("--threads", s.threads, "connections served at once")->envname("LANEDASH_THREADS")
+        ->envname("LANEDASH_RATE_BURST")
+        ->check(CLI::Range(1.0, 1e9));
+    app.add_option("--threads", s.threads, "connections served at once")
+        ->envname("LANEDASH_THREADS")
         ->check(CLI::Range(2, 4096));
     app.add_option("--max-queue", s.maxQueue, "score posts waiting for a commit before more are refused")
-        ->envname("LANEDASH_MAX_QUEUE")->check(CLI::Range(1, 1000000));
+        ->envname("LANEDASH_MAX_QUEUE")
+        ->check(CLI::Range(1, 1000000));
     app.add_option("--list-refresh", s.listRefresh,
                    "seconds between reloads of the lists from the database, for several servers on one "
                    "database (default: 0 on SQLite, 2 on PostgreSQL)")
@@ -86,11 +101,13 @@ Command ParseCommand(int argc, char** argv) {
     app.add_option("--admin-token-file", tokenFile,
                    "file holding the bearer token of admin requests (or LANEDASH_ADMIN_TOKEN); none = off")
         ->envname("LANEDASH_ADMIN_TOKEN_FILE");
-    app.add_option("--fixed-date", s.fixedDate, "serve the daily content of this day (YYYY-MM-DD), for testing")
+    app.add_option("--fixed-date", s.fixedDate,
+                   "serve the daily content of this day (YYYY-MM-DD), for testing")
         ->envname("LANEDASH_FIXED_DATE");
     app.add_option("--trusted-proxy", s.trustedProxies,
                    "load balancer address whose X-Forwarded-For names the client (repeatable)")
-        ->delimiter(',')->envname("LANEDASH_TRUSTED_PROXIES");
+        ->delimiter(',')
+        ->envname("LANEDASH_TRUSTED_PROXIES");
 
     CLI::App* erase = app.add_subcommand("delete-player", "delete every score of one device id, then exit");
     erase->add_option("device", command.deviceId, "the device id (the game's idUser)")->required();
@@ -98,14 +115,18 @@ Command ParseCommand(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         s.basePath = NormaliseBasePath(s.basePath);
-        if (!tokenFile.empty()) s.adminToken = ReadToken(tokenFile);
-        else if (const char* token = std::getenv("LANEDASH_ADMIN_TOKEN")) s.adminToken = token;
+        if (!tokenFile.empty())
+            s.adminToken = ReadToken(tokenFile);
+        else if (const char* token = std::getenv("LANEDASH_ADMIN_TOKEN"))
+            s.adminToken = token;
         if (!s.adminToken.empty() && s.adminToken.size() < 16)
             throw CLI::ValidationError("admin token", "must be at least 16 characters");
         for (const auto& table : s.tables)
-            if (!IsValidTableName(table)) throw CLI::ValidationError("--tables", "not a table name: " + table);
+            if (!IsValidTableName(table))
+                throw CLI::ValidationError("--tables", "not a table name: " + table);
         if (s.tables.empty()) throw CLI::ValidationError("--tables", "at least one table");
-        if (!s.databaseUrl.empty() && !s.databaseUrl.starts_with("postgresql://") && !s.databaseUrl.starts_with("postgres://"))
+        if (!s.databaseUrl.empty() && !s.databaseUrl.starts_with("postgresql://") &&
+            !s.databaseUrl.starts_with("postgres://"))
             throw CLI::ValidationError("--database-url", "must start with postgresql://");
     } catch (const CLI::ParseError& error) {
         command.kind = Command::Kind::exit;

@@ -11,21 +11,21 @@ namespace lanedash::server {
 
 struct Settings {
     int port = 8723;
-    std::string bind = "127.0.0.1";       ///< loopback unless deployed on purpose
-    std::string dataDir;                  ///< holds the SQLite file
-    std::string basePath = "/";           ///< always starts and ends with "/"
-    std::string databaseUrl;              ///< PostgreSQL URL; empty for SQLite in dataDir
-    std::string readDatabaseUrl;          ///< optional replica the lists are refreshed from
-    std::string contentDir;               ///< missions.json and challenges.json
+    std::string bind = "127.0.0.1"; ///< loopback unless deployed on purpose
+    std::string dataDir;            ///< holds the SQLite file
+    std::string basePath = "/";     ///< always starts and ends with "/"
+    std::string databaseUrl;        ///< PostgreSQL URL; empty for SQLite in dataDir
+    std::string readDatabaseUrl;    ///< optional replica the lists are refreshed from
+    std::string contentDir;         ///< missions.json and challenges.json
     std::vector<std::string> tables{"useTramquest"};
-    std::size_t maxBody = 4096;           ///< request body bytes
-    double rateLimit = 20;                ///< requests per second per address; 0 = off
+    std::size_t maxBody = 4096; ///< request body bytes
+    double rateLimit = 20;      ///< requests per second per address; 0 = off
     double rateBurst = 100;
-    int threads = 64;                     ///< connections served at once
-    std::size_t maxQueue = 20000;         ///< score posts waiting for a commit
-    double listRefresh = -1;              ///< seconds between list reloads; < 0 = 0 for SQLite, 2 for PostgreSQL
-    std::string adminToken;               ///< empty = admin requests off
-    std::string fixedDate;                ///< serve this day's content (YYYY-MM-DD) instead of today's
+    int threads = 64;             ///< connections served at once
+    std::size_t maxQueue = 20000; ///< score posts waiting for a commit
+    double listRefresh = -1;      ///< seconds between list reloads; < 0 = 0 for SQLite, 2 for PostgreSQL
+    std::string adminToken;       ///< empty = admin requests off
+    std::string fixedDate;        ///< serve this day's content (YYYY-MM-DD) instead of today's
     std::vector<std::string> trustedProxies; ///< their X-Forwarded-For names the client
     Limits limits;
 

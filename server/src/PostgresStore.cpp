@@ -23,7 +23,8 @@ struct Result {
     ExecStatusType Status() const { return PQresultStatus(result); }
     int Rows() const { return PQntuples(result); }
     std::string Text(int row, int column) const {
-        return std::string(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
+        return std::string(PQgetvalue(result, row, column),
+                           static_cast<std::size_t>(PQgetlength(result, row, column)));
     }
     bool IsNull(int row, int column) const { return PQgetisnull(result, row, column) != 0; }
     std::int64_t Int(int row, int column) const {
@@ -62,8 +63,9 @@ constexpr struct {
     const char* name;
     const char* const* sql;
 } kPrepared[] = {
-    {"upsert", &schema::kUpsertScore},     {"erase", &schema::kErasePlayer},       {"top_world", &schema::kTopWorld},
-    {"top_country", &schema::kTopCountry}, {"top_wins", &schema::kTopWins},        {"next_country", &schema::kNextCountry},
+    {"upsert", &schema::kUpsertScore},       {"erase", &schema::kErasePlayer},
+    {"top_world", &schema::kTopWorld},       {"top_country", &schema::kTopCountry},
+    {"top_wins", &schema::kTopWins},         {"next_country", &schema::kNextCountry},
     {"insert_board", &schema::kInsertBoard}, {"select_board", &schema::kSelectBoard},
 };
 
@@ -92,7 +94,8 @@ public:
                 Params p;
                 p.Add(migration.version).Add(NowMicros());
                 const std::string sql = schema::ToDollarParams(schema::kRecordVersion);
-                Result recorded(PQexecParams(conn, sql.c_str(), p.Count(), nullptr, p.Values(), nullptr, nullptr, 0));
+                Result recorded(
+                    PQexecParams(conn, sql.c_str(), p.Count(), nullptr, p.Values(), nullptr, nullptr, 0));
                 Check(recorded, PGRES_COMMAND_OK);
             }
             Exec("COMMIT");
@@ -185,7 +188,9 @@ public:
         p.Add(board);
         if (kind == ListKind::country) p.Add(std::string(country));
         p.Add(limit);
-        const char* name = kind == ListKind::world ? "top_world" : kind == ListKind::wins ? "top_wins" : "top_country";
+        const char* name = kind == ListKind::world  ? "top_world"
+                           : kind == ListKind::wins ? "top_wins"
+                                                    : "top_country";
         Result r(Run(name, p));
         Check(r, PGRES_TUPLES_OK);
         std::vector<PlayerRow> rows;
@@ -248,7 +253,8 @@ private:
             throw error;
         }
         // Notices ("relation already exists, skipping") are not errors; keep them off stderr.
-        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
         PQclear(PQexec(conn, "SET synchronous_commit = on"));
     }
 
@@ -286,7 +292,8 @@ private:
     }
 
     void Check(const Result& r, ExecStatusType expected) const {
-        if (r.Status() != expected) throw StoreError(std::string("postgres: ") + PQresultErrorMessage(r.result));
+        if (r.Status() != expected)
+            throw StoreError(std::string("postgres: ") + PQresultErrorMessage(r.result));
     }
 
     std::string url;
@@ -296,6 +303,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Store> OpenPostgresStore(const std::string& url) { return std::make_unique<PostgresStore>(url); }
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url) {
+    return std::make_unique<PostgresStore>(url);
+}
 
 } // namespace lanedash::server

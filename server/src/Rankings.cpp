@@ -34,7 +34,8 @@ void Rankings::Render(ListKind kind, TopList& list) const {
 }
 
 bool Rankings::Remove(TopList& list, const std::string& device) const {
-    const auto it = std::find_if(list.rows.begin(), list.rows.end(), [&](const PlayerRow& r) { return r.device == device; });
+    const auto it = std::find_if(list.rows.begin(), list.rows.end(),
+                                 [&](const PlayerRow& r) { return r.device == device; });
     if (it == list.rows.end()) return false;
     list.rows.erase(it);
     return true;
@@ -47,8 +48,9 @@ bool Rankings::Place(ListKind kind, TopList& list, const PlayerRow& row) const {
     const bool fits = static_cast<int>(list.rows.size()) < cap || Before(kind, row, list.rows.back());
     // While the list is short of cap it holds every row there is, so a row not in it is new and fits.
     if (qualifies && fits) {
-        const auto at = std::upper_bound(list.rows.begin(), list.rows.end(), row,
-                                         [&](const PlayerRow& a, const PlayerRow& b) { return Before(kind, a, b); });
+        const auto at =
+            std::upper_bound(list.rows.begin(), list.rows.end(), row,
+                             [&](const PlayerRow& a, const PlayerRow& b) { return Before(kind, a, b); });
         list.rows.insert(at, row);
         if (static_cast<int>(list.rows.size()) > cap) list.rows.pop_back();
     } else if (!removed) {
@@ -64,7 +66,9 @@ void Rankings::Refill(int board, ListKind kind, const std::string& country, TopL
     Render(kind, list);
 }
 
-Rankings::Board& Rankings::BoardFor(int board) { return boards[board]; }
+Rankings::Board& Rankings::BoardFor(int board) {
+    return boards[board];
+}
 
 void Rankings::Load(int board, Store& store) {
     Board fresh;
@@ -96,17 +100,22 @@ void Rankings::ApplyPost(int board, const PlayerRow& row, Store& store) {
         TopList& oldList = b.countries[old];
         const bool wasFull = static_cast<int>(oldList.rows.size()) == cap;
         Remove(oldList, row.device);
-        if (wasFull) Refill(board, ListKind::country, old, oldList, store);
-        else Render(ListKind::country, oldList);
+        if (wasFull)
+            Refill(board, ListKind::country, old, oldList, store);
+        else
+            Render(ListKind::country, oldList);
         for (const PlayerRow& member : oldList.rows) b.listedCountry[member.device] = old;
     }
     TopList& list = b.countries[row.country];
-    const std::string dropped = static_cast<int>(list.rows.size()) == cap ? list.rows.back().device : std::string();
+    const std::string dropped =
+        static_cast<int>(list.rows.size()) == cap ? list.rows.back().device : std::string();
     Place(ListKind::country, list, row);
-    if (std::any_of(list.rows.begin(), list.rows.end(), [&](const PlayerRow& r) { return r.device == row.device; })) {
+    if (std::any_of(list.rows.begin(), list.rows.end(),
+                    [&](const PlayerRow& r) { return r.device == row.device; })) {
         b.listedCountry[row.device] = row.country;
         if (!dropped.empty() && dropped != row.device &&
-            std::none_of(list.rows.begin(), list.rows.end(), [&](const PlayerRow& r) { return r.device == dropped; }))
+            std::none_of(list.rows.begin(), list.rows.end(),
+                         [&](const PlayerRow& r) { return r.device == dropped; }))
             b.listedCountry.erase(dropped);
     }
 }
@@ -117,8 +126,10 @@ void Rankings::ApplyErase(const std::string& device, Store& store) {
         const auto refillIfFull = [&](ListKind kind, const std::string& country, TopList& list) {
             const bool wasFull = static_cast<int>(list.rows.size()) == cap;
             if (!Remove(list, device)) return;
-            if (wasFull) Refill(board, kind, country, list, store);
-            else Render(kind, list);
+            if (wasFull)
+                Refill(board, kind, country, list, store);
+            else
+                Render(kind, list);
         };
         refillIfFull(ListKind::world, "", b.world);
         refillIfFull(ListKind::wins, "", b.wins);
@@ -149,7 +160,8 @@ std::string Rankings::Reply(int board, ListKind kind, std::string_view country, 
         }
         if (list->lineEnds.empty()) return {};
         text = list->text;
-        length = list->lineEnds[std::min<std::size_t>(static_cast<std::size_t>(limit), list->lineEnds.size()) - 1];
+        length =
+            list->lineEnds[std::min<std::size_t>(static_cast<std::size_t>(limit), list->lineEnds.size()) - 1];
     }
     return text->substr(0, length);
 }

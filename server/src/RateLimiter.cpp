@@ -8,7 +8,8 @@
 
 namespace lanedash::server {
 
-RateLimiter::RateLimiter(double perSecond, double burst) : perSecond(perSecond), burst(std::max(1.0, burst)) {}
+RateLimiter::RateLimiter(double perSecond, double burst)
+    : perSecond(perSecond), burst(std::max(1.0, burst)) {}
 
 std::string RateLimiter::KeyFor(std::string_view address) {
     if (address.find(':') == std::string_view::npos) return std::string(address);
@@ -34,7 +35,9 @@ bool RateLimiter::Allow(std::string_view address) {
         if (shard.buckets.size() >= kMaxPerShard) {
             // Forget every address whose bucket has refilled: it is indistinguishable from a new one.
             std::erase_if(shard.buckets, [&](const auto& entry) {
-                return entry.second.tokens + std::chrono::duration<double>(now - entry.second.last).count() * perSecond >= burst;
+                return entry.second.tokens +
+                           std::chrono::duration<double>(now - entry.second.last).count() * perSecond >=
+                       burst;
             });
             // Under a flood of fresh addresses, stay open rather than lock out real players.
             if (shard.buckets.size() >= kMaxPerShard) return true;

@@ -34,7 +34,9 @@ CREATE INDEX players_wins ON players (board, wins DESC, wins_at, device) WHERE w
 
 } // namespace
 
-std::span<const Migration> Migrations() { return kMigrations; }
+std::span<const Migration> Migrations() {
+    return kMigrations;
+}
 
 const char* const kCreateMigrationTable =
     "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)";
@@ -69,7 +71,8 @@ const char* const kErasePlayer = "DELETE FROM players WHERE board IN (SELECT id 
 const char* const kTopWorld = LANEDASH_ROWS "WHERE board = ? ORDER BY score DESC, score_at, device LIMIT ?";
 const char* const kTopCountry =
     LANEDASH_ROWS "WHERE board = ? AND country = ? ORDER BY score DESC, score_at, device LIMIT ?";
-const char* const kTopWins = LANEDASH_ROWS "WHERE board = ? AND wins > 0 ORDER BY wins DESC, wins_at, device LIMIT ?";
+const char* const kTopWins =
+    LANEDASH_ROWS "WHERE board = ? AND wins > 0 ORDER BY wins DESC, wins_at, device LIMIT ?";
 #undef LANEDASH_ROWS
 // One index seek per country, so finding every country costs nothing like a scan.
 const char* const kNextCountry = "SELECT MIN(country) FROM players WHERE board = ? AND country > ?";
@@ -80,8 +83,10 @@ std::string ToDollarParams(std::string_view sql) {
     bool quoted = false;
     for (char c : sql) {
         if (c == '\'') quoted = !quoted;
-        if (c == '?' && !quoted) out += "$" + std::to_string(next++);
-        else out.push_back(c);
+        if (c == '?' && !quoted)
+            out += "$" + std::to_string(next++);
+        else
+            out.push_back(c);
     }
     return out;
 }

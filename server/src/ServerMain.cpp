@@ -6,8 +6,8 @@
 #include "HttpServer.h"
 #include "Log.h"
 #include "Options.h"
-#include "RateLimiter.h"
 #include "Rankings.h"
+#include "RateLimiter.h"
 #include "Store.h"
 
 #include <csignal>
@@ -54,7 +54,8 @@ int DeletePlayer(const Command& command) {
 // database (or its replica) on a period so every server shows every player.
 class ListRefresher {
 public:
-    ListRefresher(std::unique_ptr<Store> store, Rankings& rankings, std::vector<int> boards, double seconds, Log& log)
+    ListRefresher(std::unique_ptr<Store> store, Rankings& rankings, std::vector<int> boards, double seconds,
+                  Log& log)
         : store(std::move(store)), rankings(rankings), boards(std::move(boards)), period(seconds), log(log) {
         thread = std::thread([this] { Run(); });
     }
@@ -119,8 +120,10 @@ int Serve(const Settings& settings) {
         const double refresh = settings.listRefresh >= 0 ? settings.listRefresh : (postgres ? 2.0 : 0.0);
         std::unique_ptr<ListRefresher> refresher;
         if (postgres && refresh > 0) {
-            const std::string& url = settings.readDatabaseUrl.empty() ? settings.databaseUrl : settings.readDatabaseUrl;
-            refresher = std::make_unique<ListRefresher>(OpenStore({url, ""}), rankings, boardIds, refresh, log);
+            const std::string& url =
+                settings.readDatabaseUrl.empty() ? settings.databaseUrl : settings.readDatabaseUrl;
+            refresher =
+                std::make_unique<ListRefresher>(OpenStore({url, ""}), rankings, boardIds, refresh, log);
         }
         CommitterSettings commitSettings;
         commitSettings.maxQueue = settings.maxQueue;
@@ -147,8 +150,10 @@ int Serve(const Settings& settings) {
                 }
             }
         });
-        log.Event("listening", settings.bind + ":" + std::to_string(port) + (postgres ? " postgresql" : " sqlite"));
-        std::printf("lanedash-server listening on http://%s:%d%s\n", settings.bind.c_str(), port, settings.basePath.c_str());
+        log.Event("listening",
+                  settings.bind + ":" + std::to_string(port) + (postgres ? " postgresql" : " sqlite"));
+        std::printf("lanedash-server listening on http://%s:%d%s\n", settings.bind.c_str(), port,
+                    settings.basePath.c_str());
         std::fflush(stdout);
         http.Run();
         finished = true;
@@ -182,7 +187,8 @@ int ServerMain(int argc, char** argv) {
 
     const Command command = ParseCommand(argc, argv);
     switch (command.kind) {
-    case Command::Kind::exit: return command.exitCode;
+    case Command::Kind::exit:
+        return command.exitCode;
     case Command::Kind::deletePlayer:
         try {
             return DeletePlayer(command);
@@ -190,7 +196,8 @@ int ServerMain(int argc, char** argv) {
             std::cerr << "lanedash-server: " << error.what() << "\n";
             return 1;
         }
-    case Command::Kind::serve: return Serve(command.settings);
+    case Command::Kind::serve:
+        return Serve(command.settings);
     }
     return 1;
 }

@@ -50,7 +50,8 @@ public:
     std::int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                    : std::string();
     }
     bool IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
     PlayerRow Row() const {
@@ -158,12 +159,17 @@ public:
                 if (op.kind == StoreOp::Kind::post) {
                     Statement& s = statements->upsert;
                     const ScorePost& p = op.post;
-                    s.Bind(1, op.board).Bind(2, p.device).Bind(3, p.name).Bind(4, p.avatar).Bind(5, p.country);
+                    s.Bind(1, op.board)
+                        .Bind(2, p.device)
+                        .Bind(3, p.name)
+                        .Bind(4, p.avatar)
+                        .Bind(5, p.country);
                     s.Bind(6, p.score).Bind(7, op.now).Bind(8, p.wins).Bind(9, p.losses).Bind(10, p.fails);
                     s.Bind(11, op.now).Bind(12, op.now);
                     if (!s.Step()) throw StoreError("sqlite: upsert returned no row");
                     results[i].row = s.Row();
-                    while (s.Step()) {}
+                    while (s.Step()) {
+                    }
                     s.Reset();
                 } else {
                     Statement& s = statements->erase;
@@ -186,7 +192,7 @@ public:
     }
 
     std::vector<PlayerRow> Top(int board, ListKind kind, std::string_view country, int limit) override {
-        Statement& s = kind == ListKind::world ? statements->topWorld
+        Statement& s = kind == ListKind::world  ? statements->topWorld
                        : kind == ListKind::wins ? statements->topWins
                                                 : statements->topCountry;
         int next = 1;
@@ -232,10 +238,10 @@ public:
 private:
     struct Statements {
         Statements(sqlite3* db)
-            : upsert(db, schema::kUpsertScore), erase(db, schema::kErasePlayer), topWorld(db, schema::kTopWorld),
-              topCountry(db, schema::kTopCountry), topWins(db, schema::kTopWins),
-              nextCountry(db, schema::kNextCountry), insertBoard(db, schema::kInsertBoard),
-              selectBoard(db, schema::kSelectBoard) {}
+            : upsert(db, schema::kUpsertScore), erase(db, schema::kErasePlayer),
+              topWorld(db, schema::kTopWorld), topCountry(db, schema::kTopCountry),
+              topWins(db, schema::kTopWins), nextCountry(db, schema::kNextCountry),
+              insertBoard(db, schema::kInsertBoard), selectBoard(db, schema::kSelectBoard) {}
         Statement upsert, erase, topWorld, topCountry, topWins, nextCountry, insertBoard, selectBoard;
     };
 
@@ -272,6 +278,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path) {
+    return std::make_unique<SqliteStore>(path);
+}
 
 } // namespace lanedash::server

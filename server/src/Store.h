@@ -26,14 +26,14 @@ struct PlayerRow {
 struct StoreOp {
     enum class Kind { post, erase };
     Kind kind = Kind::post;
-    int board = 0;       ///< post only
-    ScorePost post;      ///< post only
-    std::string device;  ///< erase only: removed from every table
+    int board = 0;      ///< post only
+    ScorePost post;     ///< post only
+    std::string device; ///< erase only: removed from every table
     std::int64_t now = 0;
 };
 
 struct OpResult {
-    PlayerRow row;          ///< post: the row after the merge
+    PlayerRow row;           ///< post: the row after the merge
     std::int64_t erased = 0; ///< erase: rows removed
 };
 

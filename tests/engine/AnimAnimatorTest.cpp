@@ -66,16 +66,16 @@ protected:
 TEST_F(AnimAnimators, ATriggerStartsAStateWhoseClipEndLeadsToTheNext) {
     EXPECT_TRUE(animator->IsInState("Hidden"));
     Frames(4);
-    EXPECT_TRUE(animator->IsInState("Hidden"));  // nothing happens without the trigger
+    EXPECT_TRUE(animator->IsInState("Hidden")); // nothing happens without the trigger
     animator->SetTrigger("TriOpen");
     Frames(1);
     EXPECT_EQ(animator->currentStateName(), "Open");
-    EXPECT_FALSE(animator->GetTrigger("TriOpen"));  // consumed
+    EXPECT_FALSE(animator->GetTrigger("TriOpen")); // consumed
     EXPECT_NEAR(Scale(), 1.0f / 6, 1e-4f);
-    Frames(5);  // 0.3 s into the 0.3 s clip: its end
+    Frames(5); // 0.3 s into the 0.3 s clip: its end
     EXPECT_TRUE(animator->IsInState("Shown"));
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
-    EXPECT_EQ(log->calls, (std::vector<std::string>{"PlayAudioShow"}));  // once, at the clip's start
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"PlayAudioShow"})); // once, at the clip's start
 }
 
 TEST_F(AnimAnimators, AnEventAtTheClosingClipsEndCallsItsOperationOnce) {
@@ -85,7 +85,7 @@ TEST_F(AnimAnimators, AnEventAtTheClosingClipsEndCallsItsOperationOnce) {
     Frames(3);
     EXPECT_TRUE(animator->IsInState("Close"));
     EXPECT_TRUE(dialog->activeSelf());
-    Frames(2);  // 0.2 s: the end, where the event hides the dialog
+    Frames(2); // 0.2 s: the end, where the event hides the dialog
     EXPECT_FALSE(dialog->activeSelf());
     Frames(10);
     EXPECT_EQ(log->calls, (std::vector<std::string>{"PlayAudioShow", "DeactiveBox"}));
@@ -98,14 +98,14 @@ TEST_F(AnimAnimators, AnEventAtTheClosingClipsEndCallsItsOperationOnce) {
 }
 
 TEST_F(AnimAnimators, TriggersWaitUntilATransitionTakesThemOrTheyAreReset) {
-    animator->SetTrigger("TriClose");  // "Close" is reachable from any state: taken at once
-    animator->SetTrigger("TriOpen");   // no transition from Close on TriOpen: it waits
+    animator->SetTrigger("TriClose"); // "Close" is reachable from any state: taken at once
+    animator->SetTrigger("TriOpen");  // no transition from Close on TriOpen: it waits
     Frames(1);
     EXPECT_TRUE(animator->IsInState("Close"));
     EXPECT_TRUE(animator->GetTrigger("TriOpen"));
     animator->ResetTrigger("TriOpen");
     EXPECT_FALSE(animator->GetTrigger("TriOpen"));
-    animator->SetTrigger("NoSuchTrigger");  // warns, changes nothing
+    animator->SetTrigger("NoSuchTrigger"); // warns, changes nothing
     EXPECT_FALSE(animator->GetTrigger("NoSuchTrigger"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(AnimAnimators, UnscaledAnimatorsRunWhileTheTimeScaleIsZero) {
     paused->SetTrigger("TriOpen");
     Frames(8);
     EXPECT_TRUE(animator->IsInState("Shown"));
-    EXPECT_TRUE(paused->IsInState("Open"));  // the trigger took it there, but its time stands still
+    EXPECT_TRUE(paused->IsInState("Open")); // the trigger took it there, but its time stands still
     EXPECT_EQ(paused->currentNormalizedTime(), 0.0f);
 }
 
@@ -131,7 +131,7 @@ TEST_F(AnimAnimators, ALoopingCountdownCallsItsEventOncePerLapInUnscaledTime) {
     animator->controller = c;
     animator->updateMode = AnimatorUpdateMode::unscaledTime;
     engine->time().timeScale = 0;
-    Frames(62);  // 3.1 s
+    Frames(62); // 3.1 s
     EXPECT_EQ(log->calls, (std::vector<std::string>(3, "UpdateValueCount")));
     EXPECT_NEAR(animator->currentNormalizedTime(), 3.1f, 1e-3f);
 }
@@ -142,9 +142,9 @@ TEST_F(AnimAnimators, PlayJumpsToAStateAtAGivenPoint) {
     EXPECT_TRUE(animator->IsInState("Close"));
     EXPECT_NEAR(animator->currentNormalizedTime(), 0.75f, 1e-4f);
     EXPECT_NEAR(Scale(), 0.25f, 1e-4f);
-    animator->Play("Open");  // from its start
+    animator->Play("Open"); // from its start
     EXPECT_EQ(animator->currentNormalizedTime(), 0.0f);
-    animator->Play("Nowhere");  // warns, stays
+    animator->Play("Nowhere"); // warns, stays
     EXPECT_TRUE(animator->IsInState("Open"));
 }
 
@@ -176,7 +176,7 @@ TEST_F(AnimAnimators, FlagsChooseTransitionsAsLongAsTheyHold) {
     EXPECT_TRUE(animator->IsInState("Run"));
     Frames(3);
     EXPECT_TRUE(animator->IsInState("Run"));
-    EXPECT_TRUE(animator->GetFlag("moving"));  // flags are not consumed
+    EXPECT_TRUE(animator->GetFlag("moving")); // flags are not consumed
     animator->SetFlag("moving", false);
     Frames(1);
     EXPECT_TRUE(animator->IsInState("Idle"));
@@ -193,7 +193,8 @@ TEST(AnimAnimatorJson, ControllersReadFromJsonNameTheirClips) {
         "transitions": [{"from": "Hidden", "to": "Open", "trigger": "TriOpen"},
                         {"from": "Open", "to": "Shown", "onEnd": true},
                         {"from": "*", "to": "Close", "trigger": "TriClose"}]
-    })", clips, &error);
+    })",
+                                          clips, &error);
     ASSERT_NE(c, nullptr) << error;
     EXPECT_EQ(c->states().size(), 4u);
     EXPECT_EQ(c->states()[1].clip, clips[0]);
@@ -218,4 +219,4 @@ TEST(AnimAnimatorJson, ControllersReadFromJsonNameTheirClips) {
     }
 }
 
-}  // namespace
+} // namespace

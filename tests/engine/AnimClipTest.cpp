@@ -67,14 +67,20 @@ TEST(AnimClipSampling, KeysBlendAsTheirInterpolationSays) {
     struct Case {
         int curve;
         float time;
-        float expected;  // x, or for rotations the angle from identity in degrees
+        float expected; // x, or for rotations the angle from identity in degrees
     };
     const Case cases[] = {
-        {0, 0.0f, 0}, {0, 1.5f, 5}, {0, 1.75f, 7.5f}, {0, 3.0f, 10},  // linear, clamped both sides
-        {1, 1.5f, 0}, {1, 1.99f, 0}, {1, 2.0f, 10},                   // step
-        {2, 1.25f, 10 * 0.15625f}, {2, 1.5f, 5},                       // smoothstep 3u² − 2u³
-        {3, 0.5f, 45},                                                  // slerp
-        {4, 0.5f, 180},                                                 // Euler spins past 180
+        {0, 0.0f, 0},
+        {0, 1.5f, 5},
+        {0, 1.75f, 7.5f},
+        {0, 3.0f, 10}, // linear, clamped both sides
+        {1, 1.5f, 0},
+        {1, 1.99f, 0},
+        {1, 2.0f, 10}, // step
+        {2, 1.25f, 10 * 0.15625f},
+        {2, 1.5f, 5},   // smoothstep 3u² − 2u³
+        {3, 0.5f, 45},  // slerp
+        {4, 0.5f, 180}, // Euler spins past 180
     };
     for (const Case& k : cases) {
         float v[4];
@@ -87,13 +93,13 @@ TEST(AnimClipSampling, KeysBlendAsTheirInterpolationSays) {
             EXPECT_NEAR(v[1], k.expected, 1e-4f);
         }
     }
-    EXPECT_FLOAT_EQ(c.length(), 2.0f);  // no length given: up to the last key
+    EXPECT_FLOAT_EQ(c.length(), 2.0f); // no length given: up to the last key
 }
 
 TEST_F(AnimClips, APlayingClipPosesTheNamedBones) {
     player->AddClip(Wave("wave", WrapMode::once));
     ASSERT_TRUE(player->Play("wave"));
-    Frames(5);  // 0.5 s
+    Frames(5); // 0.5 s
     EXPECT_NEAR(SpineY(), 1.0f, 1e-4f);
     EXPECT_NEAR(arm->transform().localEulerAngles().z, 45.0f, 1e-2f);
     // A clip naming bones this character lacks plays the rest.
@@ -108,14 +114,14 @@ TEST_F(AnimClips, APlayingClipPosesTheNamedBones) {
 TEST_F(AnimClips, WrapModesDecideWhatHappensAtTheEnd) {
     struct Case {
         WrapMode mode;
-        bool playingAfter;  // after 1.5 s of a 1 s clip
+        bool playingAfter; // after 1.5 s of a 1 s clip
         float spineAfter;
     };
     const Case cases[] = {
-        {WrapMode::once, false, 2.0f},         // stopped, last pose kept
-        {WrapMode::loop, true, 1.0f},          // half way through the second lap
-        {WrapMode::clampForever, true, 2.0f},  // holds the end and counts as playing
-        {WrapMode::pingPong, true, 1.0f},      // half way back
+        {WrapMode::once, false, 2.0f},        // stopped, last pose kept
+        {WrapMode::loop, true, 1.0f},         // half way through the second lap
+        {WrapMode::clampForever, true, 2.0f}, // holds the end and counts as playing
+        {WrapMode::pingPong, true, 1.0f},     // half way back
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
@@ -129,7 +135,7 @@ TEST_F(AnimClips, WrapModesDecideWhatHappensAtTheEnd) {
         EXPECT_EQ(player->IsPlaying("wave"), c.playingAfter);
         EXPECT_NEAR(SpineY(), c.spineAfter, 1e-3f);
         if (!c.playingAfter) {
-            EXPECT_EQ(player->GetState("wave")->time, 0.0f);  // rewound
+            EXPECT_EQ(player->GetState("wave")->time, 0.0f); // rewound
         }
         player->Stop();
     }
@@ -140,7 +146,7 @@ TEST_F(AnimClips, PlayByNameReplacesWhatPlaysAtTheClipsOwnSpeed) {
     player->AddClip(Wave("jump", WrapMode::once));
     player->Play("run");
     Frames(3);
-    EXPECT_FALSE(player->Play("fly"));  // no such clip: nothing changes
+    EXPECT_FALSE(player->Play("fly")); // no such clip: nothing changes
     EXPECT_TRUE(player->IsPlaying("run"));
     AnimationState* jump = player->GetState("jump");
     jump->speed = 2.0f;
@@ -148,10 +154,10 @@ TEST_F(AnimClips, PlayByNameReplacesWhatPlaysAtTheClipsOwnSpeed) {
     player->Play("jump");
     EXPECT_FALSE(player->IsPlaying("run"));
     EXPECT_EQ(player->GetState("run")->time, 0.0f);
-    Frames(4);  // 0.4 s at double speed
+    Frames(4); // 0.4 s at double speed
     EXPECT_NEAR(SpineY(), 1.6f, 1e-3f);
     Frames(1);
-    EXPECT_FALSE(player->isPlaying());  // done after 0.5 s
+    EXPECT_FALSE(player->isPlaying()); // done after 0.5 s
     EXPECT_EQ(player->GetState("missing"), nullptr);
 }
 
@@ -167,14 +173,14 @@ TEST_F(AnimClips, EventsCallTheirOperationOncePerPass) {
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"Step0", "Step1", "Step2"}));
     listener->calls.clear();
     player->Play("loop");
-    Frames(30);  // three laps
+    Frames(30); // three laps
     EXPECT_EQ(listener->calls, (std::vector<std::string>(3, "Ping")));
     // A long frame passing two laps fires both.
     listener->calls.clear();
     HeadlessDriver slow(*engine, 0.25f);
     engine->time().maximumDeltaTime = 3.0f;
     player->GetState("loop")->speed = 8.0f;
-    slow.Step(1);  // 2 s of clip time
+    slow.Step(1); // 2 s of clip time
     EXPECT_EQ(listener->calls.size(), 2u);
 }
 
@@ -210,14 +216,14 @@ TEST_F(AnimClips, UnscaledPlayersRunWhileTheGameIsPaused) {
 
 TEST_F(AnimClips, ACopiedCharacterAnimatesItsOwnBones) {
     player->AddClip(Wave("wave", WrapMode::once));
-    player->clip = "wave";  // played when it starts
+    player->clip = "wave"; // played when it starts
     GameObject* copy = engine->Instantiate(*hero);
-    player->playAutomatically = false;  // only the copy plays
+    player->playAutomatically = false; // only the copy plays
     Frames(5);
     GameObject* copySpine = copy->FindChild("Spine");
     ASSERT_NE(copySpine, nullptr);
-    EXPECT_NEAR(copySpine->transform().localPosition().y, 1.0f, 1e-4f);  // 0.5 s in, from its first frame
-    EXPECT_EQ(SpineY(), 0.0f);  // the original was never told to play
+    EXPECT_NEAR(copySpine->transform().localPosition().y, 1.0f, 1e-4f); // 0.5 s in, from its first frame
+    EXPECT_EQ(SpineY(), 0.0f);                                          // the original was never told to play
 }
 
 TEST(AnimClipJson, AClipReadFromJsonPlaysLikeOneBuiltInCode) {
@@ -230,7 +236,8 @@ TEST(AnimClipJson, AClipReadFromJsonPlaysLikeOneBuiltInCode) {
             {"path": "Number", "channel": "active", "keys": [[0, 1]]}
         ],
         "events": [{"time": 0.9, "op": "UpdateValueCount"}, {"time": 0.1, "op": "Say", "arg": "three"}]
-    })", &error);
+    })",
+                                        &error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->name, "count");
     EXPECT_EQ(clip->wrapMode, WrapMode::loop);
@@ -240,7 +247,7 @@ TEST(AnimClipJson, AClipReadFromJsonPlaysLikeOneBuiltInCode) {
     AnimationClip::Sample(clip->curves()[0], 0.25f, v);
     EXPECT_NEAR(v[0], 0.5f, 1e-5f);
     ASSERT_EQ(clip->events().size(), 2u);
-    EXPECT_EQ(clip->events()[0].op, "Say");  // sorted by time
+    EXPECT_EQ(clip->events()[0].op, "Say"); // sorted by time
     EXPECT_EQ(clip->events()[0].argument.AsString(), "three");
 }
 
@@ -248,7 +255,7 @@ TEST(AnimClipJson, MalformedClipsAreRejectedWithAReason) {
     const char* bad[] = {
         "",
         "[1, 2]",
-        R"({"name": "x"})",                                                            // no version
+        R"({"name": "x"})", // no version
         R"({"version": 2})",
         R"({"version": 1, "wrap": "sometimes"})",
         R"({"version": 1, "length": -1})",
@@ -256,7 +263,7 @@ TEST(AnimClipJson, MalformedClipsAreRejectedWithAReason) {
         R"({"version": 1, "curves": [{"path": "a", "channel": "position", "keys": [[0, 1, 2]]}]})",
         R"({"version": 1, "curves": [{"path": "a", "channel": "position", "keys": [[-1, 1, 2, 3]]}]})",
         R"({"version": 1, "curves": [{"path": "a", "channel": "position", "keys": [[0, "1", 2, 3]]}]})",
-        R"({"version": 1, "curves": [{"path": "a", "channel": "float", "keys": [[0, 1]]}]})",      // no op
+        R"({"version": 1, "curves": [{"path": "a", "channel": "float", "keys": [[0, 1]]}]})", // no op
         R"({"version": 1, "curves": [{"path": "a", "channel": "euler", "keys": [[0, 1e40, 0, 0]]}]})",
         R"({"version": 1, "events": [{"time": 0.5}]})",
         R"({"version": 1, "events": [{"time": 0.5, "op": "X", "arg": [1]}]})",
@@ -269,4 +276,4 @@ TEST(AnimClipJson, MalformedClipsAreRejectedWithAReason) {
     }
 }
 
-}  // namespace
+} // namespace

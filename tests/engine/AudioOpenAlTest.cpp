@@ -43,7 +43,7 @@ std::shared_ptr<AudioClip> Tone(float seconds, float hz = 441.0f, int channels =
 
 struct Mix {
     double rms = 0;
-    int crossings = 0;  // of the left channel, upwards
+    int crossings = 0; // of the left channel, upwards
 };
 
 class AudioOpenAl : public testing_support::EngineFixture {
@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<OpenAlAudioDevice> device;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(AudioOpenAl, SoundsLastTheirClipLengthOverPitch) {
     auto clip = Tone(0.2f);
@@ -96,14 +96,14 @@ TEST_F(AudioOpenAl, SoundsLastTheirClipLengthOverPitch) {
 TEST_F(AudioOpenAl, PitchSetsThePlaybackRateAndRefreshChangesItWhilePlaying) {
     AudioSource* s = Source(Tone(2.0f, 441.0f), 1.0f);
     s->Play();
-    const int base = Render(0.5f).crossings;  // about 220 cycles
+    const int base = Render(0.5f).crossings; // about 220 cycles
     EXPECT_NEAR(base, 220, 3);
     s->pitch = 1.5f;
     s->Refresh();
-    Render(0.05f);  // the change reaches the mixer at its next update
+    Render(0.05f); // the change reaches the mixer at its next update
     EXPECT_NEAR(Render(0.5f).crossings, base * 1.5, 4);
     s->pitch = 0.5f;
-    s->Play();  // restarts from the top at the new pitch
+    s->Play(); // restarts from the top at the new pitch
     EXPECT_NEAR(Render(0.5f).crossings, base * 0.5, 3);
 }
 
@@ -114,7 +114,7 @@ TEST_F(AudioOpenAl, LoopsPlayUntilStoppedAndStereoClipsPlayToo) {
     EXPECT_TRUE(music->isPlaying());
     music->Stop();
     EXPECT_FALSE(music->isPlaying());
-    Render(0.05f);  // the mixer fades a stopped voice out over a few milliseconds
+    Render(0.05f); // the mixer fades a stopped voice out over a few milliseconds
     EXPECT_LT(Render(0.05f).rms, kSilent);
     EXPECT_EQ(device->playingVoiceCount(), 0);
 }
@@ -126,12 +126,12 @@ TEST_F(AudioOpenAl, VolumeAndListenerGainScaleTheMix) {
     const double full = Render(0.2f).rms;
     s->volume = 0.5f;
     s->Refresh();
-    Render(0.05f);  // gain changes glide in over a few milliseconds
+    Render(0.05f); // gain changes glide in over a few milliseconds
     EXPECT_NEAR(Render(0.2f).rms, full * 0.5, full * 0.05);
     AudioDevice::Current().SetListenerGain(0.0f);
     Render(0.05f);
     EXPECT_LT(Render(0.2f).rms, kSilent);
-    EXPECT_TRUE(s->isPlaying());  // muted, not stopped
+    EXPECT_TRUE(s->isPlaying()); // muted, not stopped
     AudioDevice::Current().SetListenerGain(1.0f);
     Render(0.05f);
     EXPECT_NEAR(Render(0.2f).rms, full * 0.5, full * 0.05);
@@ -176,7 +176,7 @@ TEST_F(AudioOpenAl, ClipsUploadOnceAndTheirBuffersGoWhenReleased) {
     engine::Destroy(a->gameObject());
     engine::Destroy(b->gameObject());
     clip.reset();
-    driver.Step(130);  // the upkeep looks for released clips every 120 frames
+    driver.Step(130); // the upkeep looks for released clips every 120 frames
     EXPECT_EQ(device->bufferCount(), 0u);
 }
 
@@ -217,7 +217,8 @@ TEST_F(AudioOpenAl, ALostDeviceGoesSilentButSoundsStillTakeTheirTime) {
     AudioSource* shot = Source(Tone(0.5f), 2.0f);
     music->Play();
     int warnings = 0;
-    LogSink previous = SetLogSink([&](LogLevel level, const std::string&) { warnings += level == LogLevel::warning; });
+    LogSink previous =
+        SetLogSink([&](LogLevel level, const std::string&) { warnings += level == LogLevel::warning; });
     device->DeviceLost();
     device->DeviceLost();
     SetLogSink(previous);
@@ -230,7 +231,7 @@ TEST_F(AudioOpenAl, ALostDeviceGoesSilentButSoundsStillTakeTheirTime) {
     EXPECT_TRUE(music->isPlaying());
     driver.RunSeconds(0.2f);
     EXPECT_TRUE(shot->isPlaying());
-    driver.RunSeconds(0.1f);  // 0.5 s at pitch 2 is over after 0.25 s
+    driver.RunSeconds(0.1f); // 0.5 s at pitch 2 is over after 0.25 s
     EXPECT_FALSE(shot->isPlaying());
     EXPECT_TRUE(music->isPlaying());
     music->Stop();
@@ -244,7 +245,7 @@ TEST_F(AudioOpenAl, DestroyingTheDeviceHandsBackToTheSilentOne) {
     EXPECT_EQ(&AudioDevice::Current(), device.get());
     device.reset();
     EXPECT_EQ(&AudioDevice::Current(), &HeadlessAudioDevice::Instance());
-    driver.Step(2);  // the engine no longer runs the device's upkeep
+    driver.Step(2); // the engine no longer runs the device's upkeep
     // The silent device carries on the loop where the real one left it, and stops it.
     EXPECT_TRUE(s->isPlaying());
     s->Stop();
@@ -294,4 +295,4 @@ TEST(AudioOpenAlOutput, OpensTheNullOutputAndSaysSoOnceWhenThereIsNone) {
     EXPECT_FALSE(s->isPlaying());
 }
 
-#endif  // LANEDASH_HAVE_OPENAL
+#endif // LANEDASH_HAVE_OPENAL

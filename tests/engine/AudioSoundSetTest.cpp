@@ -22,11 +22,12 @@ namespace {
 // Every clip the resource list registers, plus the coin (its rising pitch is keyed on the name
 // "EatCoin") and the trains' horn.
 const char* const kGameClips[] = {
-    "audioBackgrond", "audioRoadBonus", "audioButton",      "audioTapPlay",   "audioOpenBox",     "audioSwipeMove",
-    "audioSwipeUp",   "audioSwipeDown", "audioUpSkis",      "audioCollider",  "audioColliderDie", "audioSurprise",
-    "audioShowMessage", "audioRocket",  "audioCable",       "audioTrapoline", "audioBrokenGlass", "audioParReborn",
-    "audioParColSkis", "audioBonusText", "audioEatBonusBox", "audioPoStart",  "audioPoNear",      "audioPoFar",
-    "EatCoin",        "audioHorn",
+    "audioBackgrond",   "audioRoadBonus",   "audioButton",      "audioTapPlay",    "audioOpenBox",
+    "audioSwipeMove",   "audioSwipeUp",     "audioSwipeDown",   "audioUpSkis",     "audioCollider",
+    "audioColliderDie", "audioSurprise",    "audioShowMessage", "audioRocket",     "audioCable",
+    "audioTrapoline",   "audioBrokenGlass", "audioParReborn",   "audioParColSkis", "audioBonusText",
+    "audioEatBonusBox", "audioPoStart",     "audioPoNear",      "audioPoFar",      "EatCoin",
+    "audioHorn",
 };
 
 std::string ReadBytes(const std::filesystem::path& p) {
@@ -60,7 +61,7 @@ SoundBank QuietBank(std::string_view text, const std::filesystem::path& folder, 
     return bank;
 }
 
-}  // namespace
+} // namespace
 
 TEST(AudioSoundSet, TheBuildShipsEveryClipTheGameNames) {
     SoundBank bank = SoundBank::Load();
@@ -73,7 +74,8 @@ TEST(AudioSoundSet, TheBuildShipsEveryClipTheGameNames) {
         EXPECT_EQ(e->clip->sampleRate, 22050) << name;
         EXPECT_EQ(e->clip->channels, 1) << name;
         bytes += e->clip->samples.size() * 2;
-        const bool music = std::string_view(name) == "audioBackgrond" || std::string_view(name) == "audioRoadBonus";
+        const bool music =
+            std::string_view(name) == "audioBackgrond" || std::string_view(name) == "audioRoadBonus";
         EXPECT_EQ(e->loop, music) << name;
         if (!music) {
             EXPECT_GE(e->clip->length(), 0.05f) << name;
@@ -117,7 +119,8 @@ TEST(AudioSoundSet, ClipsStartAndEndAtRestAndLoopsHaveNoSeam) {
 TEST(AudioSoundSet, TheSynthesiserWritesTheSameBytesEveryRun) {
     // The build ran it once already; a second run must match that copy byte for byte.
     testing_support::TempDir again;
-    std::string command = std::string("\"") + LANEDASH_SOUND_TOOL + "\" \"" + again.path().string() + "\" >/dev/null";
+    std::string command =
+        std::string("\"") + LANEDASH_SOUND_TOOL + "\" \"" + again.path().string() + "\" >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::filesystem::path built = GeneratedAssetsDir() / "sounds";
     size_t files = 0;
@@ -128,7 +131,7 @@ TEST(AudioSoundSet, TheSynthesiserWritesTheSameBytesEveryRun) {
         EXPECT_TRUE(bytes == ReadBytes(built / name)) << name << " differs from the build's copy";
         ++files;
     }
-    EXPECT_EQ(files, std::size(kGameClips) + 1);  // and the manifest
+    EXPECT_EQ(files, std::size(kGameClips) + 1); // and the manifest
 }
 #endif
 
@@ -167,7 +170,8 @@ TEST(AudioSoundSet, BadManifestsGiveMissingClipsNotFailures) {
     }
     int warnings = 0;
     SoundBank good = QuietBank(R"({"clips": [{"name": "a", "file": "tone.wav", "loop": true},
-                                             {"name": "b", "file": "bad.wav"}]})", dir.path(), &warnings);
+                                             {"name": "b", "file": "bad.wav"}]})",
+                               dir.path(), &warnings);
     ASSERT_TRUE(good.Get("a"));
     EXPECT_TRUE(good.Find("a")->loop);
     EXPECT_FALSE(good.Get("b"));

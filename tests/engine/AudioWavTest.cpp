@@ -36,7 +36,7 @@ void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 // Offsets in the canonical 44-byte header EncodeWav writes.
 constexpr size_t kFormatTag = 20, kChannels = 22, kRate = 24, kBits = 34, kDataTag = 36, kDataSize = 40;
 
-}  // namespace
+} // namespace
 
 TEST(AudioWav, EncodedClipsDecodeToTheSameSamples) {
     for (int channels : {1, 2}) {
@@ -70,11 +70,11 @@ TEST(AudioWav, SkipsForeignChunksAndReadsTheExtensibleFormat) {
     std::vector<uint8_t> ext(plain.begin(), plain.begin() + 12);
     const uint8_t fmt[] = {'f', 'm', 't', ' ', 40, 0, 0, 0};
     ext.insert(ext.end(), std::begin(fmt), std::end(fmt));
-    ext.insert(ext.end(), plain.begin() + kFormatTag, plain.begin() + kDataTag);  // the 16 plain bytes
+    ext.insert(ext.end(), plain.begin() + kFormatTag, plain.begin() + kDataTag); // the 16 plain bytes
     std::vector<uint8_t> tail(24, 0);
-    tail[0] = 22;                                     // extension size
-    tail[2] = 16;                                     // valid bits
-    tail[8] = 1;                                      // sub-format: PCM
+    tail[0] = 22; // extension size
+    tail[2] = 16; // valid bits
+    tail[8] = 1;  // sub-format: PCM
     ext.insert(ext.end(), tail.begin(), tail.end());
     PutU16(ext, kFormatTag, 0xFFFE);
     ext.insert(ext.end(), plain.begin() + kDataTag, plain.end());

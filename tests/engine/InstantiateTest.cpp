@@ -28,7 +28,7 @@ TEST_F(CopyTest, InternalReferencesAreRemappedAndExternalOnesKept) {
     rootLink->peer = childLink;
     rootLink->list = {Ref<GameObject>(child), Ref<GameObject>(outside), Ref<GameObject>(tpl)};
     rootLink->value = 42;
-    childLink->peer = rootLink;  // a reference back up the tree
+    childLink->peer = rootLink; // a reference back up the tree
     childLink->object = outside;
     child->SetActive(false);
     child->transform().SetLocalPosition({1, 2, 3});
@@ -87,4 +87,4 @@ TEST_F(CopyTest, ReparentingKeepsWorldPoseAndFollowsParentMoves) {
     EXPECT_EQ(engine->activeScene().roots().size(), 1u);
 }
 
-}  // namespace
+} // namespace

@@ -54,9 +54,9 @@ TEST_F(Lifecycle, OneFrameRunsCallbacksInTheEngineOrder) {
     engine->EndBuild();
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     g_log.clear();
-    driver.Step(2);  // 2/60 s: the second frame holds the first 0.02 s physics step
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update",
-                                               "a.LateUpdate"}));
+    driver.Step(2); // 2/60 s: the second frame holds the first 0.02 s physics step
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate",
+                                               "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, BuildRunsEveryAwakeBeforeAnyEnableInCreationOrder) {
@@ -205,4 +205,4 @@ TEST_F(Lifecycle, TemplatesNeverRunAndCopiesDo) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
 }
 
-}  // namespace
+} // namespace

@@ -48,13 +48,13 @@ TEST_F(PhysicsBodies, ForceModesChangeTheVelocityAsDocumented) {
     struct Case {
         ForceMode mode;
         float mass;
-        float immediate;   // velocity right after AddForce
-        float afterStep;   // after one step (no gravity)
+        float immediate; // velocity right after AddForce
+        float afterStep; // after one step (no gravity)
     };
     const Case cases[] = {
         {ForceMode::velocityChange, 4, -10, -10},
         {ForceMode::impulse, 4, -2.5f, -2.5f},
-        {ForceMode::acceleration, 4, 0, -0.2f},  // 10 units/s² for one 0.02 s step
+        {ForceMode::acceleration, 4, 0, -0.2f}, // 10 units/s² for one 0.02 s step
         {ForceMode::force, 4, 0, -0.05f},
     };
     for (const Case& c : cases) {
@@ -65,7 +65,7 @@ TEST_F(PhysicsBodies, ForceModesChangeTheVelocityAsDocumented) {
         Steps(1);
         EXPECT_NEAR(rb->velocity.y, c.afterStep, 1e-5f);
         Steps(1);
-        EXPECT_NEAR(rb->velocity.y, c.afterStep, 1e-5f);  // a force lasts one step only
+        EXPECT_NEAR(rb->velocity.y, c.afterStep, 1e-5f); // a force lasts one step only
     }
 }
 
@@ -96,9 +96,9 @@ TEST_F(PhysicsBodies, KinematicBodiesMoveOnlyByCodeAndPushDynamicOnes) {
     MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 40});
     Runner r = MakeRunner({0, 0.001f, 0});
     Steps(10);
-    EXPECT_EQ(paddle->transform().position(), (Vec3{0, 1, -3}));  // gravity does not move it
+    EXPECT_EQ(paddle->transform().position(), (Vec3{0, 1, -3})); // gravity does not move it
     for (int i = 1; i <= 40; ++i) {
-        kb->MovePosition({0, 1, -3 + i * 0.1f});  // lands at the next step
+        kb->MovePosition({0, 1, -3 + i * 0.1f}); // lands at the next step
         Steps(1);
     }
     EXPECT_NEAR(paddle->transform().position().z, 1, 1e-4f);
@@ -116,7 +116,7 @@ TEST_F(PhysicsBodies, KinematicBodiesEnterTriggersButMakeNoContacts) {
     MakeBox("Gate", {0, 0, 5}, {2, 2, 0.2f}, nullptr, true);
     MakeBox("Wall", {0, 0, 10}, {2, 2, 1});
     for (int i = 1; i <= 60; ++i) {
-        cart->transform().SetPosition({0, 0, i * 0.5f});  // by code, 25 units/s
+        cart->transform().SetPosition({0, 0, i * 0.5f}); // by code, 25 units/s
         Steps(1);
     }
     EXPECT_EQ(log->Count("trigger-enter", "Gate"), 1);
@@ -176,14 +176,14 @@ TEST_F(PhysicsBodies, AVelocityThatIsNotANumberLeavesTheBodyWhereItWas) {
     Steps(1);
     EXPECT_EQ(rb->position(), (Vec3{0, 0.6f, 0}));
     EXPECT_EQ(rb->velocity, Vec3{});
-    Steps(10);  // and it goes on normally
+    Steps(10); // and it goes on normally
     EXPECT_NEAR(rb->position().y, 0.5f, 0.01f);
 }
 
 TEST_F(PhysicsBodies, AngularVelocityTurnsTheObject) {
     Rigidbody* rb = Ball({0, 0, 0}, false);
     rb->angularDrag = 0;
-    rb->angularVelocity = {0, kPi / 2, 0};  // a quarter turn per second
+    rb->angularVelocity = {0, kPi / 2, 0}; // a quarter turn per second
     Steps(50);
     Vec3 forward = rb->transform().forward();
     EXPECT_NEAR(forward.x, 1, 1e-3f);
@@ -200,16 +200,16 @@ public:
 
 TEST_F(PhysicsBodies, InterpolationShowsPosesBetweenStepsWhileUpdatesSeeTheStepPose) {
     Rigidbody* rb = Ball({0, 0, 0}, false);
-    rb->velocity = {0, 50, 0};  // one unit per step
+    rb->velocity = {0, 50, 0}; // one unit per step
     rb->interpolation = RigidbodyInterpolation::interpolate;
     auto* probe = engine->CreateObject("Probe")->AddComponent<InterpolationProbe>();
     probe->body = rb;
-    HeadlessDriver frames(*engine, 0.005f);  // four frames per step
+    HeadlessDriver frames(*engine, 0.005f); // four frames per step
     frames.Step(40);
     bool between = false;
     for (size_t i = 0; i < probe->updates.size(); ++i) {
         float u = probe->updates[i], l = probe->lates[i];
-        EXPECT_FLOAT_EQ(u, std::round(u));  // whole steps
+        EXPECT_FLOAT_EQ(u, std::round(u)); // whole steps
         EXPECT_LE(l, u + 1e-5f);
         EXPECT_GE(l, u - 1 - 1e-5f);
         between = between || std::fabs(l - std::round(l)) > 0.1f;
@@ -254,7 +254,8 @@ std::string RunTrackScene() {
         driver.Step();
     }
     for (const auto& e : log->entries)
-        out << e.kind << ' ' << e.other << ' ' << e.step << ' ' << e.point.x << ' ' << e.point.y << ' ' << e.point.z << '\n';
+        out << e.kind << ' ' << e.other << ' ' << e.step << ' ' << e.point.x << ' ' << e.point.y << ' '
+            << e.point.z << '\n';
     Vec3 p = hero->transform().position();
     out << p.x << ' ' << p.y << ' ' << p.z;
     return out.str();
@@ -262,8 +263,8 @@ std::string RunTrackScene() {
 
 TEST(PhysicsDeterminism, TheSameRunGivesTheSameContactsAndPoses) {
     std::string first = RunTrackScene();
-    EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 5);  // the scene does meet things
+    EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 5); // the scene does meet things
     EXPECT_EQ(first, RunTrackScene());
 }
 
-}  // namespace
+} // namespace

@@ -85,34 +85,39 @@ protected:
             {"changing lane into a train on the left", true, laneChange(-1), "left"},
             {"changing lane into a train on the right", true, laneChange(1), "right"},
             {"changing lane into a train on the left (box runner)", false, laneChange(-1), "left"},
-            {"a low step arriving under the feet is a landing", true, approaching({4, 0.15f, 6}, 8, 30), "bottom"},
+            {"a low step arriving under the feet is a landing", true, approaching({4, 0.15f, 6}, 8, 30),
+             "bottom"},
         };
     }
 };
 
-TEST_F(PhysicsContacts, EachContactIsReportedOnTheFaceItTouches) { RunTable(Cases(), 1.0f / 60.0f); }
+TEST_F(PhysicsContacts, EachContactIsReportedOnTheFaceItTouches) {
+    RunTable(Cases(), 1.0f / 60.0f);
+}
 
 // At 15 frames per second the track jumps 2 units between steps, four times the thin
 // obstacle's depth.
-TEST_F(PhysicsContacts, EachContactIsReportedOnTheFaceItTouchesAtALowFrameRate) { RunTable(Cases(), 1.0f / 15.0f); }
+TEST_F(PhysicsContacts, EachContactIsReportedOnTheFaceItTouchesAtALowFrameRate) {
+    RunTable(Cases(), 1.0f / 15.0f);
+}
 
 TEST_F(PhysicsContacts, ALowStepLiftsTheRunnerOntoItInsteadOfPushingItBack) {
     Runner r = MakeRunner({0, 0.001f, 0});
     MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 400});
     GameObject* seg = MakeSegment("Segment", 30);
-    MakeBox("Obstacle", {0, 0.075f, 20}, {4, 0.15f, 30}, &seg->transform());  // arrives after 0.15 s
+    MakeBox("Obstacle", {0, 0.075f, 20}, {4, 0.15f, 30}, &seg->transform()); // arrives after 0.15 s
     driver.RunSeconds(0.5f);
     // Riding up over the edge moves it back a little; carried along it would be 10 units back.
     EXPECT_GT(r.root->transform().position().z, -0.3f);
     EXPECT_NEAR(r.root->transform().position().y, 0.15f, 0.03f);
-    EXPECT_LT(r.body->velocity.y, 0.5f);  // lifted, not thrown
+    EXPECT_LT(r.body->velocity.y, 0.5f); // lifted, not thrown
 }
 
 TEST_F(PhysicsContacts, WalkingOffAnEdgeEndsTheContactThenLandsBelow) {
     Runner r = MakeRunner({0, 2.001f, 0});
     MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 400});
     GameObject* seg = MakeSegment("Segment", 10);
-    MakeBox("Platform", {0, 1, -3}, {4, 2, 10}, &seg->transform());  // its far end at z = 2 moves past
+    MakeBox("Platform", {0, 1, -3}, {4, 2, 10}, &seg->transform()); // its far end at z = 2 moves past
     driver.RunSeconds(1.5f);
     const ContactLog::Entry* on = r.log->First("enter", "Platform");
     const ContactLog::Entry* off = r.log->First("exit", "Platform");
@@ -141,7 +146,7 @@ TEST_F(PhysicsContacts, BothObjectsHearOfTheContactWithOppositeNormals) {
     const ContactLog::Entry* wallSide = wallLog->First("enter", "HeroCollider");
     ASSERT_TRUE(runnerSide && wallSide);
     EXPECT_EQ(runnerSide->step, wallSide->step);
-    EXPECT_NEAR(runnerSide->normal.z, -1.0f, 1e-4f);  // out of the wall, towards the runner
+    EXPECT_NEAR(runnerSide->normal.z, -1.0f, 1e-4f); // out of the wall, towards the runner
     EXPECT_NEAR(wallSide->normal.z, 1.0f, 1e-4f);
     EXPECT_NEAR(Vec3::Distance(runnerSide->point, wallSide->point), 0.0f, 0.01f);
 }
@@ -160,7 +165,7 @@ TEST_F(PhysicsContacts, TriggersAreEnteredAndLeftOncePerOverlapEvenWhenPassedWit
         EXPECT_EQ(r.log->Count("trigger-exit", "Coin"), 1);
         EXPECT_EQ(coinLog->Count("trigger-enter", "HeroCollider"), 1);
         EXPECT_EQ(coinLog->Count("trigger-exit", "HeroCollider"), 1);
-        EXPECT_EQ(r.log->Count("enter", "Coin"), 0);  // a trigger never blocks
+        EXPECT_EQ(r.log->Count("enter", "Coin"), 0); // a trigger never blocks
         EXPECT_NEAR(r.root->transform().position().z, 0.0f, 1e-4f);
         engine->Destroy(r.root);
         engine->Destroy(seg);
@@ -183,7 +188,7 @@ TEST_F(PhysicsContacts, HidingATouchedColliderEndsTheContactAtTheNextStep) {
     EXPECT_EQ(r.log->Count("enter", "Ground"), 2);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -196,7 +201,8 @@ TEST_F(PhysicsContacts, CrossingASeamBetweenGroundPiecesDoesNotBumpTheRunner) {
         Runner r = MakeRunner({x, 0.001f, 0}, capsule);
         GameObject* seg = MakeSegment("Segment", 30, {x, 0, 0});
         for (int i = 0; i < 6; ++i)
-            MakeBox("Ground" + std::to_string(i), {x, -0.5f, -10.0f + i * 10.0f}, {8, 1, 10}, &seg->transform());
+            MakeBox("Ground" + std::to_string(i), {x, -0.5f, -10.0f + i * 10.0f}, {8, 1, 10},
+                    &seg->transform());
         float highest = 0, lowest = 1;
         for (int f = 0; f < 90; ++f) {
             driver.Step();
@@ -205,14 +211,14 @@ TEST_F(PhysicsContacts, CrossingASeamBetweenGroundPiecesDoesNotBumpTheRunner) {
         }
         EXPECT_LT(highest, 0.01f);
         EXPECT_GT(lowest, -0.001f);
-        for (int i = 1; i < 5; ++i) {  // pieces that passed under the runner: on once, off once
+        for (int i = 1; i < 5; ++i) { // pieces that passed under the runner: on once, off once
             EXPECT_EQ(r.log->Count("enter", "Ground" + std::to_string(i)), 1) << i;
             EXPECT_EQ(r.log->Count("exit", "Ground" + std::to_string(i)), 1) << i;
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -229,7 +235,7 @@ TEST_F(PhysicsContacts, ARampCarriedUnderTheRunnerLiftsItOntoATrainRoof) {
     for (int f = 0; f < 80; ++f) {
         driver.Step();
         Vec3 p = r.root->transform().position();
-        r.root->transform().SetPosition({0, p.y, 0});  // the lane step keeps it at z 0
+        r.root->transform().SetPosition({0, p.y, 0}); // the lane step keeps it at z 0
     }
     EXPECT_NEAR(r.root->transform().position().y, 3.0f, 0.01f);
     const ContactLog::Entry* onRamp = r.log->First("enter", "Ramp");
@@ -239,4 +245,4 @@ TEST_F(PhysicsContacts, ARampCarriedUnderTheRunnerLiftsItOntoATrainRoof) {
     EXPECT_EQ(Side(onRoof->local), "bottom");
 }
 
-}  // namespace
+} // namespace

@@ -64,21 +64,21 @@ protected:
 // the same pooled boxes hidden, moved and shown again. New boxes stand elsewhere than the old
 // ones and often take their memory: nothing of the old ones may be taken for theirs.
 TEST_F(PhysicsLifetime, AStackMadeAgainIsFoundBoxByBox) {
-    const Vec3 kElsewhere{4, 0, -3};  // where new stacks stand in their parent
+    const Vec3 kElsewhere{4, 0, -3}; // where new stacks stand in their parent
     struct Case {
         const char* name;
         // Takes the stack of five away and puts one back under `track`; returns its x, z in the
         // world.
         std::function<Vec3(GameObject*& stack, GameObject* track)> redo;
-        int boxes;  // in the stack that came back
-        float top;  // its top face
+        int boxes; // in the stack that came back
+        float top; // its top face
     };
     const Case cases[] = {
         {"destroyed and made again in the same frame",
          [&](GameObject*& stack, GameObject* track) {
              engine->Destroy(stack);
              stack = MakeStack(&track->transform(), 3, kElsewhere, 0.5f);
-             steps.Step();  // the old boxes go at the end of the frame
+             steps.Step(); // the old boxes go at the end of the frame
              return kElsewhere;
          },
          3, 6.25f},
@@ -119,7 +119,7 @@ TEST_F(PhysicsLifetime, AStackMadeAgainIsFoundBoxByBox) {
                  GameObject* box = engine->CreateObject("Box" + std::to_string(i), &stack->transform());
                  box->transform().SetLocalPosition({0, 1.5f + 2.0f * i, 0});
                  box->transform().SetLocalScale({2, 1.5f, 2});
-            box->AddComponent<BoxCollider>();
+                 box->AddComponent<BoxCollider>();
                  EXPECT_EQ(Column(kElsewhere.x, kElsewhere.z).front(), "Box" + std::to_string(i));
              }
              return kElsewhere;
@@ -169,7 +169,7 @@ TEST_F(PhysicsLifetime, AStackMadeAgainIsFoundBoxByBox) {
         GameObject* track = MakeSegment("Track", 0);
         GameObject* stack = MakeStack(&track->transform(), 5);
         steps.Step(2);
-        ASSERT_EQ(Column(0, 0), StackOf(5));  // this frame's sync is done: what follows comes after it
+        ASSERT_EQ(Column(0, 0), StackOf(5)); // this frame's sync is done: what follows comes after it
         Vec3 at = c.redo(stack, track);
         float top = 0;
         EXPECT_EQ(Column(at.x, at.z, &top), StackOf(c.boxes)) << "in the frame it came back";
@@ -181,7 +181,7 @@ TEST_F(PhysicsLifetime, AStackMadeAgainIsFoundBoxByBox) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -213,8 +213,8 @@ protected:
 TEST_F(PhysicsShownAgain, ASegmentLaidFarAheadAppearsThere) {
     struct Case {
         const char* name;
-        int hiddenSteps;  // physics steps between hiding and showing
-        bool childOnly;   // the train alone, in a segment that stays on show
+        int hiddenSteps; // physics steps between hiding and showing
+        bool childOnly;  // the train alone, in a segment that stays on show
     };
     const Case cases[] = {
         {"segment hidden for a few steps", 3, false},
@@ -230,8 +230,10 @@ TEST_F(PhysicsShownAgain, ASegmentLaidFarAheadAppearsThere) {
         GameObject* hidden = c.childOnly ? seg->FindChild("Train") : seg;
         hidden->SetActive(false);
         steps.Step(c.hiddenSteps);
-        if (c.childOnly) hidden->transform().SetLocalPosition({0, 2, 300});
-        else seg->transform().SetLocalPosition({0, 0, 300});
+        if (c.childOnly)
+            hidden->transform().SetLocalPosition({0, 2, 300});
+        else
+            seg->transform().SetLocalPosition({0, 0, 300});
         hidden->SetActive(true);
         steps.Step(5);
         ExpectRunnerUntouched();
@@ -248,18 +250,18 @@ TEST_F(PhysicsShownAgain, AWallShownOnAMovingSegmentIsSweptWithIt) {
     for (bool shownLate : {false, true}) {
         SCOPED_TRACE(shownLate ? "shown on the step it arrives" : "on show all along");
         runner.root->transform().SetPosition({0, 0.001f, 0});
-        GameObject* seg = MakeTrackSegment(200);  // its train far ahead of this wall
+        GameObject* seg = MakeTrackSegment(200); // its train far ahead of this wall
         MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 40}, &pool->transform());
         BoxCollider* wall = MakeBox("Wall", {0, 1.5f, 201.05f}, {4, 3, 0.5f}, &seg->transform());
-        seg->transform().SetLocalPosition({0, 0, 0});  // the wall's near face 0.3 ahead of the runner's
+        seg->transform().SetLocalPosition({0, 0, 0}); // the wall's near face 0.3 ahead of the runner's
         if (shownLate) wall->gameObject()->SetActive(false);
         steps.Step(3);
         if (shownLate) wall->gameObject()->SetActive(true);
-        seg->transform().SetLocalPosition({0, 0, -1.2f});  // 60 units/s: the face ends 0.4 behind the runner's
+        seg->transform().SetLocalPosition({0, 0, -1.2f}); // 60 units/s: the face ends 0.4 behind the runner's
         steps.Step();
         const physics_test::ContactLog::Entry* hit = runner.log->First("enter", "Wall");
         ASSERT_NE(hit, nullptr);
-        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);  // on its front, pushed back
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f); // on its front, pushed back
         EXPECT_LT(runner.root->transform().position().z, -0.89f);
         runner.log->entries.clear();
         engine->Destroy(seg);
@@ -272,10 +274,10 @@ TEST_F(PhysicsShownAgain, AWallShownOnAMovingSegmentIsSweptWithIt) {
 // not move, so it sweeps nothing (its old local place, read in the new parent, is by the runner).
 TEST_F(PhysicsShownAgain, AColliderHandedToAnotherParentInPlaceDoesNotSweep) {
     GameObject* seg = MakeTrackSegment(120);
-    BoxCollider* wagon = MakeBox("Wagon", {0, 2, 100}, {3, 4, 10}, &seg->transform());  // local z -20
+    BoxCollider* wagon = MakeBox("Wagon", {0, 2, 100}, {3, 4, 10}, &seg->transform()); // local z -20
     MakeBox("Ground", {0, -0.5f, 0}, {8, 1, 40}, &pool->transform());
     steps.Step(3);
-    wagon->transform().SetParent(&pool->transform());  // its local z goes -20 → 100
+    wagon->transform().SetParent(&pool->transform()); // its local z goes -20 → 100
     steps.Step(3);
     ExpectRunnerUntouched();
     EXPECT_EQ(runner.log->Count("enter", "Wagon"), 0);
@@ -308,4 +310,4 @@ TEST_F(PhysicsShownAgain, AKinematicBodyShownWhereItWasMovedDoesNotSweep) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ protected:
     PhysicsPanels() {
         GameObject* floor = engine->CreateObject("Floor", &column->transform());
         floor->transform().SetLocalPosition({0, -40, 0});
-        floor->AddComponent<BoxCollider2D>()->size = {2000, 20};  // its top at y = -30
+        floor->AddComponent<BoxCollider2D>()->size = {2000, 20}; // its top at y = -30
     }
     Rigidbody2D* Panel(float x, int slot) {
         GameObject* p = engine->CreateObject("Panel", &column->transform());
@@ -42,10 +42,10 @@ protected:
     }
     static void ExpectStacked(const std::vector<Rigidbody2D*>& panels) {
         auto rows = Rows(panels);
-        EXPECT_NEAR(rows[0].first, -30, 0.5f);  // on the floor
+        EXPECT_NEAR(rows[0].first, -30, 0.5f); // on the floor
         for (size_t i = 1; i < rows.size(); ++i) {
-            EXPECT_GE(rows[i].first, rows[i - 1].second - 0.5f);  // no overlap
-            EXPECT_LE(rows[i].first, rows[i - 1].second + 0.5f);  // resting on the one below
+            EXPECT_GE(rows[i].first, rows[i - 1].second - 0.5f); // no overlap
+            EXPECT_LE(rows[i].first, rows[i - 1].second + 0.5f); // resting on the one below
         }
         for (Rigidbody2D* p : panels) EXPECT_LT(p->velocity.Length(), 1.0f);
     }
@@ -59,7 +59,7 @@ TEST_F(PhysicsPanels, ThreePanelsPushedDownSettleIntoThreeRows) {
     driver.RunSeconds(2.0f);
     ExpectStacked(left);
     ExpectStacked({right});
-    for (Rigidbody2D* p : left) EXPECT_NEAR(p->position().x, -490, 1.0f);  // friction stops the sideways push
+    for (Rigidbody2D* p : left) EXPECT_NEAR(p->position().x, -490, 1.0f); // friction stops the sideways push
 
     // The lowest goes; the others are pushed down a row and settle again.
     engine->Destroy(left[0]->gameObject());
@@ -73,7 +73,7 @@ TEST_F(PhysicsPanels, ThreePanelsPushedDownSettleIntoThreeRows) {
 TEST_F(PhysicsPanels, BodiesStandStillWhilePausedAsleepOrKinematic) {
     Rigidbody2D* a = Panel(-490, 4);
     a->AddForce({0, -7000});
-    engine->time().timeScale = 0;  // the pause: no physics steps
+    engine->time().timeScale = 0; // the pause: no physics steps
     driver.RunSeconds(0.5f);
     EXPECT_EQ(a->position().y, 120);
     engine->time().timeScale = 1;
@@ -87,4 +87,4 @@ TEST_F(PhysicsPanels, BodiesStandStillWhilePausedAsleepOrKinematic) {
     EXPECT_EQ(c->position().y, 120);
 }
 
-}  // namespace
+} // namespace

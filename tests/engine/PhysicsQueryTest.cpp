@@ -21,7 +21,8 @@ protected:
         Layers::Define(8, "Zel-Terrain");
         Layers::Define(9, "Zel-Barrier");
     }
-    BoxCollider* Box(const std::string& name, Vec3 c, Vec3 size, const char* layer = "Default", bool trigger = false) {
+    BoxCollider* Box(const std::string& name, Vec3 c, Vec3 size, const char* layer = "Default",
+                     bool trigger = false) {
         BoxCollider* b = MakeBox(name, c, size, nullptr, trigger);
         b->gameObject()->SetLayer(Layers::NameToLayer(layer));
         return b;
@@ -40,21 +41,77 @@ TEST_F(PhysicsQueries, RayReportsTheFirstHitWithinItsLengthAndMask) {
         float length;
         LayerMask mask;
         QueryTriggers triggers;
-        const char* hit;  // "" for none
+        const char* hit; // "" for none
         float distance;
     };
     const LayerMask all = LayerMask::All();
     const Case cases[] = {
-        {"straight down to the ground", {0, 3, 0}, {0, -1, 0}, kInfinity, all, QueryTriggers::useGlobal, "Ground", 3},
-        {"along the track: the coin trigger first", {0, 0.5f, 0}, {0, 0, 1}, kInfinity, all, QueryTriggers::useGlobal, "Coin", 4.5f},
-        {"triggers ignored: the barrier", {0, 0.5f, 0}, {0, 0, 1}, kInfinity, all, QueryTriggers::ignore, "Barrier", 9.5f},
-        {"barrier layer only", {0, 0.5f, 0}, {0, 0, 1}, kInfinity, LayerMask::GetMask({"Zel-Barrier"}), QueryTriggers::useGlobal, "Barrier", 9.5f},
-        {"above the barrier: the train", {0, 3, 0}, {0, 0, 1}, kInfinity, all, QueryTriggers::useGlobal, "Train", 15},
+        {"straight down to the ground",
+         {0, 3, 0},
+         {0, -1, 0},
+         kInfinity,
+         all,
+         QueryTriggers::useGlobal,
+         "Ground",
+         3},
+        {"along the track: the coin trigger first",
+         {0, 0.5f, 0},
+         {0, 0, 1},
+         kInfinity,
+         all,
+         QueryTriggers::useGlobal,
+         "Coin",
+         4.5f},
+        {"triggers ignored: the barrier",
+         {0, 0.5f, 0},
+         {0, 0, 1},
+         kInfinity,
+         all,
+         QueryTriggers::ignore,
+         "Barrier",
+         9.5f},
+        {"barrier layer only",
+         {0, 0.5f, 0},
+         {0, 0, 1},
+         kInfinity,
+         LayerMask::GetMask({"Zel-Barrier"}),
+         QueryTriggers::useGlobal,
+         "Barrier",
+         9.5f},
+        {"above the barrier: the train",
+         {0, 3, 0},
+         {0, 0, 1},
+         kInfinity,
+         all,
+         QueryTriggers::useGlobal,
+         "Train",
+         15},
         {"too short to reach the train", {0, 3, 0}, {0, 0, 1}, 14.9f, all, QueryTriggers::useGlobal, "", 0},
         {"just long enough", {0, 3, 0}, {0, 0, 2}, 15.0f, all, QueryTriggers::useGlobal, "Train", 15},
-        {"terrain mask skips the train from above", {0, 10, 20}, {0, -1, 0}, kInfinity, LayerMask::GetMask({"Zel-Terrain"}), QueryTriggers::useGlobal, "Ground", 10},
-        {"the train's roof from above", {0, 10, 20}, {0, -1, 0}, kInfinity, all, QueryTriggers::useGlobal, "Train", 6},
-        {"starting inside the train: the ground below", {0, 2, 20}, {0, -1, 0}, kInfinity, all, QueryTriggers::useGlobal, "Ground", 2},
+        {"terrain mask skips the train from above",
+         {0, 10, 20},
+         {0, -1, 0},
+         kInfinity,
+         LayerMask::GetMask({"Zel-Terrain"}),
+         QueryTriggers::useGlobal,
+         "Ground",
+         10},
+        {"the train's roof from above",
+         {0, 10, 20},
+         {0, -1, 0},
+         kInfinity,
+         all,
+         QueryTriggers::useGlobal,
+         "Train",
+         6},
+        {"starting inside the train: the ground below",
+         {0, 2, 20},
+         {0, -1, 0},
+         kInfinity,
+         all,
+         QueryTriggers::useGlobal,
+         "Ground",
+         2},
         {"empty mask", {0, 3, 0}, {0, -1, 0}, kInfinity, LayerMask::None(), QueryTriggers::useGlobal, "", 0},
         {"pointing away", {0, 3, 0}, {0, 1, 0}, kInfinity, all, QueryTriggers::useGlobal, "", 0},
         {"zero direction", {0, 3, 0}, {0, 0, 0}, kInfinity, all, QueryTriggers::useGlobal, "", 0},
@@ -71,7 +128,7 @@ TEST_F(PhysicsQueries, RayReportsTheFirstHitWithinItsLengthAndMask) {
         EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
         EXPECT_NEAR(Vec3::Distance(hit.point, c.origin + c.dir.Normalized() * c.distance), 0.0f, 1e-4f);
         EXPECT_EQ(hit.layer, hit.gameObject->layer());
-        EXPECT_NEAR(Vec3::Dot(hit.normal, c.dir.Normalized()), -1.0f, 1e-4f);  // faces hit square on
+        EXPECT_NEAR(Vec3::Dot(hit.normal, c.dir.Normalized()), -1.0f, 1e-4f); // faces hit square on
     }
 }
 
@@ -88,17 +145,17 @@ TEST_F(PhysicsQueries, RaysMeetRoundShapesOnTheirSurface) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit));
     EXPECT_EQ(Name(hit), "Ball");
     EXPECT_NEAR(hit.distance, 4, 1e-4f);
-    ASSERT_TRUE(Physics::Raycast({10, 10, 0}, {0, -1, 0}, hit));  // onto the top cap
+    ASSERT_TRUE(Physics::Raycast({10, 10, 0}, {0, -1, 0}, hit)); // onto the top cap
     EXPECT_EQ(Name(hit), "Pole");
     EXPECT_NEAR(hit.distance, 8, 1e-4f);
-    ASSERT_TRUE(Physics::Raycast({5, 1, 0}, {1, 0, 0}, hit));  // into the side
+    ASSERT_TRUE(Physics::Raycast({5, 1, 0}, {1, 0, 0}, hit)); // into the side
     EXPECT_NEAR(hit.point.x, 9.5f, 1e-4f);
     EXPECT_NEAR(hit.normal.x, -1, 1e-4f);
 }
 
 TEST_F(PhysicsQueries, OverlapSphereFindsEveryColliderWithinTheRadius) {
     Box("Near", {3, 0, 0}, {1, 1, 1}, "Zel-Barrier");
-    Box("Touching", {0, 0, 5.5f}, {1, 1, 1}, "Zel-Barrier");  // its face is exactly 5 away
+    Box("Touching", {0, 0, 5.5f}, {1, 1, 1}, "Zel-Barrier"); // its face is exactly 5 away
     Box("Far", {0, 0, 8}, {1, 1, 1}, "Zel-Barrier");
     Box("Ground", {0, -1, 0}, {10, 1, 10}, "Zel-Terrain");
     Box("Coin", {1, 0, 0}, {1, 1, 1}, "Default", true);
@@ -133,7 +190,8 @@ TEST_F(PhysicsQueries, QueriesAgreeWithABruteForceSearchOverAMovingTrack) {
         segments.push_back(seg);
         for (int k = 0; k < 20; ++k) {
             GameObject* obstacle = engine->CreateObject("Obstacle", &seg->transform());
-            obstacle->transform().SetLocalPosition({rng.Range(-6.0f, 6.0f), rng.Range(0.0f, 4.0f), rng.Range(-20.0f, 20.0f)});
+            obstacle->transform().SetLocalPosition(
+                {rng.Range(-6.0f, 6.0f), rng.Range(0.0f, 4.0f), rng.Range(-20.0f, 20.0f)});
             obstacle->transform().SetLocalEulerAngles({0, rng.Range(0.0f, 90.0f), 0});
             GameObject* part = engine->CreateObject("Part", &obstacle->transform());
             part->transform().SetLocalScale({rng.Range(0.5f, 2.0f), 1, rng.Range(0.5f, 2.0f)});
@@ -157,13 +215,22 @@ TEST_F(PhysicsQueries, QueriesAgreeWithABruteForceSearchOverAMovingTrack) {
         GameObject* seg = segments[static_cast<size_t>(rng.Range(0, 12))];
         Transform* child = seg->transform().GetChild(rng.Range(0, seg->transform().childCount()));
         switch (frame % 5) {
-            case 3: child->SetParent(&segments[static_cast<size_t>(rng.Range(0, 12))]->transform()); break;
-            case 0: child->SetLocalPosition(child->localPosition() + Vec3{0, 0, -3}); break;
-            case 1: child->gameObject()->SetActive(!child->gameObject()->activeSelf()); break;
-            case 2:
-                if (auto* b = child->gameObject()->GetComponentInChildren<BoxCollider>()) b->size = b->size * 1.5f;
-                break;
-            default: child->SetLocalScale(Vec3::Scale(child->localScale(), {1.6f, 1, 1})); break;
+        case 3:
+            child->SetParent(&segments[static_cast<size_t>(rng.Range(0, 12))]->transform());
+            break;
+        case 0:
+            child->SetLocalPosition(child->localPosition() + Vec3{0, 0, -3});
+            break;
+        case 1:
+            child->gameObject()->SetActive(!child->gameObject()->activeSelf());
+            break;
+        case 2:
+            if (auto* b = child->gameObject()->GetComponentInChildren<BoxCollider>())
+                b->size = b->size * 1.5f;
+            break;
+        default:
+            child->SetLocalScale(Vec3::Scale(child->localScale(), {1.6f, 1, 1}));
+            break;
         }
         driver.Step();
         for (int q = 0; q < 12; ++q) {
@@ -176,7 +243,8 @@ TEST_F(PhysicsQueries, QueriesAgreeWithABruteForceSearchOverAMovingTrack) {
             Collider* expected = nullptr;
             for (Collider* c : all) {
                 RaycastHit h;
-                if (c->isActiveAndEnabled() && c->Raycast(o, d, best, h) && (!expected || h.distance < best)) {
+                if (c->isActiveAndEnabled() && c->Raycast(o, d, best, h) &&
+                    (!expected || h.distance < best)) {
                     best = h.distance;
                     expected = c;
                 }
@@ -191,13 +259,14 @@ TEST_F(PhysicsQueries, QueriesAgreeWithABruteForceSearchOverAMovingTrack) {
             Physics::OverlapSphere(o, radius, found);
             size_t expectedCount = 0;
             for (Collider* c : all)
-                if (c->isActiveAndEnabled() && Vec3::Distance(c->ClosestPoint(o), o) <= radius) ++expectedCount;
+                if (c->isActiveAndEnabled() && Vec3::Distance(c->ClosestPoint(o), o) <= radius)
+                    ++expectedCount;
             ASSERT_EQ(found.size(), expectedCount) << "frame " << frame << " query " << q;
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -223,7 +292,7 @@ TEST_F(PhysicsQueries, AColliderShownOrMovedInTheSameFrameIsFoundWhenTheWorldIsT
     EXPECT_NEAR(hit.distance, 79.5f, 1e-3f);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -234,13 +303,13 @@ TEST_F(PhysicsQueries, RoundShapesUnderAStretchedParentAreFoundAtTheirNewSize) {
     driver.Step(2);
     std::vector<Collider*> out;
     EXPECT_EQ(Physics::OverlapSphere({0, 3.5f, 0}, 0.1f, out), 0);
-    parent->transform().SetLocalScale({4, 1, 1});  // the sphere takes the largest scale: radius 4
+    parent->transform().SetLocalScale({4, 1, 1}); // the sphere takes the largest scale: radius 4
     driver.Step(2);
     EXPECT_EQ(Physics::OverlapSphere({0, 3.5f, 0}, 0.1f, out), 1);
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -250,7 +319,7 @@ TEST_F(PhysicsQueries, AColliderHandedToAnotherParentIsFoundUnderItsNewParent) {
     BoxCollider* item = MakeBox("Item", {0, 0, 0}, {1, 1, 1}, &a->transform());
     MakeBox("Far", {0, 0, 130}, {1, 1, 1}, &b->transform());
     driver.Step(2);
-    item->transform().SetParent(&b->transform(), false);  // same local place, now at z 100
+    item->transform().SetParent(&b->transform(), false); // same local place, now at z 100
     driver.Step(2);
     std::vector<Collider*> out;
     ASSERT_EQ(Physics::OverlapSphere({0, 0, 100}, 1, out), 1);
@@ -258,7 +327,7 @@ TEST_F(PhysicsQueries, AColliderHandedToAnotherParentIsFoundUnderItsNewParent) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, out), 0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -268,14 +337,14 @@ TEST_F(PhysicsQueries, AColliderShownWhileAnotherIsAddedIsFound) {
     BoxCollider* item = MakeBox("Item", {0, 0, 30}, {1, 1, 1}, &a->transform());
     item->gameObject()->SetActive(false);
     driver.Step(2);
-    MakeBox("New", {50, 0, 0}, {1, 1, 1});  // the next query rebuilds the broad phase
+    MakeBox("New", {50, 0, 0}, {1, 1, 1}); // the next query rebuilds the broad phase
     item->gameObject()->SetActive(true);
     std::vector<Collider*> out;
     ASSERT_EQ(Physics::OverlapSphere({0, 0, 30}, 1, out), 1);
     EXPECT_EQ(out[0], item);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -310,4 +379,4 @@ TEST_F(PhysicsQueries, ObjectsMadeWhereDestroyedOnesLivedAreFound) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -28,15 +28,15 @@ public:
 class ContactLog : public engine::Behaviour<ContactLog> {
 public:
     struct Entry {
-        std::string kind;   // "enter", "exit", "trigger-enter", "trigger-exit"
-        std::string other;  // the other object's name
+        std::string kind;  // "enter", "exit", "trigger-enter", "trigger-exit"
+        std::string other; // the other object's name
         engine::Vec3 point, normal;
-        engine::Vec3 local;  // the point in `frame`'s local space, when the callback ran
+        engine::Vec3 local; // the point in `frame`'s local space, when the callback ran
         int contactCount = 0;
         int64_t step = 0;
     };
     std::vector<Entry> entries;
-    engine::Ref<engine::GameObject> frame;  // where `local` is measured (the collider child)
+    engine::Ref<engine::GameObject> frame; // where `local` is measured (the collider child)
     void OnCollisionEnter(const engine::Collision& c) override { Add("enter", c); }
     void OnCollisionExit(const engine::Collision& c) override { Add("exit", c); }
     void OnTriggerEnter(engine::Collider& other) override { AddTrigger("trigger-enter", other); }
@@ -63,7 +63,8 @@ private:
         entries.push_back(e);
     }
     void AddTrigger(const char* kind, engine::Collider& other) {
-        entries.push_back({kind, other.gameObject()->name(), {}, {}, {}, 0, engine::GetTime().fixedStepCount});
+        entries.push_back(
+            {kind, other.gameObject()->name(), {}, {}, {}, 0, engine::GetTime().fixedStepCount});
     }
 };
 
@@ -81,7 +82,7 @@ protected:
 
     struct Runner {
         engine::GameObject* root;
-        engine::GameObject* colliderObject;  // the collider child, 0.5 above the feet
+        engine::GameObject* colliderObject; // the collider child, 0.5 above the feet
         engine::Rigidbody* body;
         ContactLog* log;
     };
@@ -106,7 +107,7 @@ protected:
         }
         r.body = r.root->AddComponent<engine::Rigidbody>();
         r.body->useGravity = gravity;
-        r.body->sleepDelay = 0;  // the runner is woken every frame in the game anyway
+        r.body->sleepDelay = 0; // the runner is woken every frame in the game anyway
         r.log = r.root->AddComponent<ContactLog>();
         r.log->frame = r.colliderObject;
         return r;
@@ -132,4 +133,4 @@ protected:
     }
 };
 
-}  // namespace physics_test
+} // namespace physics_test

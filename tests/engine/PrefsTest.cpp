@@ -48,11 +48,15 @@ TEST(PrefsTest, EntriesRoundTripThroughTheFile) {
 TEST(PrefsTest, DamagedFilesAreSetAsideAndTheGameStartsFromDefaults) {
     std::string good = Prefs::Serialise({{"SaveCoin", std::string("120")}, {"n", 3}});
     const std::vector<std::string> damaged = {
-        "",                                      // empty file
-        good.substr(0, good.size() / 2),         // torn write
-        good.substr(0, good.size() - 3) + "00\n",  // wrong checksum
+        "",                                       // empty file
+        good.substr(0, good.size() / 2),          // torn write
+        good.substr(0, good.size() - 3) + "00\n", // wrong checksum
         "garbage\n",
-        [&] { std::string s = good; s[good.find("120")] = '9'; return s; }(),  // flipped byte
+        [&] {
+            std::string s = good;
+            s[good.find("120")] = '9';
+            return s;
+        }(), // flipped byte
     };
     for (const std::string& bytes : damaged) {
         testing_support::TempDir dir;
@@ -104,10 +108,11 @@ TEST(PrefsTest, KillingTheProcessMidFlushNeverTearsTheStore) {
 
         Prefs p(file);
         ASSERT_FALSE(p.openedCorrupt()) << "round " << round;
-        if (!p.HasKey("counter")) continue;  // killed before the first flush ever finished
+        if (!p.HasKey("counter")) continue; // killed before the first flush ever finished
         long n = std::atol(p.GetString("counter").c_str());
         std::string pad = p.GetString("pad");
-        EXPECT_EQ(pad, std::string(20000 + n % 5000, static_cast<char>('a' + n % 26))) << "one consistent state";
+        EXPECT_EQ(pad, std::string(20000 + n % 5000, static_cast<char>('a' + n % 26)))
+            << "one consistent state";
         EXPECT_GE(n, lastSeen) << "never goes back to an older store";
         lastSeen = n;
     }
@@ -128,10 +133,14 @@ TEST(DeviceTest, LocalesMapToSystemLanguages) {
         const char* locale;
         SystemLanguage language;
     };
-    const Case cases[] = {{"ja_JP.UTF-8", SystemLanguage::Japanese}, {"en_US", SystemLanguage::English},
-                          {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional}, {"zh_CN", SystemLanguage::ChineseSimplified},
-                          {"pt_BR", SystemLanguage::Portuguese}, {"nb_NO", SystemLanguage::Norwegian},
-                          {"xx", SystemLanguage::Unknown}, {"", SystemLanguage::Unknown}};
+    const Case cases[] = {{"ja_JP.UTF-8", SystemLanguage::Japanese},
+                          {"en_US", SystemLanguage::English},
+                          {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+                          {"zh_CN", SystemLanguage::ChineseSimplified},
+                          {"pt_BR", SystemLanguage::Portuguese},
+                          {"nb_NO", SystemLanguage::Norwegian},
+                          {"xx", SystemLanguage::Unknown},
+                          {"", SystemLanguage::Unknown}};
     for (const Case& c : cases) EXPECT_EQ(SystemLanguageFromLocale(c.locale), c.language) << c.locale;
     testing_support::TempDir dir;
     Device d(dir.path());
@@ -142,9 +151,10 @@ TEST(DeviceTest, LocalesMapToSystemLanguages) {
 }
 
 TEST(DeviceTest, CalendarSecondsRoundTrip) {
-    for (DateTime t : {DateTime{1970, 1, 1, 0, 0, 0}, DateTime{2024, 2, 29, 23, 59, 59}, DateTime{2000, 3, 1, 12, 0, 0}})
+    for (DateTime t :
+         {DateTime{1970, 1, 1, 0, 0, 0}, DateTime{2024, 2, 29, 23, 59, 59}, DateTime{2000, 3, 1, 12, 0, 0}})
         EXPECT_EQ(DateTime::FromSeconds(t.ToSeconds()), t);
     EXPECT_EQ(DateTime::FromSeconds(DateTime{2024, 2, 28, 12, 0, 0}.ToSeconds() + 86400).day, 29);
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,8 @@ protected:
     }
     static FontRef Title(std::string_view code) { return library->TitleFont(library->FindLanguage(code)); }
 
-    TextLayout Shape(std::string_view text, const Font* font, Vec2 box = {}, TextAnchor align = TextAnchor::upperLeft) {
+    TextLayout Shape(std::string_view text, const Font* font, Vec2 box = {},
+                     TextAnchor align = TextAnchor::upperLeft) {
         TextSettings s;
         s.font = font;
         s.pixelSize = 32;
@@ -86,7 +87,7 @@ TEST_F(TextShaping, EveryCharacterOfEachLanguagesSampleHasAGlyphInBothItsFonts) 
 
 TEST_F(TextShaping, ArabicLettersJoinAndRunRightToLeft) {
     const Font* arabic = Title("SA").get();
-    const std::string word = "عربى";  // the language's own name: four letters that all change shape
+    const std::string word = "عربى"; // the language's own name: four letters that all change shape
     TextLayout layout = Shape(word, arabic);
     ASSERT_EQ(layout.text.chars.size(), 4u);
     ASSERT_EQ(layout.missingGlyphs, 0);
@@ -119,13 +120,14 @@ TEST_F(TextShaping, NumbersAndLatinInsideArabicKeepTheirOwnOrder) {
     // letter sits at the right end.
     EXPECT_LT(at('L'), at('1'));
     EXPECT_GT(GlyphOf(layout, 0)->position.x, at('0'));
-    EXPECT_NE(GlyphOf(layout, static_cast<uint32_t>(chars.find('L')))->font, arabic) << "Latin comes from the fallback";
+    EXPECT_NE(GlyphOf(layout, static_cast<uint32_t>(chars.find('L')))->font, arabic)
+        << "Latin comes from the fallback";
 }
 
 struct TagCase {
     const char* input;
-    const char* visible;  // the text as shown
-    const char* colours;  // per visible character: '.' own colour, else the first letter of the tag colour
+    const char* visible; // the text as shown
+    const char* colours; // per visible character: '.' own colour, else the first letter of the tag colour
 };
 
 TEST_F(TextShaping, ColourTagsColourTheRightCharacters) {
@@ -210,14 +212,16 @@ TEST_F(TextShaping, WrapsAtSpacesInsideTheBox) {
 
 TEST_F(TextShaping, ChineseAndJapaneseWrapWithoutSpacesButNotBeforeClosingPunctuation) {
     for (const char* code : {"CN", "JP"}) {
-        const std::string text = code == std::string("CN") ? "点击屏幕开始游戏！收集金币，躲避火车。"
-                                                            : "タップしてプレイ！コインを集めて電車をよけよう。";
+        const std::string text = code == std::string("CN")
+                                     ? "点击屏幕开始游戏！收集金币，躲避火车。"
+                                     : "タップしてプレイ！コインを集めて電車をよけよう。";
         TextLayout layout = Shape(text, Title(code).get(), {100, 1000});
         ASSERT_GT(layout.lines.size(), 3u) << code;
         for (const TextLine& line : layout.lines) {
             EXPECT_LE(line.width, 100.0f) << code;
             const char32_t first = layout.text.chars[line.firstChar];
-            EXPECT_TRUE(first != U'。' && first != U'，' && first != U'！') << code << " line starts with punctuation";
+            EXPECT_TRUE(first != U'。' && first != U'，' && first != U'！')
+                << code << " line starts with punctuation";
         }
         EXPECT_EQ(layout.missingGlyphs, 0);
     }
@@ -228,8 +232,8 @@ TEST_F(TextShaping, AlignsLinesInTheBox) {
     const Vec2 box{400, 200};
     struct Case {
         TextAnchor anchor;
-        float column;  // 0 left, 0.5 centre, 1 right
-        int row;       // 0 top, 1 middle, 2 bottom
+        float column; // 0 left, 0.5 centre, 1 right
+        int row;      // 0 top, 1 middle, 2 bottom
     };
     for (Case c : {Case{TextAnchor::upperLeft, 0, 0}, Case{TextAnchor::middleCenter, 0.5f, 1},
                    Case{TextAnchor::lowerRight, 1, 2}, Case{TextAnchor::upperCenter, 0.5f, 0}}) {
@@ -237,8 +241,9 @@ TEST_F(TextShaping, AlignsLinesInTheBox) {
         ASSERT_EQ(layout.lines.size(), 1u);
         const TextLine& line = layout.lines[0];
         EXPECT_NEAR(line.x, (box.x - line.width) * c.column, 1.0f);
-        const float top = line.baseline + layout.metrics.ascender, bottom = line.baseline + layout.metrics.descender;
-        const float expectedMiddle = c.row == 0 ? box.y - (top - bottom) * 0.5f
+        const float top = line.baseline + layout.metrics.ascender,
+                    bottom = line.baseline + layout.metrics.descender;
+        const float expectedMiddle = c.row == 0   ? box.y - (top - bottom) * 0.5f
                                      : c.row == 1 ? box.y * 0.5f
                                                   : (top - bottom) * 0.5f;
         EXPECT_NEAR((top + bottom) * 0.5f, expectedMiddle, 1.0f);
@@ -256,7 +261,7 @@ TEST_F(TextShaping, MissingCharactersAreCountedAndDrawNothing) {
 TEST_F(TextShaping, BadInputHasADefinedResult) {
     const Font* font = Title("EN").get();
     TextLayout layout = Shape(std::string("a\xff\xc3(b\xe2\x82", 8), font);
-    EXPECT_EQ(layout.text.chars.size(), 7u);  // each bad byte becomes one replacement character
+    EXPECT_EQ(layout.text.chars.size(), 7u); // each bad byte becomes one replacement character
     EXPECT_TRUE(Shape("", font).lines.empty());
     TextLayout noFont = Shape("abc", nullptr);
     EXPECT_TRUE(noFont.glyphs.empty());
@@ -273,9 +278,10 @@ TEST_F(TextShaping, BadInputHasADefinedResult) {
 
 TEST_F(TextShaping, AnyBytesInAnyBoxGiveAConsistentLayout) {
     // Pieces that stress the shaper: tags, bidi controls, marks, both scripts, line feeds, bad bytes.
-    const std::string pieces[] = {"<color=red>", "</color>", "<color=#00ff00>", "<", ">", "\n", " ", "a", "Lane",
-                                  "عربى", "150", "\u200f", "\u202e", "\u0301", "日本語", "。", "한국어", "\xff",
-                                  "\xe2\x82", "\t", "Tiếng", "-", "(", ")"};
+    const std::string pieces[] = {
+        "<color=red>", "</color>", "<color=#00ff00>", "<",      ">",      "\n",     " ",  "a",      "Lane",
+        "عربى",        "150",      "\u200f",          "\u202e", "\u0301", "日本語", "。", "한국어", "\xff",
+        "\xe2\x82",    "\t",       "Tiếng",           "-",      "(",      ")"};
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     const Font* fonts[] = {Title("EN").get(), Title("SA").get(), Title("JP").get()};
@@ -330,7 +336,8 @@ TEST_F(TextShaping, TheGlyphAtlasReusesGlyphsAndStartsOverWhenFull) {
 
     // Two 128-pixel pages hold a few dozen 40-pixel glyphs; many more make it start over.
     const uint32_t generation = atlas.generation();
-    std::u32string many = U"点击屏幕开始游戏收集金币躲避火车稍等片刻竞争对手需要重置获得立即你将会拥有购买后钥匙设置商店排行榜角色任务挑战";
+    std::u32string many = U"点击屏幕开始游戏收集金币躲避火车稍等片刻竞争对手需要重置获得立即你将会拥有购买后"
+                          U"钥匙设置商店排行榜角色任务挑战";
     for (char32_t c : many) {
         const AtlasGlyph& g = atlas.Get(font, font.GlyphIndex(c), 40);
         ASSERT_TRUE(g.texture) << "every glyph finds room, on a fresh start if need be";
@@ -342,4 +349,4 @@ TEST_F(TextShaping, TheGlyphAtlasReusesGlyphsAndStartsOverWhenFull) {
     EXPECT_LE(atlas.pages().size(), 2u);
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@ namespace {
 
 class Clock : public Behaviour<Clock> {
 public:
-    std::vector<float> ticks;  // game time of each call
+    std::vector<float> ticks; // game time of each call
     int fixedSteps = 0;
     bool cancelSelf = false;
     void FixedUpdate() override { ++fixedSteps; }
@@ -48,7 +48,7 @@ TEST_F(TimeTest, InvokeRunsOnceAfterItsDelay) {
 TEST_F(TimeTest, RepeatingCallsCancelByNameOrAll) {
     clock->InvokeRepeating("Tick", 0.1f, 0.25f);
     clock->Invoke("Other", 5.0f);
-    driver.RunSeconds(0.62f);  // calls at 0.1, 0.35, 0.6
+    driver.RunSeconds(0.62f); // calls at 0.1, 0.35, 0.6
     EXPECT_EQ(clock->ticks.size(), 3u);
     clock->CancelInvoke("Tick");
     EXPECT_FALSE(clock->IsInvoking("Tick"));
@@ -128,7 +128,7 @@ TEST_F(TimeTest, RoutinesWaitInEveryWayAndAwaitChildren) {
     driver.RunSeconds(1.0f);
     EXPECT_EQ(log.steps.back(), "after-child");
     flag = true;
-    GetTime().timeScale = 0;  // real-time waits go on
+    GetTime().timeScale = 0; // real-time waits go on
     driver.Step(1);
     EXPECT_EQ(log.steps.back(), "after-condition");
     driver.RunSeconds(0.25f);
@@ -150,7 +150,7 @@ TEST_F(TimeTest, RoutinesEndWhenTheirObjectIsHidden) {
     RoutineLog log;
     bool flag = false;
     clock->StartRoutine(Walker(&log, &flag));
-    driver.RunSeconds(0.5f);  // now inside the child routine
+    driver.RunSeconds(0.5f); // now inside the child routine
     clock->gameObject()->SetActive(false);
     driver.Step(2);
     clock->gameObject()->SetActive(true);
@@ -191,4 +191,4 @@ TEST(RandomTest, SeedRepeatsAndRangesKeepTheirBounds) {
     EXPECT_FLOAT_EQ(r.Range(3.0f, 3.0f), 3.0f);
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,8 @@ protected:
     static float Area(const DrawList2D& list) {
         float area = 0;
         for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
-            const Vec2 a = list.vertices[list.indices[i]].position, b = list.vertices[list.indices[i + 1]].position,
+            const Vec2 a = list.vertices[list.indices[i]].position,
+                       b = list.vertices[list.indices[i + 1]].position,
                        c = list.vertices[list.indices[i + 2]].position;
             area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
         }
@@ -38,7 +39,8 @@ protected:
         Vec2 sum;
         float total = 0;
         for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
-            const Vec2 a = list.vertices[list.indices[i]].position, b = list.vertices[list.indices[i + 1]].position,
+            const Vec2 a = list.vertices[list.indices[i]].position,
+                       b = list.vertices[list.indices[i + 1]].position,
                        c = list.vertices[list.indices[i + 2]].position;
             const float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
             sum += (a + b + c) * (area / 3.0f);
@@ -58,17 +60,18 @@ TEST_F(UiDraw, FilledImagesCoverTheirFillAmount) {
         int origin;
         bool clockwise;
         float amount;
-        float area;      // fraction of the square (radial fills sweep an angle, which is the same
-                         // fraction of the area when the sweep ends on a diagonal or an axis)
-        Vec2 centroid;   // from the image centre, in pixels (rough side of the fill)
+        float area;    // fraction of the square (radial fills sweep an angle, which is the same
+                       // fraction of the area when the sweep ends on a diagonal or an axis)
+        Vec2 centroid; // from the image centre, in pixels (rough side of the fill)
     };
     const Case cases[] = {
         {FillMethod::horizontal, kOriginLeft, true, 0.25f, 0.25f, {-75, 0}},
         {FillMethod::horizontal, kOriginRight, true, 0.5f, 0.5f, {50, 0}},
         {FillMethod::vertical, kOriginTop, true, 0.1f, 0.1f, {0, 90}},
-        {FillMethod::radial360, kRadialBottom, true, 0.5f, 0.5f, {-50, 0}},   // bottom, clockwise: the left half
+        {FillMethod::radial360, kRadialBottom, true, 0.5f, 0.5f, {-50, 0}}, // bottom, clockwise: the left
+                                                                            // half
         {FillMethod::radial360, kRadialBottom, false, 0.5f, 0.5f, {50, 0}},
-        {FillMethod::radial360, kRadialTop, true, 0.25f, 0.25f, {50, 50}},   // top, clockwise: the upper right
+        {FillMethod::radial360, kRadialTop, true, 0.25f, 0.25f, {50, 50}}, // top, clockwise: the upper right
         {FillMethod::radial360, kRadialRight, true, 0.125f, 0.125f, {67, -33}},
         {FillMethod::radial360, kRadialLeft, true, 0.875f, 0.875f, {}},
         {FillMethod::radial360, kRadialBottom, true, 1.0f, 1.0f, {}},
@@ -107,7 +110,7 @@ TEST_F(UiDraw, SlicedImagesKeepTheirCornersAtAnySize) {
 
     panel->fillCenter = false;
     RectTransform* rt = panel->gameObject()->GetComponent<RectTransform>();
-    rt->sizeDelta = {30, 30};  // smaller than both borders: they shrink to meet
+    rt->sizeDelta = {30, 30}; // smaller than both borders: they shrink to meet
     const DrawList2D& small = Draw();
     EXPECT_EQ(small.indices.size(), 8u * 6u);
     EXPECT_NEAR(small.vertices[1].position.x - small.vertices[0].position.x, 15, 0.01f);
@@ -131,7 +134,7 @@ TEST_F(UiDraw, TextsDrawTheirGlyphsFromTheAtlasInTheirTagColours) {
     const uint32_t lime = DrawList2D::PackColor(Color::Hex(0x00ff00));
     const uint32_t white = DrawList2D::PackColor(Color::White());
     for (size_t q = 0; q < 11; ++q) {
-        const bool digit = q >= 3 && q < 6;  // G e t 3 0 0 c o i n s
+        const bool digit = q >= 3 && q < 6; // G e t 3 0 0 c o i n s
         EXPECT_EQ(list.vertices[q * 4].color, digit ? lime : white) << "glyph " << q;
     }
     // The glyphs really are in the atlas page: some coverage under the first glyph's quad.
@@ -139,8 +142,10 @@ TEST_F(UiDraw, TextsDrawTheirGlyphsFromTheAtlasInTheirTagColours) {
     const Vertex2D& v0 = list.vertices[0];
     const Vertex2D& v2 = list.vertices[2];
     int covered = 0;
-    for (int y = static_cast<int>(v0.uv.y * page.height()); y < static_cast<int>(v2.uv.y * page.height()); ++y)
-        for (int x = static_cast<int>(v0.uv.x * page.width()); x < static_cast<int>(v2.uv.x * page.width()); ++x)
+    for (int y = static_cast<int>(v0.uv.y * page.height()); y < static_cast<int>(v2.uv.y * page.height());
+         ++y)
+        for (int x = static_cast<int>(v0.uv.x * page.width()); x < static_cast<int>(v2.uv.x * page.width());
+             ++x)
             covered += page.pixels()[static_cast<size_t>(y) * page.width() + x] > 128;
     EXPECT_GT(covered, 20);
 
@@ -185,7 +190,7 @@ TEST_F(UiDraw, ElementsShareDrawCommandsOnlyWhereTheOrderCannotShow) {
     }
     EXPECT_EQ(Draw().commands.size(), 2u);
     // A badge over a label must come after it: it cannot join the icons drawn before.
-    Panel("Badge", {60, 60}, {-80, 200})->sprite = sprite;  // over the label's first letters
+    Panel("Badge", {60, 60}, {-80, 200})->sprite = sprite; // over the label's first letters
     const DrawList2D& list = Draw();
     ASSERT_EQ(list.commands.size(), 3u);
     EXPECT_EQ(list.commands[0].texture, texture.get());
@@ -200,7 +205,8 @@ public:
     size_t seen = 0;
     void ModifyMesh(Vertex2D* vertices, size_t count) override {
         seen = count;
-        for (size_t i = 0; i < count; ++i) vertices[i].color = (vertices[i].color & 0x00ffffffu) | 0x80000000u;
+        for (size_t i = 0; i < count; ++i)
+            vertices[i].color = (vertices[i].color & 0x00ffffffu) | 0x80000000u;
     }
 };
 
@@ -225,4 +231,4 @@ TEST_F(UiDraw, GroupsFadeHiddenElementsDrawNothingAndEffectsSeeTheirGraphicsVert
     EXPECT_TRUE(Draw().vertices.empty());
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,8 @@ protected:
         rt->Place({0.5f, 0.5f}, size, position);
         return rt;
     }
-    engine::Image* Panel(const char* name, engine::Vec2 size, engine::Vec2 position = {}, engine::GameObject* parent = nullptr) {
+    engine::Image* Panel(const char* name, engine::Vec2 size, engine::Vec2 position = {},
+                         engine::GameObject* parent = nullptr) {
         return Element(name, size, position, parent)->gameObject()->AddComponent<engine::Image>();
     }
     /// Screen point of a canvas point given from the canvas centre (the default screen has
@@ -38,4 +39,4 @@ protected:
     engine::Canvas* canvas = nullptr;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

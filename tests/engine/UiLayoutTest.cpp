@@ -35,7 +35,13 @@ TEST_F(UiLayout, AnchorsPivotsAndSizesPlaceTheRectangle) {
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {260, 590, 200, 100}},
         {"offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {10, -20}, {270, 570, 200, 100}},
-        {"top right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -10}, {610, 1220, 100, 50}},
+        {"top right corner, pivot there",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {100, 50},
+         {-10, -10},
+         {610, 1220, 100, 50}},
         {"bottom left, pivot centre", {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 50}, {50, 25}, {0, 0, 100, 50}},
         {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -100}, {0, 0}, {20, 50, 680, 1180}},
         {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, 0}, {0, 1160, 720, 120}},
@@ -81,12 +87,12 @@ TEST_F(UiLayout, TheCanvasFitsItsReferenceResolutionInPortraitAndLandscape) {
 
 TEST_F(UiLayout, TheTransformMirrorsThePivotAndCodeMovingItMovesTheElement) {
     RectTransform* rt = Element("Item", {100, 100}, {30, 40});
-    rt->anchorMin = rt->anchorMax = {0, 0};  // anchored to the canvas's lower left corner
+    rt->anchorMin = rt->anchorMax = {0, 0}; // anchored to the canvas's lower left corner
     ui.Layout({720, 1280});
     // The canvas's pivot (its centre) is the parent's origin.
     EXPECT_EQ(rt->transform().localPosition(), (Vec3{-360 + 30, -640 + 40, 0}));
 
-    rt->transform().SetLocalPosition({0, 0, 5});  // the game places a copy at a local position
+    rt->transform().SetLocalPosition({0, 0, 5}); // the game places a copy at a local position
     ui.Layout({720, 1280});
     EXPECT_EQ(rt->anchoredPosition(), (Vec2{360, 640}));
     EXPECT_NEAR(rt->screenCenter().x, 360, 0.01f);
@@ -99,7 +105,8 @@ TEST_F(UiLayout, TheTransformMirrorsThePivotAndCodeMovingItMovesTheElement) {
     EXPECT_NEAR(rt->screenCenter().x, 50, 0.01f);
 
     // A copy made at a position keeps that position.
-    GameObject* copy = engine->Instantiate(*rt->gameObject(), {-100, 200, 0}, Quat::Identity(), &canvasObject->transform());
+    GameObject* copy =
+        engine->Instantiate(*rt->gameObject(), {-100, 200, 0}, Quat::Identity(), &canvasObject->transform());
     ui.Layout({720, 1280});
     EXPECT_NEAR(copy->GetComponent<RectTransform>()->screenCenter().x, 260, 0.01f);
     EXPECT_NEAR(copy->GetComponent<RectTransform>()->screenCenter().y, 840, 0.01f);
@@ -137,7 +144,7 @@ TEST_F(UiLayout, ColumnsAndRowsStackTheirActiveChildren) {
     ui.Layout({720, 1280});
 
     EXPECT_FLOAT_EQ(list->size().y, 20 + 60 + 5 + 70 + 5 + 80 + 30);
-    const float top = 640 + 0;  // the list's top edge sits at its pivot, the canvas centre
+    const float top = 640 + 0; // the list's top edge sits at its pivot, the canvas centre
     float y = top - 20;
     for (RectTransform* row : rows) {
         const Rect r = ScreenRect(*row);
@@ -161,4 +168,4 @@ TEST_F(UiLayout, ColumnsAndRowsStackTheirActiveChildren) {
     EXPECT_NEAR(rb.y + rb.height * 0.5f, 240, 0.01f);
 }
 
-}  // namespace
+} // namespace

@@ -43,7 +43,7 @@ protected:
 TEST_F(UiPointer, TouchesReachTheTopmostElementThatCatchesThem) {
     Panel("Backdrop", {720, 1280});
     Button* a = MakeButton("A", {200, 100}, {0, 0});
-    Button* b = MakeButton("B", {200, 100}, {100, 0});  // later sibling: drawn over A's right half
+    Button* b = MakeButton("B", {200, 100}, {100, 0}); // later sibling: drawn over A's right half
     Image* badge = Panel("Badge", {40, 40}, {-80, 0}, a->gameObject());
     ui.Layout({720, 1280});
 
@@ -51,7 +51,10 @@ TEST_F(UiPointer, TouchesReachTheTopmostElementThatCatchesThem) {
         Vec2 point;
         const char* expected;
     };
-    const Case cases[] = {{At(-90, 0), "Badge"}, {At(-40, 0), "A"}, {At(50, 0), "B"}, {At(180, 0), "B"},
+    const Case cases[] = {{At(-90, 0), "Badge"},
+                          {At(-40, 0), "A"},
+                          {At(50, 0), "B"},
+                          {At(180, 0), "B"},
                           {At(0, 300), "Backdrop"}};
     for (const Case& c : cases) {
         GameObject* hit = ui.Raycast(c.point);
@@ -173,10 +176,10 @@ TEST_F(UiPointer, ASliderMapsThePointerAlongItsTrackToItsValue) {
     std::vector<float> seen;
     slider->onValueChanged.AddListener([&seen](float v) { seen.push_back(v); });
 
-    driver.PointerDown(At(-100, 0));  // a quarter along the 400-wide track
+    driver.PointerDown(At(-100, 0)); // a quarter along the 400-wide track
     driver.Step();
     EXPECT_NEAR(slider->value(), 25.0f, 0.01f);
-    driver.PointerMove(At(100, 30));  // off the track vertically still slides
+    driver.PointerMove(At(100, 30)); // off the track vertically still slides
     driver.Step();
     EXPECT_NEAR(slider->value(), 75.0f, 0.01f);
     driver.PointerMove(At(900, 0));
@@ -190,7 +193,7 @@ TEST_F(UiPointer, ASliderMapsThePointerAlongItsTrackToItsValue) {
 
     slider->wholeNumbers = true;
     slider->direction = SliderDirection::rightToLeft;
-    driver.Tap(At(-123, 0));  // 77 of 400 from the left: 80.75% from the right
+    driver.Tap(At(-123, 0)); // 77 of 400 from the left: 80.75% from the right
     EXPECT_EQ(slider->value(), 81.0f);
     EXPECT_NEAR(fill->anchorMin.x, 0.19f, 1e-3f);
 
@@ -273,7 +276,7 @@ TEST_F(UiScroll, RowsOutsideTheViewportAreClippedFromDrawingAndTouches) {
 
 TEST_F(UiScroll, DraggingScrollsWithinTheContentsEdgesAndGlidesAfterRelease) {
     EXPECT_FLOAT_EQ(Offset(), 0.0f);
-    Drag(At(0, 100), At(0, 40), 4);  // pulling down at the top goes nowhere
+    Drag(At(0, 100), At(0, 40), 4); // pulling down at the top goes nowhere
     driver.Step(30);
     EXPECT_NEAR(Offset(), 0.0f, 0.01f);
 
@@ -338,7 +341,7 @@ TEST_F(UiPointer, TheTouchAreaGetsOnlyWhatNoElementAboveItTakes) {
     driver.Step();
     EXPECT_FALSE(ui.pointerCapturedByUi());
     EXPECT_EQ(ui.pressedHandler(), touch);
-    driver.PointerMove(At(0, 200));  // a swipe: the area does not hand it to anyone
+    driver.PointerMove(At(0, 200)); // a swipe: the area does not hand it to anyone
     driver.Step();
     driver.PointerUp(At(0, 200));
     driver.Step();
@@ -364,4 +367,4 @@ TEST_F(UiPointer, TheTouchAreaGetsOnlyWhatNoElementAboveItTakes) {
     EXPECT_EQ(events.size(), 2u);
 }
 
-}  // namespace
+} // namespace

@@ -68,17 +68,18 @@ TEST(UiSprites, PaintGoesOnInOrderAndTransparentPixelsBorrowTheirNeighboursColou
 
     Texture texture(16, 16);
     p.CopyTo(texture, 0, 0);
-    const uint8_t* border = &texture.pixels()[(5 * 16 + 7) * 4];  // transparent, next to red
+    const uint8_t* border = &texture.pixels()[(5 * 16 + 7) * 4]; // transparent, next to red
     EXPECT_EQ(border[3], 0);
     EXPECT_EQ(border[0], 255) << "the red bleeds in, so filtering at the edge stays red";
 }
 
 TEST(UiSprites, TheFactoryDrawsEveryStandardSpriteIntoOneAtlasWithoutOverlaps) {
     SpriteFactory factory;
-    const char* expected[] = {"panel", "panelSmall", "button", "pill", "circle", "ring", "glow", "white", "coin",
-                              "key", "hoverboard", "magnet", "sneaker", "jetpack", "multiplier", "star", "lock",
-                              "trophy", "mysteryBox", "rocket", "play", "pause", "back", "gear", "check", "close",
-                              "home", "shop", "character", "video", "sound", "music", "leaderboard"};
+    const char* expected[] = {
+        "panel",      "panelSmall", "button", "pill",    "circle",  "ring",       "glow",  "white", "coin",
+        "key",        "hoverboard", "magnet", "sneaker", "jetpack", "multiplier", "star",  "lock",  "trophy",
+        "mysteryBox", "rocket",     "play",   "pause",   "back",    "gear",       "check", "close", "home",
+        "shop",       "character",  "video",  "sound",   "music",   "leaderboard"};
     for (const char* name : expected) EXPECT_TRUE(factory.Get(name)) << name;
     for (int i = 0; i < 11; ++i) EXPECT_TRUE(factory.Get("flag" + std::to_string(i))) << i;
     EXPECT_EQ(factory.Get("nope"), nullptr);
@@ -92,8 +93,8 @@ TEST(UiSprites, TheFactoryDrawsEveryStandardSpriteIntoOneAtlasWithoutOverlaps) {
         EXPECT_LE(s->rect.x + s->rect.width, atlas.width());
         EXPECT_LE(s->rect.y + s->rect.height, atlas.height());
         for (const Rect& o : rects)
-            EXPECT_FALSE(s->rect.x < o.x + o.width && o.x < s->rect.x + s->rect.width && s->rect.y < o.y + o.height &&
-                         o.y < s->rect.y + s->rect.height)
+            EXPECT_FALSE(s->rect.x < o.x + o.width && o.x < s->rect.x + s->rect.width &&
+                         s->rect.y < o.y + o.height && o.y < s->rect.y + s->rect.height)
                 << name << " overlaps another sprite";
         rects.push_back(s->rect);
     }
@@ -101,7 +102,8 @@ TEST(UiSprites, TheFactoryDrawsEveryStandardSpriteIntoOneAtlasWithoutOverlaps) {
     EXPECT_GT(factory.Get("panel")->border.x, 0);
     const Rect coin = factory.Get("coin")->rect;
     auto alphaAt = [&](float u, float v) {
-        const int x = static_cast<int>(coin.x + u * coin.width), y = static_cast<int>(coin.y + v * coin.height);
+        const int x = static_cast<int>(coin.x + u * coin.width),
+                  y = static_cast<int>(coin.y + v * coin.height);
         return atlas.pixels()[(static_cast<size_t>(y) * atlas.width() + x) * 4 + 3];
     };
     EXPECT_EQ(alphaAt(0.5f, 0.5f), 255);
@@ -125,4 +127,4 @@ TEST(UiSprites, TheFactoryDrawsEveryStandardSpriteIntoOneAtlasWithoutOverlaps) {
     EXPECT_EQ(tiny.Get("flag10"), nullptr) << "what does not fit is left out, nothing fails";
 }
 
-}  // namespace
+} // namespace

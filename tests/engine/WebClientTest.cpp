@@ -23,8 +23,11 @@ namespace {
 
 std::string Png(int w, int h, const std::vector<uint8_t>& rgbaTopFirst) {
     std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-                           &out, w, h, 4, rgbaTopFirst.data(), w * 4);
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &out, w, h, 4, rgbaTopFirst.data(), w * 4);
     return out;
 }
 
@@ -33,7 +36,9 @@ std::string Png(int w, int h, const std::vector<uint8_t>& rgbaTopFirst) {
 class LoopbackServer {
 public:
     LoopbackServer() {
-        server.Get("/text", [](const httplib::Request&, httplib::Response& r) { r.set_content("hello;world", "text/plain"); });
+        server.Get("/text", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content("hello;world", "text/plain");
+        });
         server.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
             r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "text/plain");
         });
@@ -41,7 +46,9 @@ public:
             r.status = 404;
             r.set_content("no such page", "text/plain");
         });
-        server.Get("/big", [](const httplib::Request&, httplib::Response& r) { r.set_content(std::string(3000, 'x'), "text/plain"); });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(std::string(3000, 'x'), "text/plain");
+        });
         server.Get("/bigstream", [](const httplib::Request&, httplib::Response& r) {
             r.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
                 if (offset >= 3000) {
@@ -53,12 +60,16 @@ public:
                 return true;
             });
         });
-        server.Get("/redirect", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/text"); });
+        server.Get("/redirect",
+                   [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/text"); });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
-            for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 500 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("late", "text/plain");
         });
-        server.Get("/image", [this](const httplib::Request&, httplib::Response& r) { r.set_content(image, "image/png"); });
+        server.Get("/image", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_content(image, "image/png");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -68,7 +79,9 @@ public:
         server.stop();
         thread.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
 
     httplib::Server server;
     std::atomic<bool> release{false};
@@ -92,7 +105,8 @@ int FreePort() {
 
 bool WaitDone(const WebRequestRef& r, double seconds = 5) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!r->isDone() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!r->isDone() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return r->isDone();
 }
 
@@ -140,8 +154,8 @@ TEST_F(WebClientTest, EveryFailureGivesAnErrorAndAnEmptyText) {
     };
     const Case cases[] = {
         {server.Url("/missing"), "HTTP 404", 404},
-        {server.Url("/big"), "reply too large", 0},        // announced length
-        {server.Url("/bigstream"), "reply too large", 200},  // no length given: cut while reading
+        {server.Url("/big"), "reply too large", 0},         // announced length
+        {server.Url("/bigstream"), "reply too large", 200}, // no length given: cut while reading
         {server.Url("/slow"), "timed out", 0},
         {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", "could not connect", 0},
         {"ftp://127.0.0.1/x", "not a web address", 0},
@@ -169,10 +183,11 @@ TEST_F(WebClientTest, AnImageReplyBecomesATextureWithTheBottomRowFirst) {
     ASSERT_EQ(r->error(), "");
     TextureRef t = r->texture();
     ASSERT_TRUE(t);
-    EXPECT_EQ(r->texture(), t);  // made once
+    EXPECT_EQ(r->texture(), t); // made once
     ASSERT_EQ(t->width(), 2);
     ASSERT_EQ(t->height(), 2);
-    const std::vector<uint8_t> bottomFirst = {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+    const std::vector<uint8_t> bottomFirst = {0,   0, 255, 255, 255, 255, 255, 255,
+                                              255, 0, 0,   255, 0,   255, 0,   255};
     EXPECT_EQ(t->pixels(), bottomFirst);
 
     struct Case {
@@ -195,7 +210,7 @@ TEST_F(WebClientTest, AnImageReplyBecomesATextureWithTheBottomRowFirst) {
 }
 
 TEST_F(WebClientTest, CancellingOrClosingTheClientEndsARequestAtOnce) {
-    WebClient patient;  // its own, longer time-out
+    WebClient patient; // its own, longer time-out
     WebRequestRef r = patient.Get(server.Url("/slow"));
     EXPECT_FALSE(r->isDone());
     r->Cancel();
@@ -242,4 +257,4 @@ TEST_F(WebRoutineTest, ARoutineResumesInTheFrameAfterItsReplyArrived) {
     EXPECT_EQ(f->result, "hello;world");
 }
 
-}  // namespace
+} // namespace

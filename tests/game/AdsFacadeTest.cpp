@@ -29,7 +29,9 @@ public:
         shown.push_back(key);
         if (callBack) kept = std::move(callBack);
     }
-    void SetShowBannerAble(const std::string& key, bool isShow) override { banners.push_back(key + (isShow ? "+" : "-")); }
+    void SetShowBannerAble(const std::string& key, bool isShow) override {
+        banners.push_back(key + (isShow ? "+" : "-"));
+    }
     bool IsRewardAdAvaliable(const std::string& key) const override { return key == "video"; }
     void ShowToast(const std::string& msg) override { toasts.push_back(msg); }
     void ShowMoreGame() override { ++moreGames; }
@@ -39,8 +41,8 @@ class FakeTools : public engine::Behaviour<FakeTools>, public game::TavoToolsLin
 public:
     std::vector<std::string> events;
     void AddEvent(TavoAction, float interval, const std::string& key, bool isOnce, float delay) override {
-        events.push_back(key + (isOnce ? " once " : " every ") + std::to_string(static_cast<int>(interval)) + " after " +
-                         std::to_string(static_cast<int>(delay)));
+        events.push_back(key + (isOnce ? " once " : " every ") + std::to_string(static_cast<int>(interval)) +
+                         " after " + std::to_string(static_cast<int>(delay)));
     }
     void RemoveKey(const std::string& key) override { events.push_back("remove " + key); }
     std::optional<HttpRes> Request(const std::string& openId) override {
@@ -60,7 +62,8 @@ class AdsFacade : public testing_support::EngineFixture {
 protected:
     AdsFacade() {
         TavoGlobal::ResetNotices();
-        previous = engine::SetLogSink([this](engine::LogLevel, const std::string& line) { log.push_back(line); });
+        previous =
+            engine::SetLogSink([this](engine::LogLevel, const std::string& line) { log.push_back(line); });
     }
     ~AdsFacade() override { engine::SetLogSink(previous); }
     engine::LogSink previous;
@@ -71,7 +74,7 @@ TEST_F(AdsFacade, WithoutAnAdNetworkARewardRunsAtOnceAndNothingElseHappens) {
     const uint64_t objectsBefore = engine->createdObjectCount();
     int rewards = 0;
     TavoGlobal::StartAds().CallAds("video", [&] { ++rewards; });
-    EXPECT_EQ(rewards, 1);  // during the call, before any frame
+    EXPECT_EQ(rewards, 1); // during the call, before any frame
     driver.Step(10);
     EXPECT_EQ(rewards, 1);
 
@@ -79,7 +82,8 @@ TEST_F(AdsFacade, WithoutAnAdNetworkARewardRunsAtOnceAndNothingElseHappens) {
     EXPECT_EQ(&resolve.CallAds("cpat").CallAds("cpat_").CallRefreshBanner("ban", true), &resolve);
     TavoGlobal::StartAds().CallAds("nat");
     TavoGlobal::ShowToast("hello");
-    TavoGlobal::Schedule("k", [&] { ++rewards; }, 1, 0);
+    TavoGlobal::Schedule(
+        "k", [&] { ++rewards; }, 1, 0);
     TavoGlobal::MoreGame();
     driver.Step(120);
     EXPECT_EQ(rewards, 1);
@@ -91,7 +95,9 @@ TEST_F(AdsFacade, WithoutAnAdNetworkARewardRunsAtOnceAndNothingElseHappens) {
     EXPECT_FALSE(TavoGlobal::IsRewardAdAvaliable("video"));
     EXPECT_FALSE(TavoGlobal::GetServeData("id"));
     // Said once, however many requests.
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("tavo:::", 0) == 0; }), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("tavo:::", 0) == 0; }),
+              1);
 }
 
 TEST_F(AdsFacade, AManagerOnTheChannelNoneIsNotAskedEither) {
@@ -112,7 +118,7 @@ TEST_F(AdsFacade, OtherChannelsHandEveryCallToTheAdLayer) {
     int rewards = 0;
     TavoGlobal::StartAds().CallAds("video", [&] { ++rewards; }).CallAds("nat");
     EXPECT_EQ(manager->shown, (std::vector<std::string>{"video", "nat"}));
-    EXPECT_EQ(rewards, 0);  // the reward waits for the Android side's report
+    EXPECT_EQ(rewards, 0); // the reward waits for the Android side's report
     manager->kept();
     EXPECT_EQ(rewards, 1);
 
@@ -129,8 +135,10 @@ TEST_F(AdsFacade, OtherChannelsHandEveryCallToTheAdLayer) {
     TavoGlobal::MoreGame();
     EXPECT_EQ(manager->moreGames, 1);
 
-    TavoGlobal::Schedule("k", [] {}, 2, 0);
-    TavoGlobal::ScheduleOnce("j", [] {}, 0, 1);
+    TavoGlobal::Schedule(
+        "k", [] {}, 2, 0);
+    TavoGlobal::ScheduleOnce(
+        "j", [] {}, 0, 1);
     TavoGlobal::CancelSchedule("k");
     EXPECT_EQ(tools->events, (std::vector<std::string>{"k every 2 after 0", "j once 0 after 1", "remove k"}));
     ASSERT_TRUE(TavoGlobal::GetServeData("open-1"));
@@ -147,4 +155,4 @@ TEST(AdsChannel, ChannelsKeepTheirValuesAndNames) {
     EXPECT_STREQ(TavoType::ChannelName(static_cast<TavoType::Channel>(42)), "");
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,8 @@ using game::Modules;
 /// The game booted into the direct run.
 class RunDirectGame {
 public:
-    explicit RunDirectGame(uint64_t seed, game::RunDirectOptions options, float fps = 60) : game_(Options(seed, fps)) {
+    explicit RunDirectGame(uint64_t seed, game::RunDirectOptions options, float fps = 60)
+        : game_(Options(seed, fps)) {
         game_.AddScene("Blank", [](engine::Scene&) {});
         game_.Boot("Blank");
         game::RegisterRunDirect(game_.engine(), options);
@@ -31,7 +32,8 @@ public:
     }
     /// Runs until the main scene is up and its run has started.
     void Start() {
-        game_.RunUntil([&] { return recorder() != nullptr && Modules.statusGame == game::StatusGame::play; }, 60);
+        game_.RunUntil([&] { return recorder() != nullptr && Modules.statusGame == game::StatusGame::play; },
+                       60);
     }
     /// Runs until the run has been going for `seconds`, or has ended; at top speed all along if
     /// `top`.
@@ -40,8 +42,9 @@ public:
         if (top) Modules.speedGame = Modules.maxSpeedGame;
         game::RunRecorder* r = recorder();
         ASSERT_NE(r, nullptr);
-        game_.RunUntil([&] { return r->secondsPlayed >= seconds || Modules.statusGame == game::StatusGame::over; },
-                       seconds + 5);
+        game_.RunUntil(
+            [&] { return r->secondsPlayed >= seconds || Modules.statusGame == game::StatusGame::over; },
+            seconds + 5);
         game_.StepFrames(1);
     }
     game::RunRecorder* recorder() {
@@ -68,12 +71,12 @@ private:
 struct Survival {
     int scene;
     uint64_t seed;
-    bool top;   ///< the game speed held at its maximum
+    bool top; ///< the game speed held at its maximum
     float fps;
 };
 void PrintTo(const Survival& s, std::ostream* os) {
-    *os << "scene " << s.scene << " seed " << s.seed << (s.top ? " at top speed" : " at the start speed") << " at " << s.fps
-        << " fps";
+    *os << "scene " << s.scene << " seed " << s.seed << (s.top ? " at top speed" : " at the start speed")
+        << " at " << s.fps << " fps";
 }
 
 // Two minutes on each normal scene at the start speed and at top speed. Scene 2 with seed 4 lays a
@@ -97,8 +100,9 @@ TEST_P(AutopilotOnScene, SurvivesTwoMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalScenes, AutopilotOnScene,
-                         ::testing::Values(Survival{0, 1, false, 60}, Survival{1, 1, false, 60}, Survival{2, 4, false, 60},
-                                           Survival{0, 2, true, 60}, Survival{1, 3, true, 60}, Survival{2, 7, true, 60},
+                         ::testing::Values(Survival{0, 1, false, 60}, Survival{1, 1, false, 60},
+                                           Survival{2, 4, false, 60}, Survival{0, 2, true, 60},
+                                           Survival{1, 3, true, 60}, Survival{2, 7, true, 60},
                                            Survival{0, 13, true, 30}));
 
 TEST(Autopilot, SameSeedSameRun) {
@@ -140,4 +144,4 @@ TEST(RunnerOnTheTrack, LeftToItselfItMeetsTheTrackHeadOn) {
     EXPECT_NEAR(game.hero()->transform().position().x, 0, 0.01f);
 }
 
-}  // namespace
+} // namespace

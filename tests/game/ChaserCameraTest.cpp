@@ -23,14 +23,16 @@ protected:
         Settle();
         const game::RunnerTemplates t = game::FindRunnerTemplates(engine(), game::LoadCharacterCatalogue());
         ASSERT_NE(t.chaser, nullptr);
-        chaser = engine().Instantiate(*t.chaser, {0, 0, -5}, engine::Quat::Identity())->GetComponent<game::EnemyController>();
+        chaser = engine()
+                     .Instantiate(*t.chaser, {0, 0, -5}, engine::Quat::Identity())
+                     ->GetComponent<game::EnemyController>();
     }
     bool Shown() const { return chaser->transform().GetChild(0)->gameObject()->activeSelf(); }
     game::EnemyController* chaser = nullptr;
 };
 
 TEST_F(ChaserScene, LevelsMoveTheChaserBetweenItsNearAndFarPoints) {
-    hero->CancelInvoke();  // the levels are set by hand here
+    hero->CancelInvoke(); // the levels are set by hand here
     Modules.distanceEnemy = 1;
     chaser->ReStart(false);
     EXPECT_FLOAT_EQ(chaser->transform().position().z, chaser->pointZNear);
@@ -71,7 +73,8 @@ TEST_F(ChaserScene, TrailRepeatsTheRunnerAFewStepsLater) {
         EXPECT_LE(static_cast<int>(chaser->stepHero.size()), chaser->timeDelayFollow);
         const int lag = chaser->timeDelayFollow - 1;
         if (static_cast<int>(runnerX.size()) > lag + 1) {
-            EXPECT_NEAR(chaser->pointNewEnemy.x, runnerX[runnerX.size() - 1 - static_cast<size_t>(lag)] - offset.x, 0.35f);
+            EXPECT_NEAR(chaser->pointNewEnemy.x,
+                        runnerX[runnerX.size() - 1 - static_cast<size_t>(lag)] - offset.x, 0.35f);
         }
     }
     Seconds(0.5f);
@@ -116,8 +119,8 @@ protected:
         const game::CameraSpec& entry = game::LoadCharacterCatalogue().camera;
         engine::GameObject* cam = engine().CreateObject("MainCamera");
         auto* animator = cam->AddComponent<engine::Animator>();
-        animator->controller = game::ClipLibrary::Get().CameraRig(entry.menuPoint, entry.menuAngle, entry.point, entry.angle,
-                                                                  entry.menuToRunSeconds);
+        animator->controller = game::ClipLibrary::Get().CameraRig(
+            entry.menuPoint, entry.menuAngle, entry.point, entry.angle, entry.menuToRunSeconds);
         camera = cam->AddComponent<game::CameraController>();
         camera->originPoint = entry.point;
         camera->originAngle = entry.angle;
@@ -163,7 +166,7 @@ TEST_F(CameraScene, RoofDampingFlattensTheClimbWhileTheHeadStartIsLocked) {
     // A stand-in the camera follows, placed by hand (the runner's own physics is not in the way).
     engine::GameObject* target = engine().CreateObject("Target");
     Modules.mainCharacter = target;
-    hero->CancelInvoke();  // the head-start lock is set by hand here, not by the roof probe
+    hero->CancelInvoke(); // the head-start lock is set by hand here, not by the roof probe
     StartFollowing();
     camera->objectFollow = target;
     struct Row {
@@ -172,12 +175,13 @@ TEST_F(CameraScene, RoofDampingFlattensTheClimbWhileTheHeadStartIsLocked) {
         float offsetY;
     };
     const float base = camera->originPoint.y;
-    const Row rows[] = {{false, 0, base},
-                        {true, 0, base - (0 + 1) / 2.5f},
-                        {true, 10, base - (10 + 1) / 2.5f},
-                        {true, 14.5f, base},  // beyond base + 15 the damping stops
-                        {true, -8, base - (-8 + 20.7f) / 2.5f},  // below the basic height: measured from far under
-                        {true, -5, base}};
+    const Row rows[] = {
+        {false, 0, base},
+        {true, 0, base - (0 + 1) / 2.5f},
+        {true, 10, base - (10 + 1) / 2.5f},
+        {true, 14.5f, base},                    // beyond base + 15 the damping stops
+        {true, -8, base - (-8 + 20.7f) / 2.5f}, // below the basic height: measured from far under
+        {true, -5, base}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "roof " << row.roof << " y " << row.y);
         Modules.allowUseHoverbike = !row.roof;
@@ -203,7 +207,8 @@ TEST_F(CameraScene, FollowTimesOfJumpsFlightsAndCrashes) {
     hero->JumpHero();
     Seconds(0.6f);
     ASSERT_GT(RunnerPosition().y, 2);
-    EXPECT_NEAR(camera->timeFollow, 0.02f * RunnerPosition().y, 0.02f) << "the higher the runner, the more it lags";
+    EXPECT_NEAR(camera->timeFollow, 0.02f * RunnerPosition().y, 0.02f)
+        << "the higher the runner, the more it lags";
     Modules.useRocket = false;
     Modules.useJumper = true;
     hero->JumpHero();
@@ -231,4 +236,4 @@ TEST_F(CameraScene, HeldPoseThenFollowsAgain) {
     EXPECT_EQ(camera->deltaPoint, camera->originPoint);
 }
 
-}  // namespace runner_test
+} // namespace runner_test

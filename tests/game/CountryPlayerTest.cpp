@@ -72,7 +72,7 @@ public:
 // A location service that takes its time: ready or failed after a number of game seconds.
 class SlowLocation : public LocationService {
 public:
-    float readyAfter = -1, failAfter = -1;  // game seconds after Start; negative: never
+    float readyAfter = -1, failAfter = -1; // game seconds after Start; negative: never
     GeoPosition at{52.52, 13.405};
     bool stopped = false;
     bool isEnabledByUser() const override { return true; }
@@ -114,7 +114,9 @@ protected:
     // of its own).
     static bool RunUntilIdle(GameHarness& install, double realSeconds = 5) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        for (int frame = 1; install.engine().runningRoutineCount() > 0 && std::chrono::steady_clock::now() < until; ++frame) {
+        for (int frame = 1;
+             install.engine().runningRoutineCount() > 0 && std::chrono::steady_clock::now() < until;
+             ++frame) {
             install.StepFrames(1);
             if (frame % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
@@ -128,32 +130,65 @@ protected:
 TEST(CountryCodes, TheLanguageTableIsTheServersOddCodesIncluded) {
     using L = SystemLanguage;
     const std::pair<L, const char*> table[] = {
-        {L::Afrikaans, "ZA"}, {L::Arabic, "SA"},     {L::Basque, "US"},    {L::Belarusian, "BY"},
-        {L::Bulgarian, "BJ"}, {L::Catalan, "ES"},    {L::Chinese, "CN"},   {L::Czech, "HK"},
-        {L::Danish, "DK"},    {L::Dutch, "BE"},      {L::English, "US"},   {L::Estonian, "EE"},
-        {L::Faroese, "FU"},   {L::Finnish, "FI"},    {L::French, "FR"},    {L::German, "DE"},
-        {L::Greek, "JR"},     {L::Hebrew, "IL"},     {L::Hungarian, "HU"}, {L::Icelandic, "IS"},
-        {L::Indonesian, "ID"}, {L::Italian, "IT"},   {L::Japanese, "JP"},  {L::Korean, "KR"},
-        {L::Latvian, "LV"},   {L::Lithuanian, "LT"}, {L::Norwegian, "NO"}, {L::Polish, "PL"},
-        {L::Portuguese, "PT"}, {L::Romanian, "RO"},  {L::Russian, "RU"},   {L::SerboCroatian, "SP"},
-        {L::Slovak, "SK"},    {L::Slovenian, "SI"},  {L::Spanish, "ES"},   {L::Swedish, "SE"},
-        {L::Thai, "TH"},      {L::Turkish, "TR"},    {L::Ukrainian, "UA"}, {L::Vietnamese, "VN"},
-        {L::ChineseSimplified, "CN"}, {L::ChineseTraditional, "CN"}, {L::Unknown, "Null"},
+        {L::Afrikaans, "ZA"},
+        {L::Arabic, "SA"},
+        {L::Basque, "US"},
+        {L::Belarusian, "BY"},
+        {L::Bulgarian, "BJ"},
+        {L::Catalan, "ES"},
+        {L::Chinese, "CN"},
+        {L::Czech, "HK"},
+        {L::Danish, "DK"},
+        {L::Dutch, "BE"},
+        {L::English, "US"},
+        {L::Estonian, "EE"},
+        {L::Faroese, "FU"},
+        {L::Finnish, "FI"},
+        {L::French, "FR"},
+        {L::German, "DE"},
+        {L::Greek, "JR"},
+        {L::Hebrew, "IL"},
+        {L::Hungarian, "HU"},
+        {L::Icelandic, "IS"},
+        {L::Indonesian, "ID"},
+        {L::Italian, "IT"},
+        {L::Japanese, "JP"},
+        {L::Korean, "KR"},
+        {L::Latvian, "LV"},
+        {L::Lithuanian, "LT"},
+        {L::Norwegian, "NO"},
+        {L::Polish, "PL"},
+        {L::Portuguese, "PT"},
+        {L::Romanian, "RO"},
+        {L::Russian, "RU"},
+        {L::SerboCroatian, "SP"},
+        {L::Slovak, "SK"},
+        {L::Slovenian, "SI"},
+        {L::Spanish, "ES"},
+        {L::Swedish, "SE"},
+        {L::Thai, "TH"},
+        {L::Turkish, "TR"},
+        {L::Ukrainian, "UA"},
+        {L::Vietnamese, "VN"},
+        {L::ChineseSimplified, "CN"},
+        {L::ChineseTraditional, "CN"},
+        {L::Unknown, "Null"},
     };
-    for (const auto& [language, code] : table) EXPECT_EQ(GetCountryPlayer::ToCountryCode(language), code) << engine::SystemLanguageName(language);
+    for (const auto& [language, code] : table)
+        EXPECT_EQ(GetCountryPlayer::ToCountryCode(language), code) << engine::SystemLanguageName(language);
     EXPECT_EQ(GetCountryPlayer::ToCountryCode(static_cast<L>(200)), "Null");
 }
 
 TEST_F(CountryTest, StartUpSavesTheLanguagesCodeUnlessACodeIsKnown) {
     struct Case {
         SystemLanguage device;
-        const char* saved;  // nullptr: nothing saved
+        const char* saved; // nullptr: nothing saved
         const char* expected;
     };
     const Case cases[] = {
-        {SystemLanguage::German, nullptr, "DE"},  {SystemLanguage::English, nullptr, "US"},
-        {SystemLanguage::Czech, nullptr, "HK"},   {SystemLanguage::Unknown, nullptr, "Null"},
-        {SystemLanguage::German, "Null", "DE"},   {SystemLanguage::German, "FR", "FR"},
+        {SystemLanguage::German, nullptr, "DE"}, {SystemLanguage::English, nullptr, "US"},
+        {SystemLanguage::Czech, nullptr, "HK"},  {SystemLanguage::Unknown, nullptr, "Null"},
+        {SystemLanguage::German, "Null", "DE"},  {SystemLanguage::German, "FR", "FR"},
         {SystemLanguage::Japanese, "", "JP"},
     };
     for (const Case& c : cases) {
@@ -170,17 +205,17 @@ TEST_F(CountryTest, StartUpSavesTheLanguagesCodeUnlessACodeIsKnown) {
 }
 
 TEST_F(CountryTest, AGeocodedCountryReplacesTheLanguagesCodeAndSurvivesRestarts) {
-    GameHarness install;  // English: "US" until the reply arrives
+    GameHarness install; // English: "US" until the reply arrives
     Boot(install);
     install.platform().device().SetLocation(GeoPosition{52.52, 13.405});
     Start([](GetCountryPlayer& c) { c.geocodeKey = "my key&more"; });
     ASSERT_TRUE(RunUntilIdle(install));
-    EXPECT_EQ(install.LoadVerified("CodeCountry"), "DE");  // the country, not the locality before it
+    EXPECT_EQ(install.LoadVerified("CodeCountry"), "DE"); // the country, not the locality before it
     EXPECT_EQ(geo.latlng, "52.52,13.405");
     EXPECT_EQ(geo.sensor, "true");
     EXPECT_EQ(geo.key, "my key&more");
 
-    install.Restart("CountryOnly");  // no position now: the saved code stays
+    install.Restart("CountryOnly"); // no position now: the saved code stays
     install.platform().SetWebClient(&web);
     Start();
     EXPECT_EQ(install.LoadVerified("CodeCountry"), "DE");
@@ -188,10 +223,12 @@ TEST_F(CountryTest, AGeocodedCountryReplacesTheLanguagesCodeAndSurvivesRestarts)
 
 TEST_F(CountryTest, AFailedOrUnusableReplyKeepsTheLanguagesCode) {
     auto component = [](const std::string& shortName, const std::string& type) {
-        return "<address_component><short_name>" + shortName + "</short_name><type>" + type + "</type></address_component>";
+        return "<address_component><short_name>" + shortName + "</short_name><type>" + type +
+               "</type></address_component>";
     };
     auto reply = [](const std::string& status, const std::string& components) {
-        return "<GeocodeResponse><status>" + status + "</status><result>" + components + "</result></GeocodeResponse>";
+        return "<GeocodeResponse><status>" + status + "</status><result>" + components +
+               "</result></GeocodeResponse>";
     };
     struct Case {
         std::string body;
@@ -201,11 +238,13 @@ TEST_F(CountryTest, AFailedOrUnusableReplyKeepsTheLanguagesCode) {
     const Case cases[] = {
         {reply("ZERO_RESULTS", component("DE", "country")), 200, "US"},
         {reply("REQUEST_DENIED", ""), 200, "US"},
-        {"<GeocodeResponse><status>OK</status><result><address_component>", 200, "US"},  // not XML
+        {"<GeocodeResponse><status>OK</status><result><address_component>", 200, "US"}, // not XML
         {"definitely not xml", 200, "US"},
         {reply("OK", component("Berlin", "locality") + component("10117", "postal_code")), 200, "US"},
         // The country component has no short name: the town's must not stand in for it.
-        {reply("OK", component("BE", "locality") + "<address_component><type>country</type></address_component>"), 200, "US"},
+        {reply("OK",
+               component("BE", "locality") + "<address_component><type>country</type></address_component>"),
+         200, "US"},
         {reply("OK", component("Deutschland", "country")), 200, "US"},
         {reply("OK", component("DE", "country")), 500, "US"},
         {reply("OK", component("jp", "country")), 200, "JP"},
@@ -232,12 +271,11 @@ TEST_F(CountryTest, TheLocationServiceGetsTwentyOneSecondWaitsToBecomeReady) {
         bool asks;
     };
     const Case cases[] = {
-        {0, -1, true},      // ready at once (the desktop's service)
-        {3.5f, -1, true},
-        {18.5f, -1, true},  // ready before the last wait
-        {19.5f, -1, false}, // ready during the last wait: the budget is spent all the same
-        {-1, -1, false},    // never ready
-        {-1, 2.5f, false},  // failed
+        {0, -1, true},                         // ready at once (the desktop's service)
+        {3.5f, -1, true},   {18.5f, -1, true}, // ready before the last wait
+        {19.5f, -1, false},                    // ready during the last wait: the budget is spent all the same
+        {-1, -1, false},                       // never ready
+        {-1, 2.5f, false},                     // failed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ready " << c.readyAfter << " failed " << c.failAfter);
@@ -288,10 +326,14 @@ TEST(CountrySettings, TheAddressAndThePositionSettingAreRead) {
         bool valid;
         double lat, lon;
     };
-    const Case cases[] = {{"52.52,13.405", true, 52.52, 13.405}, {" -33.9 , +151.2 ", true, -33.9, 151.2},
-                          {"90,-180", true, 90, -180},          {"91,0", false, 0, 0},
-                          {"0,181", false, 0, 0},               {"52.52", false, 0, 0},
-                          {"north,east", false, 0, 0},          {"1e400,0", false, 0, 0},
+    const Case cases[] = {{"52.52,13.405", true, 52.52, 13.405},
+                          {" -33.9 , +151.2 ", true, -33.9, 151.2},
+                          {"90,-180", true, 90, -180},
+                          {"91,0", false, 0, 0},
+                          {"0,181", false, 0, 0},
+                          {"52.52", false, 0, 0},
+                          {"north,east", false, 0, 0},
+                          {"1e400,0", false, 0, 0},
                           {"", false, 0, 0}};
     for (const Case& c : cases) {
         auto p = game::GeocodeSettings::ParseLocation(c.text);
@@ -303,4 +345,4 @@ TEST(CountrySettings, TheAddressAndThePositionSettingAreRead) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,9 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
     return o && o->activeInHierarchy();
 }
 
-std::string TextOf(const engine::Ref<engine::Text>& label) { return label ? label->text() : "<none>"; }
+std::string TextOf(const engine::Ref<engine::Text>& label) {
+    return label ? label->text() : "<none>";
+}
 
 class FlowRunTest : public game_testing::GameScenarioTest {
 protected:
@@ -50,9 +52,12 @@ protected:
     }
     /// Boots (or restarts) the install and runs until the main page shows its menu.
     void ToMenu(bool restart = false) {
-        if (restart) game.Restart();
-        else game.Boot();
-        ASSERT_TRUE(game.RunUntil([&] { return page() && Modules.mainCharacter && Shown(page()->containUIMenu); }, 30));
+        if (restart)
+            game.Restart();
+        else
+            game.Boot();
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return page() && Modules.mainCharacter && Shown(page()->containUIMenu); }, 30));
         ASSERT_EQ(Modules.statusGame, StatusGame::menu);
     }
     /// The player's tap, then the camera's swing and the intro walk into the run.
@@ -72,7 +77,8 @@ protected:
         auto* track = game.FindComponent<game::TerrainController>();
         std::string codes;
         for (size_t i = 0; track && i < track->listShowTerrain.size(); ++i)
-            if (const game::TerrainInformation* info = track->ShownInfo(i)) codes += (codes.empty() ? "" : ";") + info->codeTerrain;
+            if (const game::TerrainInformation* info = track->ShownInfo(i))
+                codes += (codes.empty() ? "" : ";") + info->codeTerrain;
         return codes;
     }
     /// An install whose guided first run is behind it.
@@ -118,7 +124,8 @@ TEST_F(FlowRunTest, ATapStartsTheIntroThenTheGuidedFirstRun) {
     EXPECT_FALSE(Shown(p->containUIMenu));
     const auto played = [&](std::string_view clip) {
         const auto& sounds = game.playedSounds();
-        return std::any_of(sounds.begin(), sounds.end(), [&](const engine::PlayedSound& s) { return s.clip == clip; });
+        return std::any_of(sounds.begin(), sounds.end(),
+                           [&](const engine::PlayedSound& s) { return s.clip == clip; });
     };
     EXPECT_TRUE(played("audioTapPlay"));
     EXPECT_TRUE(played("audioPoStart"));
@@ -127,7 +134,7 @@ TEST_F(FlowRunTest, ATapStartsTheIntroThenTheGuidedFirstRun) {
     ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::start; }, 3));
     EXPECT_TRUE(p->mesAniStart);
     EXPECT_EQ(game::ModulesRecord::GetChildObject(Modules.mainCharacter.Get(), "Skis"), nullptr);
-    game.PressBack();  // nothing during the intro
+    game.PressBack(); // nothing during the intro
     game.StepFrames(2);
     EXPECT_EQ(Modules.statusGame, StatusGame::start);
     ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 3));
@@ -183,7 +190,7 @@ TEST_F(FlowRunTest, ACrashEndsTheRunAndSavesWhatItEarned) {
         // Far enough to beat the low best, and no further: nobody steers, and the track's first
         // obstacles are not far off.
         ASSERT_TRUE(game.RunUntil([] { return Modules.scorePlayer > 30; }, 5));
-        Modules.coinPlayer = 7;  // what the run picked up
+        Modules.coinPlayer = 7; // what the run picked up
         const float runScore = Modules.scorePlayer;
         CrashToResult();
 
@@ -200,7 +207,8 @@ TEST_F(FlowRunTest, ACrashEndsTheRunAndSavesWhatItEarned) {
 
         game::RunResultPanel* r = result();
         EXPECT_FALSE(Shown(page()->containUIPlay));
-        EXPECT_EQ(TextOf(r->textTitle), c.beaten ? AllLanguages::otherNewHighScore[9] : AllLanguages::topScore[9]);
+        EXPECT_EQ(TextOf(r->textTitle),
+                  c.beaten ? AllLanguages::otherNewHighScore[9] : AllLanguages::topScore[9]);
         EXPECT_EQ(Shown(r->badgeNewHighScore), c.beaten);
         EXPECT_EQ(TextOf(r->textScore), std::to_string(engine::RoundToInt(runScore)));
         EXPECT_EQ(TextOf(r->textCoins), "7");
@@ -322,4 +330,4 @@ TEST(FlowAttractMode, PlaysRunAfterRunTheSameWayFromTheSameSeed) {
     EXPECT_EQ(first, second);
 }
 
-}  // namespace
+} // namespace

@@ -25,8 +25,12 @@ protected:
         mover->speed = kRunSpeed;
     }
     game::BarrierInformation* LowBarrier(float x, float z) { return Obstacle(x, z, {4.4f, 2, 1.2f}); }
-    game::BarrierInformation* HighBarrier(float x, float z) { return Obstacle(x, z, {4.4f, 1.9f, 0.6f}, 1.5f); }
-    game::BarrierInformation* Train(float x, float z, float length = 30) { return Obstacle(x, z, {4.4f, 5, length}); }
+    game::BarrierInformation* HighBarrier(float x, float z) {
+        return Obstacle(x, z, {4.4f, 1.9f, 0.6f}, 1.5f);
+    }
+    game::BarrierInformation* Train(float x, float z, float length = 30) {
+        return Obstacle(x, z, {4.4f, 5, length});
+    }
     /// Seconds until an obstacle's near face at `z` reaches the runner's front.
     static float Until(float nearFace) { return (nearFace - 0.5f) / kRunSpeed; }
 };
@@ -65,7 +69,8 @@ TEST_F(HeroContact, HeadOnCrashByKind) {
         Seconds(row.offerAfter - 0.2f);
         EXPECT_FALSE(box->activeSelf());
         Seconds(0.3f);
-        EXPECT_TRUE(box->activeSelf()) << "the save-me offer comes " << row.offerAfter << " s after the crash";
+        EXPECT_TRUE(box->activeSelf())
+            << "the save-me offer comes " << row.offerAfter << " s after the crash";
         Remove(barrier->gameObject());
         Remove(box);
         Frames(5);
@@ -138,7 +143,7 @@ TEST_F(HeroContact, WallsTurnHeadOnIntoStumbles) {
 TEST_F(HeroContact, SecondStumbleWithinTimeFarEnemyIsACatch) {
     struct Row {
         int startLevel;
-        float gap;  // seconds between the two stumbles; 0: only one
+        float gap; // seconds between the two stumbles; 0: only one
         bool caught;
     };
     for (const Row row : {Row{2, 2.0f, true}, Row{2, 5.5f, false}, Row{1, 0, true}}) {
@@ -201,7 +206,7 @@ TEST_F(HeroContact, PushedBackIntoAnotherObstacleIsACrash) {
     Train(5, 0, 60);
     // Something of the track that does not block (a sign's frame) stands across the way back.
     engine::GameObject* frame = engine().CreateObject("Frame", &track->transform());
-    frame->transform().SetLocalPosition({1.2f, 1, 0});  // between the middle and the train
+    frame->transform().SetLocalPosition({1.2f, 1, 0}); // between the middle and the train
     auto* box = frame->AddComponent<engine::BoxCollider>();
     box->size = {0.8f, 2, 2};
     box->isTrigger = true;
@@ -213,4 +218,4 @@ TEST_F(HeroContact, PushedBackIntoAnotherObstacleIsACrash) {
     EXPECT_EQ(hero->statusHero, StatusHero::fallB);
 }
 
-}  // namespace runner_test
+} // namespace runner_test

@@ -40,7 +40,8 @@ TEST_F(HeroMovement, RiseSlowsFrameByFrameSoItsShapeFollowsTheFrameRate) {
         EXPECT_NEAR(hero->timeBeginJump, 1.0f + 0.01f * static_cast<float>(frames), 1e-5f);
         // Up to the top, a hang of `timeFallNormal`, then the physics takes over.
         int rising = 0;
-        while (hero->mesStartJump && RunnerPosition().y < hero->maxHeightJump && rising++ < 200) engine().Frame(dt);
+        while (hero->mesStartJump && RunnerPosition().y < hero->maxHeightJump && rising++ < 200)
+            engine().Frame(dt);
         EXPECT_FLOAT_EQ(RunnerPosition().y, hero->maxHeightJump);
         int hang = 0;
         while (hero->mesStartJump && hang < 100) {
@@ -60,7 +61,7 @@ TEST_F(HeroMovement, RiseSlowsFrameByFrameSoItsShapeFollowsTheFrameRate) {
 TEST_F(HeroMovement, PowerJumpNeedsRoomAboveItsOwnHeight) {
     // The high jump rises 7; it needs 3.6 more above that, else it stays a normal jump of 5.
     struct Row {
-        float roofAt;  // 0: no roof
+        float roofAt; // 0: no roof
         float rise;
     };
     Modules.usePower = true;
@@ -119,25 +120,29 @@ TEST_F(HeroMovement, SettledRunnerOverAGapFallsAndLandsBelow) {
 TEST_F(HeroMovement, GroundNearSkipsBarriersDownToTheTerrainOrAPermanentTop) {
     Remove(ground);
     Frames(1);
-    hero->transform().SetPosition({5, 30, 0});  // out of the way: the probe rays go down x = 0
+    hero->transform().SetPosition({5, 30, 0}); // out of the way: the probe rays go down x = 0
     struct Row {
         const char* name;
-        float terrainTop;  // NAN: no terrain
-        int barriers;      // stacked 2 high each from the terrain up
+        float terrainTop; // NAN: no terrain
+        int barriers;     // stacked 2 high each from the terrain up
         bool permanentTop;
         float expected;
     };
     const Row rows[] = {
-        {"terrain alone", -3, 0, false, -3},       {"over a stack", -3, 3, false, -3},
-        {"permanent top", -3, 3, true, 3},         {"five deep still reaches the ground", -3, 5, false, -3},
-        {"six rays find nothing usable", -3, 6, false, 0}, {"nothing at all", NAN, 0, false, 0},
+        {"terrain alone", -3, 0, false, -3},
+        {"over a stack", -3, 3, false, -3},
+        {"permanent top", -3, 3, true, 3},
+        {"five deep still reaches the ground", -3, 5, false, -3},
+        {"six rays find nothing usable", -3, 6, false, 0},
+        {"nothing at all", NAN, 0, false, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<engine::GameObject*> made;
         if (!std::isnan(row.terrainTop)) made.push_back(Ground(-10, 10, row.terrainTop, "Terrain"));
         for (int i = 0; i < row.barriers; ++i) {
-            game::BarrierInformation* b = Obstacle(0, 0, {4, 2, 4}, row.terrainTop + 2.0f * static_cast<float>(i));
+            game::BarrierInformation* b =
+                Obstacle(0, 0, {4, 2, 4}, row.terrainTop + 2.0f * static_cast<float>(i));
             b->neverDestroy = row.permanentTop && i == row.barriers - 1;
             made.push_back(b->gameObject());
         }
@@ -186,7 +191,8 @@ TEST_F(HeroMovement, RunStartPutsTheRunnerInTheMiddleAndSchedulesItsCalls) {
 }
 
 TEST_F(HeroMovement, DisplayModelsDropTheirPhysicsAndStandStill) {
-    engine::GameObject* copy = engine().Instantiate(*hero->gameObject(), {20, 0, 0}, engine::Quat::Identity());
+    engine::GameObject* copy =
+        engine().Instantiate(*hero->gameObject(), {20, 0, 0}, engine::Quat::Identity());
     auto* model = copy->GetComponent<game::HeroController>();
     model->SetupShowMenu(2);
     Frames(1);
@@ -212,4 +218,4 @@ TEST_F(HeroMovement, StopFreezesTheRunnerAndCancelsItsCalls) {
     EXPECT_EQ(Modules.statusGame, game::StatusGame::stop) << "no crash after the stop";
 }
 
-}  // namespace runner_test
+} // namespace runner_test

@@ -39,7 +39,7 @@ TEST(LocaleGlyphs, EveryCharacterOfEveryTextHasAGlyphInItsLanguagesFonts) {
                 if (c != U'\n' && (!a->FontFor(c) || !b->FontFor(c))) missing.insert(c);
         };
         for (const game::LocalText* text : texts) check((*text)[language]);
-        check(AllLanguages::listLanguage[language]);  // each name of the language list, in its own font
+        check(AllLanguages::listLanguage[language]); // each name of the language list, in its own font
         std::string list;
         char hex[16];
         for (char32_t c : missing) {
@@ -50,4 +50,4 @@ TEST(LocaleGlyphs, EveryCharacterOfEveryTextHasAGlyphInItsLanguagesFonts) {
     }
 }
 
-}  // namespace
+} // namespace

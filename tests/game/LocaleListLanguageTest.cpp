@@ -12,13 +12,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/Bitmap.h"
+#include "engine/systems/StandardSystems.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
-#include "engine/systems/StandardSystems.h"
 #include "engine/ui/UiSystem.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/AutoScaleUILabel.h"
@@ -40,7 +40,9 @@ public:
     std::vector<std::string> calls;
     void StartShowMessage() { calls.push_back("StartShowMessage " + std::to_string(Modules.indexLanguage)); }
     void UpdateLanguages() { calls.push_back("UpdateLanguages " + std::to_string(Modules.indexLanguage)); }
-    void ChangeAllLanguage() { calls.push_back("ChangeAllLanguage " + std::to_string(Modules.indexLanguage)); }
+    void ChangeAllLanguage() {
+        calls.push_back("ChangeAllLanguage " + std::to_string(Modules.indexLanguage));
+    }
     static void DeclareOps(engine::OpTable& ops) {
         ENGINE_OP(ops, RefreshRecorder, StartShowMessage);
         ENGINE_OP(ops, RefreshRecorder, UpdateLanguages);
@@ -92,10 +94,13 @@ protected:
     }
     std::vector<engine::GameObject*> Rows() const {
         std::vector<engine::GameObject*> rows;
-        for (engine::Transform* t : dialog->contentList->gameObject()->transform().children()) rows.push_back(t->gameObject());
+        for (engine::Transform* t : dialog->contentList->gameObject()->transform().children())
+            rows.push_back(t->gameObject());
         return rows;
     }
-    static engine::Text* NameOf(engine::GameObject* row) { return row->FindChild("Name")->GetComponent<engine::Text>(); }
+    static engine::Text* NameOf(engine::GameObject* row) {
+        return row->FindChild("Name")->GetComponent<engine::Text>();
+    }
 
     static std::unique_ptr<engine::FontLibrary> fonts;
     static std::unique_ptr<engine::SpriteFactory> sprites;
@@ -108,7 +113,7 @@ std::unique_ptr<engine::SpriteFactory> LanguageList::sprites;
 
 TEST_F(LanguageList, OpeningListsEveryLanguageByItsOwnNameFlagAndFont) {
     BootWithList();
-    for (int pass = 0; pass < 2; ++pass) {  // opening again replaces the rows, it does not add to them
+    for (int pass = 0; pass < 2; ++pass) { // opening again replaces the rows, it does not add to them
         std::vector<engine::GameObject*> rows = Rows();
         ASSERT_EQ(rows.size(), 11u);
         EXPECT_EQ(rows[0]->name(), "Item");
@@ -117,7 +122,8 @@ TEST_F(LanguageList, OpeningListsEveryLanguageByItsOwnNameFlagAndFont) {
             EXPECT_EQ(NameOf(rows[i])->text(), AllLanguages::listLanguage[i]);
             EXPECT_EQ(NameOf(rows[i])->font, AllLanguages::FontLangA(i));
             ASSERT_TRUE(NameOf(rows[i])->font);
-            EXPECT_EQ(rows[i]->FindChild("Avatar")->GetComponent<engine::Image>()->sprite, AllLanguages::IconLang(i));
+            EXPECT_EQ(rows[i]->FindChild("Avatar")->GetComponent<engine::Image>()->sprite,
+                      AllLanguages::IconLang(i));
             ASSERT_TRUE(AllLanguages::IconLang(i));
             auto* button = rows[i]->GetComponent<game::ButtonLanguage>();
             EXPECT_EQ(button->indexLang, i);
@@ -141,11 +147,11 @@ TEST_F(LanguageList, ChoosingEnglishSavesItRefreshesTheOtherLabelsAndCloses) {
     EXPECT_EQ(pause->calls, (std::vector<std::string>{"UpdateLanguages 0"}));
     EXPECT_EQ(page->calls, (std::vector<std::string>{"ChangeAllLanguage 0"}));
 
-    Show();  // texts built when shown follow the new language
+    Show(); // texts built when shown follow the new language
     EXPECT_EQ(dialog->textTitle->text(), "LANGUAGE");
-    EXPECT_EQ(NameOf(Rows()[9])->text(), "中文");  // the names stay in their own scripts
+    EXPECT_EQ(NameOf(Rows()[9])->text(), "中文"); // the names stay in their own scripts
 
-    game.Restart();  // an English device never chooses by itself: the saved choice holds
+    game.Restart(); // an English device never chooses by itself: the saved choice holds
     EXPECT_EQ(Modules.indexLanguage, 0);
     EXPECT_EQ(Modules.autoCheckLang, 1);
 }
@@ -197,10 +203,10 @@ TEST_F(LanguageList, ALabelsBackgroundGrowsWithItsText) {
         float width;
     };
     const Case cases[] = {
-        {"12345678901234567890", 240},         // 20 characters with the defaults
+        {"12345678901234567890", 240}, // 20 characters with the defaults
         {"", 100},
-        {"<color=red>ab</color>", 247},        // tags count: 21 characters
-        {"Tiếng Việt", 170},                   // characters, not bytes
+        {"<color=red>ab</color>", 247}, // tags count: 21 characters
+        {"Tiếng Việt", 170},            // characters, not bytes
     };
     for (const Case& c : cases) {
         text->SetText(c.text);
@@ -227,7 +233,8 @@ engine::Bitmap Paint(const engine::DrawList2D& list, int width, int height, engi
     for (const engine::DrawCommand2D& cmd : list.commands) {
         const engine::Texture* tex = cmd.texture;
         for (uint32_t k = cmd.firstIndex; k + 2 < cmd.firstIndex + cmd.indexCount; k += 3) {
-            const engine::Vertex2D* v[3] = {&list.vertices[list.indices[k]], &list.vertices[list.indices[k + 1]],
+            const engine::Vertex2D* v[3] = {&list.vertices[list.indices[k]],
+                                            &list.vertices[list.indices[k + 1]],
                                             &list.vertices[list.indices[k + 2]]};
             const float area = (v[1]->position.x - v[0]->position.x) * (v[2]->position.y - v[0]->position.y) -
                                (v[2]->position.x - v[0]->position.x) * (v[1]->position.y - v[0]->position.y);
@@ -241,13 +248,17 @@ engine::Bitmap Paint(const engine::DrawList2D& list, int width, int height, engi
                 minX = std::max(minX, cmd.clip.x), maxX = std::min(maxX, cmd.clip.x + cmd.clip.width);
                 minY = std::max(minY, cmd.clip.y), maxY = std::min(maxY, cmd.clip.y + cmd.clip.height);
             }
-            for (int y = std::max(0, static_cast<int>(minY)); y < std::min(height, static_cast<int>(std::ceil(maxY))); ++y)
-                for (int x = std::max(0, static_cast<int>(minX)); x < std::min(width, static_cast<int>(std::ceil(maxX))); ++x) {
+            for (int y = std::max(0, static_cast<int>(minY));
+                 y < std::min(height, static_cast<int>(std::ceil(maxY))); ++y)
+                for (int x = std::max(0, static_cast<int>(minX));
+                     x < std::min(width, static_cast<int>(std::ceil(maxX))); ++x) {
                     const float sx = x + 0.5f, sy = y + 0.5f;
                     float w[3];
                     for (int j = 0; j < 3; ++j) {
                         const auto *a = v[(j + 1) % 3], *b = v[(j + 2) % 3];
-                        w[j] = ((b->position.x - a->position.x) * (sy - a->position.y) - (sx - a->position.x) * (b->position.y - a->position.y)) / area;
+                        w[j] = ((b->position.x - a->position.x) * (sy - a->position.y) -
+                                (sx - a->position.x) * (b->position.y - a->position.y)) /
+                               area;
                     }
                     if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
                     float r = 0, g = 0, b = 0, a = 0, u = 0, t = 0;
@@ -259,25 +270,31 @@ engine::Bitmap Paint(const engine::DrawList2D& list, int width, int height, engi
                     if (tex) {
                         const int tx = std::clamp(static_cast<int>(u * tex->width()), 0, tex->width() - 1);
                         const int ty = std::clamp(static_cast<int>(t * tex->height()), 0, tex->height() - 1);
-                        const uint8_t* texel = tex->pixels().data() + (static_cast<size_t>(ty) * tex->width() + tx) * tex->bytesPerPixel();
+                        const uint8_t* texel =
+                            tex->pixels().data() +
+                            (static_cast<size_t>(ty) * tex->width() + tx) * tex->bytesPerPixel();
                         if (tex->format() == engine::Texture::Format::alpha8) {
                             a *= texel[0] / 255.0f;
                         } else {
-                            r *= texel[0] / 255.0f, g *= texel[1] / 255.0f, b *= texel[2] / 255.0f, a *= texel[3] / 255.0f;
+                            r *= texel[0] / 255.0f, g *= texel[1] / 255.0f, b *= texel[2] / 255.0f,
+                                a *= texel[3] / 255.0f;
                         }
                     }
                     float* d = &px[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-                    d[0] = d[0] * (1 - a) + r * a, d[1] = d[1] * (1 - a) + g * a, d[2] = d[2] * (1 - a) + b * a;
+                    d[0] = d[0] * (1 - a) + r * a, d[1] = d[1] * (1 - a) + g * a,
+                    d[2] = d[2] * (1 - a) + b * a;
                 }
         }
     }
-    for (size_t i = 0; i < px.size(); ++i) out.rgba[i] = static_cast<uint8_t>(std::clamp(px[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (size_t i = 0; i < px.size(); ++i)
+        out.rgba[i] = static_cast<uint8_t>(std::clamp(px[i], 0.0f, 1.0f) * 255.0f + 0.5f);
     return out;
 }
 
 TEST_F(LanguageList, APictureOfTheListShowsEveryFlagAndName) {
     BootWithList();
-    const engine::Bitmap picture = Paint(game.systems().ui().BuildOverlay(720, 1280), 720, 1280, {86, 156, 214, 255});
+    const engine::Bitmap picture =
+        Paint(game.systems().ui().BuildOverlay(720, 1280), 720, 1280, {86, 156, 214, 255});
     if (const char* dir = std::getenv("LANEDASH_SCREENSHOT_DIR"); dir && *dir) {
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(engine::WritePng(std::filesystem::path(dir) / "language-list.png", picture));
@@ -291,7 +308,8 @@ TEST_F(LanguageList, APictureOfTheListShowsEveryFlagAndName) {
     // Flag probes at the middle of a flag: Japan's disc and Germany's middle band are red,
     // France's middle band white.
     auto flagCentre = [&](int language) {
-        const engine::Vec2 c = Rows()[language]->FindChild("Avatar")->GetComponent<engine::RectTransform>()->screenCenter();
+        const engine::Vec2 c =
+            Rows()[language]->FindChild("Avatar")->GetComponent<engine::RectTransform>()->screenCenter();
         return picture.AtScreen(static_cast<int>(c.x), static_cast<int>(c.y));
     };
     const engine::Rgba8 japan = flagCentre(7), germany = flagCentre(3), france = flagCentre(2);
@@ -299,7 +317,7 @@ TEST_F(LanguageList, APictureOfTheListShowsEveryFlagAndName) {
     EXPECT_LT(japan.g, 80);
     EXPECT_GT(germany.r, 150);
     EXPECT_LT(germany.b, 80);
-    EXPECT_GT(france.r + france.g + france.b, 600);  // the white middle band
+    EXPECT_GT(france.r + france.g + france.b, 600); // the white middle band
 }
 
-}  // namespace
+} // namespace

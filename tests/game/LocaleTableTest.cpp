@@ -21,7 +21,9 @@ namespace {
 class LocaleTable : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RebuildShipped(); }
-    static void RebuildShipped() { AllLanguages::BuildFrom(engine::ReadAssetText("locale/texts.json").value_or("")); }
+    static void RebuildShipped() {
+        AllLanguages::BuildFrom(engine::ReadAssetText("locale/texts.json").value_or(""));
+    }
 };
 
 TEST_F(LocaleTable, TheShippedTableHasEveryKeyInAllElevenLanguages) {
@@ -41,7 +43,8 @@ TEST_F(LocaleTable, TheShippedTableHasEveryKeyInAllElevenLanguages) {
         }
         for (const LocalText* text : texts)
             for (int language = 0; language < kLanguageCount; ++language)
-                EXPECT_FALSE((*text)[language].empty()) << key.name << " in " << AllLanguages::listLangShort[language];
+                EXPECT_FALSE((*text)[language].empty())
+                    << key.name << " in " << AllLanguages::listLangShort[language];
     }
     EXPECT_EQ(simple, 134);
     EXPECT_EQ(nested, 5);
@@ -53,12 +56,15 @@ TEST_F(LocaleTable, TheShippedTableHasEveryKeyInAllElevenLanguages) {
 }
 
 TEST_F(LocaleTable, TheLanguageListsAreTheGamesElevenInOrder) {
-    const std::array<std::string, 11> names = {"English", "Русский", "Français", "Deutsche", "Español", "Português",
-                                               "عربى", "日本語", "한국어", "中文", "Tiếng Việt"};
-    const std::array<std::string, 11> codes = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
+    const std::array<std::string, 11> names = {"English", "Русский",   "Français",  "Deutsche",
+                                               "Español", "Português", "عربى",      "日本語",
+                                               "한국어",  "中文",      "Tiếng Việt"};
+    const std::array<std::string, 11> codes = {"EN", "RU", "FR", "DE", "ES", "PT",
+                                               "SA", "JP", "KR", "CN", "VN"};
     EXPECT_EQ(AllLanguages::listLanguage, names);
     EXPECT_EQ(AllLanguages::listLangShort, codes);
-    EXPECT_TRUE(std::all_of(AllLanguages::listSupport.begin(), AllLanguages::listSupport.end(), [](bool b) { return b; }));
+    EXPECT_TRUE(std::all_of(AllLanguages::listSupport.begin(), AllLanguages::listSupport.end(),
+                            [](bool b) { return b; }));
     EXPECT_EQ(AllLanguages::IndexOfLangShort("CN"), 9);
     EXPECT_EQ(AllLanguages::IndexOfLangShort("VN"), 10);
     EXPECT_EQ(AllLanguages::IndexOfLangShort("US"), -1);
@@ -86,9 +92,10 @@ TEST_F(LocaleTable, TheTellingRowsAreExact) {
         EXPECT_EQ(row.text[0], row.english);
         EXPECT_EQ(row.text[9], row.chinese);
     }
-    EXPECT_EQ(AllLanguages::menuNoteInvite[0],
-              "Send out invitations to your friends <color=green>(300 coins/ friend)</color>. The more friends you "
-              "invite, the more coins you will get.");
+    EXPECT_EQ(
+        AllLanguages::menuNoteInvite[0],
+        "Send out invitations to your friends <color=green>(300 coins/ friend)</color>. The more friends you "
+        "invite, the more coins you will get.");
 
     // The title is the build's, in the four places the game shows it.
     const std::string title = game::build::kGameName;
@@ -98,7 +105,8 @@ TEST_F(LocaleTable, TheTellingRowsAreExact) {
         EXPECT_EQ(AllLanguages::notifiTitle[language], title);
         // Languages 0 to 9 share the English sentence; Vietnamese has its own after the title.
         if (language < 10) {
-            EXPECT_EQ(AllLanguages::menuInforDetail[language], title + " is a fun, addicting, endless running game.");
+            EXPECT_EQ(AllLanguages::menuInforDetail[language],
+                      title + " is a fun, addicting, endless running game.");
             EXPECT_EQ(AllLanguages::menuInforEnd[language], "points, in " + title + ", what about you?");
         } else {
             EXPECT_EQ(AllLanguages::menuInforDetail[language].rfind(title + " ", 0), 0u);
@@ -111,15 +119,17 @@ TEST_F(LocaleTable, TheTellingRowsAreExact) {
 
 TEST_F(LocaleTable, EveryLanguageFollowsThePatternOfTheTellingRows) {
     std::set<std::string> applyTexts;
-    for (int language = 0; language < kLanguageCount; ++language) applyTexts.insert(AllLanguages::menuApply[language]);
+    for (int language = 0; language < kLanguageCount; ++language)
+        applyTexts.insert(AllLanguages::menuApply[language]);
     for (int language = 0; language < kLanguageCount; ++language) {
         SCOPED_TRACE(AllLanguages::listLangShort[language]);
         const std::string& competitor = AllLanguages::menuCompititor[language];
         EXPECT_EQ(std::count(competitor.begin(), competitor.end(), '\n'), 1);
         const std::string& wins = AllLanguages::playWinXTimes[language];
-        EXPECT_EQ(std::count(wins.begin(), wins.end(), '?'), 1);  // its user puts the count there
+        EXPECT_EQ(std::count(wins.begin(), wins.end(), '?'), 1); // its user puts the count there
         const std::string& invite = AllLanguages::menuNoteInvite[language];
-        const size_t open = invite.find("<color=green>"), amount = invite.find("300"), close = invite.find("</color>");
+        const size_t open = invite.find("<color=green>"), amount = invite.find("300"),
+                     close = invite.find("</color>");
         EXPECT_TRUE(open < amount && amount < close && close != std::string::npos) << invite;
         // The missions dialog tells its two button states apart by the cancel text.
         EXPECT_EQ(applyTexts.count(AllLanguages::menuCancel[language]), 0u);
@@ -137,17 +147,19 @@ TEST_F(LocaleTable, ADamagedFileIsReportedRowByRowAndItsSoundRowsStay) {
     auto row = [](const std::string& head, const std::string& extra = "", int texts = 11) {
         static const char* codes[] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
         std::string r = "{" + head;
-        for (int i = 0; i < texts; ++i) r += std::string(", \"") + codes[i] + "\": \"t" + std::to_string(i) + "\"";
+        for (int i = 0; i < texts; ++i)
+            r += std::string(", \"") + codes[i] + "\": \"t" + std::to_string(i) + "\"";
         return r + extra + "}";
     };
     auto file = [](const std::string& rows, const std::string& version = "1",
-                   const std::string& languages = R"(["EN","RU","FR","DE","ES","PT","SA","JP","KR","CN","VN"])") {
+                   const std::string& languages =
+                       R"(["EN","RU","FR","DE","ES","PT","SA","JP","KR","CN","VN"])") {
         return "{\"version\": " + version + ", \"languages\": " + languages + ", \"texts\": [" + rows + "]}";
     };
     const std::string good = row(R"("key": "menuOn")");
     struct Case {
         std::string json;
-        std::string problem;  // a part of the expected problem line
+        std::string problem; // a part of the expected problem line
     };
     const Case cases[] = {
         {"not json", "not a JSON object"},
@@ -160,7 +172,8 @@ TEST_F(LocaleTable, ADamagedFileIsReportedRowByRowAndItsSoundRowsStay) {
         {file(good + "," + row(R"("key": "menuOff", "item": 0)")), "simple key takes no item"},
         {file(good + "," + row(R"("key": "shopPackage", "item": 3)")), "items run from 0 to 2"},
         {file(good + "," + row(R"("key": "menuOn")")), "menuOn appears twice"},
-        {file(good + "," + row(R"("key": "menuOff")", R"(, "VN": "{gamename}")", 10)), "menuOff VN has an unknown {placeholder}"},
+        {file(good + "," + row(R"("key": "menuOff")", R"(, "VN": "{gamename}")", 10)),
+         "menuOff VN has an unknown {placeholder}"},
         {file(good), "key menuOff is missing"},
         {file(good), "key heroInfoHero item 6 is missing"},
     };
@@ -184,4 +197,4 @@ TEST_F(LocaleTable, ADamagedFileIsReportedRowByRowAndItsSoundRowsStay) {
     RebuildShipped();
 }
 
-}  // namespace
+} // namespace

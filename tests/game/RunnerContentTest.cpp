@@ -74,11 +74,14 @@ TEST_F(RunnerTemplatesTest, EveryTemplateCarriesItsBonesClipsAndSeats) {
     const game::RunnerTemplates t = game::BuildRunnerTemplates(engine(), c);
     ASSERT_EQ(t.characters.size(), 7u);
     ASSERT_EQ(t.boards.size(), 10u);
-    for (engine::GameObject* w : {t.chaser, t.policeCar, t.shoeLeft, t.shoeRight, t.magnet, t.rocket, t.cable, t.fakeShadow})
+    for (engine::GameObject* w :
+         {t.chaser, t.policeCar, t.shoeLeft, t.shoeRight, t.magnet, t.rocket, t.cable, t.fakeShadow})
         ASSERT_NE(w, nullptr);
-    EXPECT_EQ(game::BuildRunnerTemplates(engine(), c).characters[0], t.characters[0]) << "built once per engine";
+    EXPECT_EQ(game::BuildRunnerTemplates(engine(), c).characters[0], t.characters[0])
+        << "built once per engine";
 
-    const std::vector<engine::GameObject*> worn = {t.boards[3], t.shoeLeft, t.shoeRight, t.magnet, t.rocket, t.cable};
+    const std::vector<engine::GameObject*> worn = {t.boards[3], t.shoeLeft, t.shoeRight,
+                                                   t.magnet,    t.rocket,   t.cable};
     for (engine::GameObject* ch : t.characters) {
         SCOPED_TRACE(ch->name());
         auto* hero = ch->GetComponent<game::HeroController>();
@@ -95,13 +98,16 @@ TEST_F(RunnerTemplatesTest, EveryTemplateCarriesItsBonesClipsAndSeats) {
         for (const game::AnimClip& clip : game::ClipLibrary::Get().all()) {
             if (!anim->GetState(clip->name)) continue;
             for (const auto& curve : clip->curves())
-                EXPECT_NE(engine::ResolveClipPath(*ch, curve.path), nullptr) << clip->name << " " << curve.path;
+                EXPECT_NE(engine::ResolveClipPath(*ch, curve.path), nullptr)
+                    << clip->name << " " << curve.path;
         }
         // Each worn model finds its bone on this body.
         for (engine::GameObject* model : worn) {
-            const game::SetupItemBody* seat = model->GetComponent<game::ItemAddHero>()->FindSetup(hero->codeBody);
+            const game::SetupItemBody* seat =
+                model->GetComponent<game::ItemAddHero>()->FindSetup(hero->codeBody);
             ASSERT_NE(seat, nullptr) << model->name();
-            EXPECT_NE(game::ModulesRecord::GetChildObject(ch, seat->nameBoneAdd), nullptr) << seat->nameBoneAdd;
+            EXPECT_NE(game::ModulesRecord::GetChildObject(ch, seat->nameBoneAdd), nullptr)
+                << seat->nameBoneAdd;
         }
         EXPECT_NE(hero->myCollider.Get(), nullptr);
         EXPECT_NE(hero->pointCheckRay.Get(), nullptr);
@@ -114,14 +120,16 @@ TEST_F(RunnerTemplatesTest, EveryTemplateCarriesItsBonesClipsAndSeats) {
     for (const game::AnimClip* clip : {&enemy->aniRun, &enemy->aniJump, &enemy->aniFall, &enemy->aniStan,
                                        &enemy->aniAttack, &enemy->aniIdleStart}) {
         ASSERT_NE(*clip, nullptr);
-        for (const auto& curve : (*clip)->curves()) EXPECT_NE(engine::ResolveClipPath(*t.chaser, curve.path), nullptr);
+        for (const auto& curve : (*clip)->curves())
+            EXPECT_NE(engine::ResolveClipPath(*t.chaser, curve.path), nullptr);
     }
 }
 
 TEST_F(RunnerTemplatesTest, AttachedBoardSitsOnTheBoneOfTheRecord) {
     ASSERT_NE(MakeRunner("005"), nullptr);
     const game::RunnerTemplates t = game::FindRunnerTemplates(engine(), game::LoadCharacterCatalogue());
-    engine::GameObject* board = game::ModulesRecord::SetModelUseItem(&hero->transform(), hero->codeBody, t.boards[0], "Skis", true);
+    engine::GameObject* board =
+        game::ModulesRecord::SetModelUseItem(&hero->transform(), hero->codeBody, t.boards[0], "Skis", true);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->transform().parent()->gameObject()->name(), game::Bones::kBoneSkis);
     EXPECT_FLOAT_EQ(board->transform().localScale().x, 1.15f) << "the broad courier's record";
@@ -152,4 +160,4 @@ TEST(RunnerContent, BadCatalogueTextGivesProblemLinesNotACrash) {
     }
 }
 
-}  // namespace runner_test
+} // namespace runner_test

@@ -46,8 +46,9 @@ TEST_F(RunnerInput, SwipeNeedsMoreThanTheSensitivityDistance) {
             engine::Vec2 by;
             const char* move;
         };
-        for (const Drag d : {Drag{{x, 0}, ""}, Drag{{x + 1, 0}, "right"}, Drag{{-x - 1, 0}, "left"}, Drag{{0, y}, ""},
-                             Drag{{0, y + 1}, "up"}, Drag{{0, -y - 1}, "down"}, Drag{{x + 5, y + 5}, "up"}, Drag{{x + 9, x + 8}, "right"}}) {
+        for (const Drag d : {Drag{{x, 0}, ""}, Drag{{x + 1, 0}, "right"}, Drag{{-x - 1, 0}, "left"},
+                             Drag{{0, y}, ""}, Drag{{0, y + 1}, "up"}, Drag{{0, -y - 1}, "down"},
+                             Drag{{x + 5, y + 5}, "up"}, Drag{{x + 9, x + 8}, "right"}}) {
             page->InputButtonDown(c);
             page->InputButtonStay(c + d.by);
             EXPECT_EQ(page->oldSwipe, d.move) << d.by.x << "," << d.by.y;
@@ -119,7 +120,7 @@ TEST_F(RunnerInput, PressesThatBeginOnAButtonNeverSwipe) {
     pause->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {200, 200}, {0, 0});
     pause->AddComponent<engine::Image>();
     pause->AddComponent<engine::Button>();
-    SwipeLeft();  // starts in the middle of the screen, on the button
+    SwipeLeft(); // starts in the middle of the screen, on the button
     Seconds(0.5f);
     EXPECT_EQ(Lane(), 0);
     driver().Drag(Centre() + engine::Vec2{0, -400}, Centre() + engine::Vec2{-150, -400}, 3);
@@ -140,13 +141,13 @@ TEST_F(RunnerInput, GuideStepsFollowTheMovesInTheirOrder) {
     Modules.totalSkis = 1;
     Modules.totalHeadStart = 0;
     const int lang = Modules.indexLanguage;
-    SwipeUp();  // any move is allowed; only the expected one advances
+    SwipeUp(); // any move is allowed; only the expected one advances
     Seconds(1.5f);
     EXPECT_EQ(Modules.stepGuide, 0);
     struct Step {
         engine::Vec2 swipe;
         const game::LocalText* text;
-        float arrowZ;  // < 0: hidden
+        float arrowZ; // < 0: hidden
     };
     const Step steps[] = {{{-1, 0}, &game::AllLanguages::playSwipeRight, 180},
                           {{1, 0}, &game::AllLanguages::playSwipeUp, 270},
@@ -202,10 +203,8 @@ TEST_F(RunnerInput, OuterLaneSwipeIsDroppedInTheGuideOnTheBonusRoadAndInFlights)
         void (*set)();
     };
     const Row rows[] = {
-        {"guide", [] { Modules.gameGuide = "YES"; }},
-        {"bonus road", [] { Modules.useBonus = true; }},
-        {"trampoline", [] { Modules.useJumper = true; }},
-        {"jetpack", [] { Modules.useRocket = true; }},
+        {"guide", [] { Modules.gameGuide = "YES"; }},     {"bonus road", [] { Modules.useBonus = true; }},
+        {"trampoline", [] { Modules.useJumper = true; }}, {"jetpack", [] { Modules.useRocket = true; }},
         {"hoverbike", [] { Modules.useCable = true; }},
     };
     for (const Row& row : rows) {
@@ -284,4 +283,4 @@ TEST_F(RunnerInput, MovesOutsideThePlayStateAreIgnoredWithoutQueueing) {
     }
 }
 
-}  // namespace runner_test
+} // namespace runner_test

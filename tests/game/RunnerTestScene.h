@@ -43,8 +43,7 @@ protected:
         : platform_(std::make_unique<engine::Platform>(engine::PlatformConfig{dir_.path()})),
           engine_(std::make_unique<engine::Engine>()),
           physics_(std::make_unique<engine::PhysicsWorld>(*engine_)),
-          animation_(std::make_unique<engine::AnimationSystem>(*engine_)),
-          driver_(*engine_) {
+          animation_(std::make_unique<engine::AnimationSystem>(*engine_)), driver_(*engine_) {
         game::Modules.ResetToClassDefaults();
         game::Modules.gameGuide = "NO";
         game::Modules.statusGame = game::StatusGame::play;
@@ -119,9 +118,7 @@ protected:
         Frames(20);
     }
 
-    engine::Vec2 Centre() const {
-        return {engine_->screen().width * 0.5f, engine_->screen().height * 0.5f};
-    }
+    engine::Vec2 Centre() const { return {engine_->screen().width * 0.5f, engine_->screen().height * 0.5f}; }
     /// A player's swipe: press, drag a fifth of the screen over `frames` frames, release.
     void Swipe(engine::Vec2 direction, int frames = 3) {
         const float reach = engine_->screen().width * 0.2f;
@@ -148,4 +145,4 @@ private:
     engine::HeadlessDriver driver_;
 };
 
-}  // namespace runner_test
+} // namespace runner_test

@@ -38,14 +38,16 @@ class Harness : public GameScenarioTest {
 protected:
     Harness() {
         g_heard = {};
-        game.AddScene("Probe", [this](engine::Scene&) { game.engine().CreateObject("Probe")->AddComponent<InputProbe>(); });
+        game.AddScene("Probe", [this](engine::Scene&) {
+            game.engine().CreateObject("Probe")->AddComponent<InputProbe>();
+        });
     }
 };
 
 TEST_F(Harness, ARestartIsANewProcessOnTheSameInstall) {
     game.Boot();
     const std::string deviceId = game.platform().device().UniqueIdentifier();
-    Modules.totalMysteryBox = 5;   // run state, never saved
+    Modules.totalMysteryBox = 5; // run state, never saved
     Modules.totalCoin = 70;
     Modules.SaveCoin();
     game.Restart();
@@ -90,7 +92,7 @@ TEST_F(Harness, InjectedTapsSwipesAndKeysReachTheGame) {
     EXPECT_EQ(g_heard.downs[0], engine::Vec2(360, 640));
     EXPECT_EQ(g_heard.ups[1], engine::Vec2(180, 640));
     EXPECT_EQ(g_heard.ups[2], engine::Vec2(360, 820));
-    EXPECT_GT(g_heard.held.size(), 6u);  // the swipes were seen moving, frame by frame
+    EXPECT_GT(g_heard.held.size(), 6u); // the swipes were seen moving, frame by frame
     EXPECT_EQ(g_heard.backs, 1);
 }
 
@@ -116,4 +118,4 @@ TEST_F(Harness, TheSameSeedGivesTheSameGame) {
     EXPECT_NE(names(7), names(8));
 }
 
-}  // namespace
+} // namespace

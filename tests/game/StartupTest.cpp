@@ -22,8 +22,8 @@ using Startup = GameScenarioTest;
 std::optional<engine::DateTime> Stamp(GameHarness& g, const char* prefix) {
     auto part = [&](const char* name) { return g.RawEntry(std::string(prefix) + name); };
     if (!part("Year")) return std::nullopt;
-    return engine::DateTime{std::stoi(*part("Year")),   std::stoi(*part("Month")),  std::stoi(*part("Day")),
-                            std::stoi(*part("Hour")),   std::stoi(*part("Minute")), std::stoi(*part("Second"))};
+    return engine::DateTime{std::stoi(*part("Year")), std::stoi(*part("Month")),  std::stoi(*part("Day")),
+                            std::stoi(*part("Hour")), std::stoi(*part("Minute")), std::stoi(*part("Second"))};
 }
 
 TEST_F(Startup, TheFirstStartStampsTheCoolDownsAndLaterStartsOnlyCount) {
@@ -52,7 +52,8 @@ TEST_F(Startup, TheStartCounterStopsAtAThousand) {
                           {999, 1000, false},      {1000, 1000, false}, {INT_MAX, 1000, false}};
     for (const Case& c : cases) {
         GameHarness install;
-        if (c.stored) install.EditSavedData([&](engine::Prefs& p) { p.SetInt("SaveTotalUseGame", *c.stored); });
+        if (c.stored)
+            install.EditSavedData([&](engine::Prefs& p) { p.SetInt("SaveTotalUseGame", *c.stored); });
         install.Boot();
         SCOPED_TRACE(c.stored ? *c.stored : -1);
         EXPECT_EQ(Modules.totalUseGame, c.after);
@@ -98,7 +99,7 @@ TEST_F(Startup, SavedValuesAreLoadedBeforeAnythingElseOfTheLoadingSceneIsCreated
     game.AddScene("Before", [](engine::Scene&) {});
     game.SaveVerified("SaveCoin", "42");
     game.Boot("Before");
-    game.engine().time().timeScale = 0.0f;  // whatever ran before must not leave the game paused
+    game.engine().time().timeScale = 0.0f; // whatever ran before must not leave the game paused
     game.engine().LoadSceneImmediate("ProbeLoading");
     EXPECT_EQ(g_seenAtCreation.coins, 42);
     EXPECT_EQ(g_seenAtCreation.starts, 1);
@@ -115,7 +116,7 @@ TEST_F(Startup, TheCataloguesAreRegisteredOnTheFirstFrameAndOutliveTheLoadingSce
     game.Boot();
     auto* catalogue = game.FindComponent<game::ListCharacterUse>();
     ASSERT_NE(catalogue, nullptr);
-    const size_t shipped = catalogue->listHeroUse.size();  // the game's own characters
+    const size_t shipped = catalogue->listHeroUse.size(); // the game's own characters
     engine::GameObject* hero = game.engine().CreateTemplate("HeroExtra");
     catalogue->listHeroUse.push_back(engine::Ref<engine::GameObject>(hero));
     EXPECT_TRUE(Modules.listHeroUse.empty());
@@ -140,4 +141,4 @@ TEST_F(Startup, TheCataloguesAreRegisteredOnTheFirstFrameAndOutliveTheLoadingSce
     EXPECT_EQ(Modules.listSkisUse.size(), boards + 1);
 }
 
-}  // namespace
+} // namespace

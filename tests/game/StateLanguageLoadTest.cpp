@@ -18,7 +18,7 @@ TEST_F(LanguageLoad, AFirstStartPicksTheDeviceLanguageWhenTheGameHasIt) {
         SystemLanguage device;
         int index;
         int autoCheck;
-        const char* savedCode;  // "" when nothing is saved
+        const char* savedCode; // "" when nothing is saved
         const char* noName;
     };
     const Case cases[] = {
@@ -26,7 +26,7 @@ TEST_F(LanguageLoad, AFirstStartPicksTheDeviceLanguageWhenTheGameHasIt) {
         {SystemLanguage::ChineseTraditional, 9, 9, "CN", "无名"},
         {SystemLanguage::Catalan, 4, 9, "ES", "Sin nombre"},
         {SystemLanguage::Vietnamese, 10, 9, "VN", "Không tên"},
-        {SystemLanguage::English, 9, 1, "", "无名"},   // English reports "US": no language of the game
+        {SystemLanguage::English, 9, 1, "", "无名"}, // English reports "US": no language of the game
         {SystemLanguage::Italian, 9, 1, "", "无名"},
         {SystemLanguage::Unknown, 9, 1, "", "无名"},
     };
@@ -76,7 +76,7 @@ TEST_F(LanguageLoad, TheSavedChoiceIsReadOnceTheAutomaticOneIsDone) {
     const Case cases[] = {{"RU", 1}, {"EN", 0}, {"CN", 9}, {"XX", 9}, {"", 9}, {"ru", 9}};
     for (const Case& c : cases) {
         GameHarness install;
-        install.SetLanguage(SystemLanguage::Japanese);  // ignored: the choice was made before
+        install.SetLanguage(SystemLanguage::Japanese); // ignored: the choice was made before
         install.SaveVerified("SaveCheckLanguage", "9");
         if (*c.savedCode) install.SaveVerified("SaveSetLanguage", c.savedCode);
         install.Boot();
@@ -85,4 +85,4 @@ TEST_F(LanguageLoad, TheSavedChoiceIsReadOnceTheAutomaticOneIsDone) {
     }
 }
 
-}  // namespace
+} // namespace

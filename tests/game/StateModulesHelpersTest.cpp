@@ -33,7 +33,9 @@ protected:
     void RunTo(double seconds) {
         while (engine->CurrentGameTime() + 1e-6 < seconds) driver.Step();
     }
-    const std::vector<engine::PlayedSound>& played() const { return engine::HeadlessAudioDevice::Instance().played; }
+    const std::vector<engine::PlayedSound>& played() const {
+        return engine::HeadlessAudioDevice::Instance().played;
+    }
 
     engine::AudioClipRef coin = engine::AudioClip::Silent("coin", 0.05f);
     engine::AudioClipRef button = engine::AudioClip::Silent("button", 0.05f);
@@ -43,12 +45,16 @@ protected:
 TEST_F(ModulesTest, CoinSoundsClimbInPitchWhileTheyComeQuickly) {
     struct Case {
         const char* what;
-        std::vector<double> offsets;          // game seconds of each coin after the case starts
-        std::vector<float> heard;             // pitches heard, in order
+        std::vector<double> offsets; // game seconds of each coin after the case starts
+        std::vector<float> heard;    // pitches heard, in order
     };
     const Case cases[] = {
-        {"five 0.2 s apart, a sixth 0.6 s later", {0, 0.2, 0.4, 0.6, 0.8, 1.4}, {0.75f, 0.79f, 0.83f, 0.87f, 0.91f, 0.75f}},
-        {"the climb stops at the top", {0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4}, {0.75f, 0.79f, 0.83f, 0.87f, 0.91f, 0.95f, 0.95f, 0.95f}},
+        {"five 0.2 s apart, a sixth 0.6 s later",
+         {0, 0.2, 0.4, 0.6, 0.8, 1.4},
+         {0.75f, 0.79f, 0.83f, 0.87f, 0.91f, 0.75f}},
+        {"the climb stops at the top",
+         {0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4},
+         {0.75f, 0.79f, 0.83f, 0.87f, 0.91f, 0.95f, 0.95f, 0.95f}},
         {"two 0.05 s apart: only the first", {0, 0.05}, {0.75f}},
         {"a swallowed coin does not climb", {0, 0.05, 0.2}, {0.75f, 0.79f}},
         {"just under half a second still climbs", {0, 0.45}, {0.75f, 0.79f}},
@@ -63,7 +69,8 @@ TEST_F(ModulesTest, CoinSoundsClimbInPitchWhileTheyComeQuickly) {
             Modules.PlayAudioClipFree(coin, true);
         }
         ASSERT_EQ(played().size(), c.heard.size()) << c.what;
-        for (size_t i = 0; i < c.heard.size(); ++i) EXPECT_NEAR(played()[i].pitch, c.heard[i], 1e-4) << c.what << " #" << i;
+        for (size_t i = 0; i < c.heard.size(); ++i)
+            EXPECT_NEAR(played()[i].pitch, c.heard[i], 1e-4) << c.what << " #" << i;
     }
 }
 
@@ -126,7 +133,7 @@ TEST_F(ModulesTest, MusicLoopsOnTheObjectsOwnSourceAtTheMusicVolume) {
     page->GetComponents(sources);
     EXPECT_EQ(sources.size(), 1u);
     EXPECT_EQ(source->volume, 1.0f);
-    ASSERT_EQ(played().size(), 2u);  // changing the music restarts it
+    ASSERT_EQ(played().size(), 2u); // changing the music restarts it
     Modules.PlayAudioClipLoop(music, nullptr);
 }
 
@@ -136,11 +143,12 @@ TEST(ModulesSteps, SecondsBecomeWholePhysicsStepsRoundedUp) {
         int seconds;
         int steps;
     };
-    const Case cases[] = {{0.02f, 0, 0}, {0.02f, 1, 50}, {0.02f, 5, 250}, {0.02f, 7, 350}, {0.02f, 3600, 180000},
-                          {0.03f, 1, 34}, {0.03f, 3, 100}, {0.02f, -1, -50}};
+    const Case cases[] = {{0.02f, 0, 0},         {0.02f, 1, 50}, {0.02f, 5, 250}, {0.02f, 7, 350},
+                          {0.02f, 3600, 180000}, {0.03f, 1, 34}, {0.03f, 3, 100}, {0.02f, -1, -50}};
     for (const Case& c : cases) {
         engine::Engine engine(engine::EngineConfig{c.step, 1});
-        EXPECT_EQ(ModulesRecord::SecondsToTimePerFrame(c.seconds), c.steps) << c.seconds << " s at " << c.step;
+        EXPECT_EQ(ModulesRecord::SecondsToTimePerFrame(c.seconds), c.steps)
+            << c.seconds << " s at " << c.step;
     }
 }
 
@@ -153,13 +161,14 @@ TEST(ModulesParse, IntParseFastReadsDigitsAndWrapsEverythingElse) {
         {"", 0},
         {"0042", 42},
         {"2147483647", INT_MAX},
-        {"2147483648", INT_MIN},          // 32-bit wrap
+        {"2147483648", INT_MIN}, // 32-bit wrap
         {"4294967296", 0},
-        {"99999999999", 1215752191},      // 99999999999 mod 2^32
-        {"-5", -25},                      // no sign handling: '-' counts as -3
-        {"1a", 59},                       // no validation: 'a' counts as 49
+        {"99999999999", 1215752191}, // 99999999999 mod 2^32
+        {"-5", -25},                 // no sign handling: '-' counts as -3
+        {"1a", 59},                  // no validation: 'a' counts as 49
     };
-    for (const Case& c : cases) EXPECT_EQ(ModulesRecord::IntParseFast(c.text), c.value) << "'" << c.text << "'";
+    for (const Case& c : cases)
+        EXPECT_EQ(ModulesRecord::IntParseFast(c.text), c.value) << "'" << c.text << "'";
 }
 
 TEST(ModulesDurations, EachPowerUpUsesItsOwnRangeAndLevel) {
@@ -179,8 +188,9 @@ TEST(ModulesDurations, EachPowerUpUsesItsOwnRangeAndLevel) {
         TypeItems kind;
         engine::Vec2 range;
     };
-    const Case cases[] = {{TypeItems::hoverboard, {13, 15}}, {TypeItems::key, {13, 15}},   {TypeItems::trampoline, {13, 15}},
-                          {TypeItems::sneaker, {11, 16}},    {TypeItems::magnet, {14, 19}}, {TypeItems::jetpack, {17, 22}},
+    const Case cases[] = {{TypeItems::hoverboard, {13, 15}}, {TypeItems::key, {13, 15}},
+                          {TypeItems::trampoline, {13, 15}}, {TypeItems::sneaker, {11, 16}},
+                          {TypeItems::magnet, {14, 19}},     {TypeItems::jetpack, {17, 22}},
                           {TypeItems::xpoint, {20, 25}},     {TypeItems::hoverbike, {23, 28}}};
     for (const Case& c : cases) EXPECT_EQ(m.GetTimeItemUse(c.kind), c.range) << static_cast<int>(c.kind);
 }
@@ -199,4 +209,4 @@ TEST(ModulesRecordReset, ClassDefaultsComeBackWholeAndListsAreFresh) {
     EXPECT_FALSE(m.listHeroUse.SharesWith(catalogue));
 }
 
-}  // namespace
+} // namespace

@@ -11,9 +11,9 @@
 #include "game/state/ItemAddHero.h"
 #include "game/state/Modules.h"
 
-using game::ModulesRecord;
 using engine::GameObject;
 using engine::Vec3;
+using game::ModulesRecord;
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST_F(ModelHelpers, AttachesACopyToTheBoneOfTheBodysFirstRecord) {
     EXPECT_NE(copy->FindChild("Flame"), nullptr);
     EXPECT_EQ(jetpack->transform().parent(), nullptr);
 
-    GameObject* unscaled = ModulesRecord::SetModelUseItem(&hero->transform(), "body01", jetpack, "Second", false);
+    GameObject* unscaled =
+        ModulesRecord::SetModelUseItem(&hero->transform(), "body01", jetpack, "Second", false);
     ASSERT_NE(unscaled, nullptr);
     ExpectNear(unscaled->transform().localScale(), {2, 2, 2});
 }
@@ -119,8 +120,9 @@ TEST_F(ModelHelpers, RenderersSwitchOverTheTreeExceptUnderStoppedNames) {
     GameObject* blob = Make("Blob", shadow);
     GameObject* deck = Make("Deck", Make("Board", body));
     std::vector<engine::Renderer*> all;
-    for (GameObject* g : {body, arm, hand, shadow, blob, deck}) all.push_back(g->AddComponent<engine::Renderer>());
-    body->AddComponent<engine::Renderer>();  // a second renderer on the same object goes too
+    for (GameObject* g : {body, arm, hand, shadow, blob, deck})
+        all.push_back(g->AddComponent<engine::Renderer>());
+    body->AddComponent<engine::Renderer>(); // a second renderer on the same object goes too
 
     ModulesRecord::SetAllRenderer(&body->transform(), {"Shadow"}, false);
     std::vector<bool> enabled;
@@ -152,4 +154,4 @@ TEST_F(ModelHelpers, LayersMoveTheObjectAndOnRequestItsTree) {
     ModulesRecord::SetLayer(nullptr, "Zel-Hero", true);
 }
 
-}  // namespace
+} // namespace

@@ -38,11 +38,11 @@ TEST(SaveLoadDataCipher, KeyPositionsFitTheKeyToTheText) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"abc", "xyzw", {idx('x'), idx('y'), idx('z')}},                       // longer key: cut
-        {"abcde", "xy", {idx('x'), idx('y'), idx('x'), idx('y'), idx('x')}},    // shorter: repeated
-        {"ab", "xy", {idx('x'), idx('y')}},                                     // same length
-        {"abcd", "x y", {idx('x'), idx('y'), idx('x'), 0}},                     // a space leaves no slot
-        {"abc", "", {0, 0, 0}},                                                 // no key at all
+        {"abc", "xyzw", {idx('x'), idx('y'), idx('z')}},                     // longer key: cut
+        {"abcde", "xy", {idx('x'), idx('y'), idx('x'), idx('y'), idx('x')}}, // shorter: repeated
+        {"ab", "xy", {idx('x'), idx('y')}},                                  // same length
+        {"abcd", "x y", {idx('x'), idx('y'), idx('x'), 0}},                  // a space leaves no slot
+        {"abc", "", {0, 0, 0}},                                              // no key at all
         {"", "xy", {}},
     };
     for (const Case& c : cases)
@@ -55,9 +55,9 @@ TEST(SaveLoadDataCipher, RoundTripHoldsOnlyForAlphabetText) {
         bool survives;
     };
     const Case cases[] = {
-        {"0", true},          {"2147483647", true}, {"001;004", true}, {"-1500", true},
-        {"7;3;2024", true},   {"a.b,c/d;e-F", true}, {"", true},
-        {"Play 12", false},   {"名無し", false},      {"x_y", false},
+        {"0", true},        {"2147483647", true},  {"001;004", true}, {"-1500", true},
+        {"7;3;2024", true}, {"a.b,c/d;e-F", true}, {"", true},        {"Play 12", false},
+        {"名無し", false},  {"x_y", false},
     };
     for (const char* key : {"3f9a0", "0", "zzzzzzzzzzzzzzzzzzzzz"}) {
         for (const Case& c : cases) {
@@ -86,7 +86,8 @@ TEST_F(SaveLoadDataStore, VerifiedLoadRejectsEveryEntryThatWasNotWrittenHere) {
         {"value edited", [](engine::Prefs& p) { p.SetString("SaveCoin", "9999"); }, ""},
         {"value deleted", [](engine::Prefs& p) { p.DeleteKey("SaveCoin"); }, ""},
         {"check copy from another device",
-         [](engine::Prefs& p) { p.SetString("SaveCoinmh", SaveLoadData::MaHoaVigenere("1234", "ab12c")); }, ""},
+         [](engine::Prefs& p) { p.SetString("SaveCoinmh", SaveLoadData::MaHoaVigenere("1234", "ab12c")); },
+         ""},
         {"value stored as an integer", [](engine::Prefs& p) { p.SetInt("SaveCoin", 1234); }, ""},
     };
     for (const Case& c : cases) {
@@ -125,4 +126,4 @@ TEST_F(SaveLoadDataStore, EverySaveAndDeleteReachesTheDiskAtOnce) {
     EXPECT_EQ(onDisk().size(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 // Saving and loading the record's fields across starts of the same install.
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -60,8 +60,8 @@ TEST_F(SavedData, EverySaveOperationIsReadBackAtTheNextStart) {
          [](const ModulesRecord& m) { EXPECT_EQ(m.totalSkis, 0); }},
         {"head starts", [](ModulesRecord& m) { m.totalHeadStart = 9; }, &ModulesRecord::SaveHeadStart,
          [](const ModulesRecord& m) { EXPECT_EQ(m.totalHeadStart, 9); }},
-        {"score boosters", [](ModulesRecord& m) { m.totalScoreBooster = 4; }, &ModulesRecord::SaveScoreBooster,
-         [](const ModulesRecord& m) { EXPECT_EQ(m.totalScoreBooster, 4); }},
+        {"score boosters", [](ModulesRecord& m) { m.totalScoreBooster = 4; },
+         &ModulesRecord::SaveScoreBooster, [](const ModulesRecord& m) { EXPECT_EQ(m.totalScoreBooster, 4); }},
         {"character", [](ModulesRecord& m) { m.codeHeroUse = "005"; }, &ModulesRecord::SaveBodyHero,
          [](const ModulesRecord& m) { EXPECT_EQ(m.codeHeroUse, "005"); }},
         {"board", [](ModulesRecord& m) { m.codeSkisUse = "008"; }, &ModulesRecord::SaveSkisHero,
@@ -72,43 +72,62 @@ TEST_F(SavedData, EverySaveOperationIsReadBackAtTheNextStart) {
          [](const ModulesRecord& m) { EXPECT_EQ(m.levelUpgradePower, 2); }},
         {"magnet level", [](ModulesRecord& m) { m.levelUpgradeMagnet = 3; }, &ModulesRecord::SaveLevelMagnet,
          [](const ModulesRecord& m) { EXPECT_EQ(m.levelUpgradeMagnet, 3); }},
-        {"multiplier level", [](ModulesRecord& m) { m.levelUpgradeXPoint = 4; }, &ModulesRecord::SaveLevelXPoint,
-         [](const ModulesRecord& m) { EXPECT_EQ(m.levelUpgradeXPoint, 4); }},
-        {"head-start level", [](ModulesRecord& m) { m.levelUpgradeCable = 5; }, &ModulesRecord::SaveLevelCable,
-         [](const ModulesRecord& m) { EXPECT_EQ(m.levelUpgradeCable, 5); }},
+        {"multiplier level", [](ModulesRecord& m) { m.levelUpgradeXPoint = 4; },
+         &ModulesRecord::SaveLevelXPoint, [](const ModulesRecord& m) { EXPECT_EQ(m.levelUpgradeXPoint, 4); }},
+        {"head-start level", [](ModulesRecord& m) { m.levelUpgradeCable = 5; },
+         &ModulesRecord::SaveLevelCable, [](const ModulesRecord& m) { EXPECT_EQ(m.levelUpgradeCable, 5); }},
         {"hoverboard level", [](ModulesRecord& m) { m.levelUpgradeSkis = 10; }, &ModulesRecord::SaveLevelSkis,
          [](const ModulesRecord& m) { EXPECT_EQ(m.levelUpgradeSkis, 10); }},
-        {"owned characters", [](ModulesRecord& m) { m.listHeroUnlock = {"001", "004", "007"}; },
+        {"owned characters",
+         [](ModulesRecord& m) {
+             m.listHeroUnlock = {"001", "004", "007"};
+         },
          &ModulesRecord::SaveListHeroUnlock,
-         [](const ModulesRecord& m) { EXPECT_EQ(m.listHeroUnlock, (std::vector<std::string>{"001", "004", "007"})); }},
-        {"owned boards", [](ModulesRecord& m) { m.listSkisUnlock = {"001", "002"}; }, &ModulesRecord::SaveListSkisUnlock,
-         [](const ModulesRecord& m) { EXPECT_EQ(m.listSkisUnlock, (std::vector<std::string>{"001", "002"})); }},
-        {"language choice made", [](ModulesRecord& m) { m.autoCheckLang = 9; }, &ModulesRecord::SaveCheckLanguage,
-         [](const ModulesRecord& m) { EXPECT_EQ(m.autoCheckLang, 9); }},
+         [](const ModulesRecord& m) {
+             EXPECT_EQ(m.listHeroUnlock, (std::vector<std::string>{"001", "004", "007"}));
+         }},
+        {"owned boards",
+         [](ModulesRecord& m) {
+             m.listSkisUnlock = {"001", "002"};
+         },
+         &ModulesRecord::SaveListSkisUnlock,
+         [](const ModulesRecord& m) {
+             EXPECT_EQ(m.listSkisUnlock, (std::vector<std::string>{"001", "002"}));
+         }},
+        {"language choice made", [](ModulesRecord& m) { m.autoCheckLang = 9; },
+         &ModulesRecord::SaveCheckLanguage, [](const ModulesRecord& m) { EXPECT_EQ(m.autoCheckLang, 9); }},
         {"rated", [](ModulesRecord& m) { m.clickRate = 1; }, &ModulesRecord::SaveRateGame,
          [](const ModulesRecord& m) { EXPECT_EQ(m.clickRate, 1); }},
-        {"track scene", [](ModulesRecord& m) { m.indexTypeTerrain = 2; }, &ModulesRecord::SaveIndexTypeTerrain,
+        {"track scene", [](ModulesRecord& m) { m.indexTypeTerrain = 2; },
+         &ModulesRecord::SaveIndexTypeTerrain,
          [](const ModulesRecord& m) { EXPECT_EQ(m.indexTypeTerrain, 2); }},
         {"track index", [](ModulesRecord& m) { m.indexRunTerrain = 17; }, &ModulesRecord::SaveIndexRunTerrain,
          [](const ModulesRecord& m) { EXPECT_EQ(m.indexRunTerrain, 17); }},
-        {"track point", [](ModulesRecord& m) { m.pointRunTerrain = -1.5f; }, &ModulesRecord::SavePointRunTerrain,
+        {"track point", [](ModulesRecord& m) { m.pointRunTerrain = -1.5f; },
+         &ModulesRecord::SavePointRunTerrain,
          [](const ModulesRecord& m) { EXPECT_EQ(m.pointRunTerrain, -1.5f); }},
-        {"ground height", [](ModulesRecord& m) { m.pointHeroTerrain = 3.25f; }, &ModulesRecord::SavePointHeroTerrain,
+        {"ground height", [](ModulesRecord& m) { m.pointHeroTerrain = 3.25f; },
+         &ModulesRecord::SavePointHeroTerrain,
          [](const ModulesRecord& m) { EXPECT_EQ(m.pointHeroTerrain, 3.25f); }},
-        {"track codes", [](ModulesRecord& m) { m.listCodeTerrain = "A01;B02;C03"; }, &ModulesRecord::SaveCodeRunTerrain,
+        {"track codes", [](ModulesRecord& m) { m.listCodeTerrain = "A01;B02;C03"; },
+         &ModulesRecord::SaveCodeRunTerrain,
          [](const ModulesRecord& m) { EXPECT_EQ(m.listCodeTerrain, "A01;B02;C03"); }},
         {"guide done", [](ModulesRecord& m) { m.gameGuide = "NO"; }, &ModulesRecord::SaveGameGuide,
          [](const ModulesRecord& m) { EXPECT_EQ(m.gameGuide, "NO"); }},
-        {"mission", [](ModulesRecord& m) { m.dataMissionsUse = "a;b;2;10;0;500"; }, &ModulesRecord::SaveDataMissions,
+        {"mission", [](ModulesRecord& m) { m.dataMissionsUse = "a;b;2;10;0;500"; },
+         &ModulesRecord::SaveDataMissions,
          [](const ModulesRecord& m) { EXPECT_EQ(m.dataMissionsUse, "a;b;2;10;0;500"); }},
-        {"challenge", [](ModulesRecord& m) { m.dataChallengeUse = "a;b;RUN;1;300"; }, &ModulesRecord::SaveDataChallenge,
+        {"challenge", [](ModulesRecord& m) { m.dataChallengeUse = "a;b;RUN;1;300"; },
+         &ModulesRecord::SaveDataChallenge,
          [](const ModulesRecord& m) { EXPECT_EQ(m.dataChallengeUse, "a;b;RUN;1;300"); }},
-        {"completed mission", [](ModulesRecord& m) { m.dataMissionsOld = "x;y;1;5;1;2"; }, &ModulesRecord::SaveDataMissionsOld,
+        {"completed mission", [](ModulesRecord& m) { m.dataMissionsOld = "x;y;1;5;1;2"; },
+         &ModulesRecord::SaveDataMissionsOld,
          [](const ModulesRecord& m) { EXPECT_EQ(m.dataMissionsOld, "x;y;1;5;1;2"); }},
         {"completed challenge", [](ModulesRecord& m) { m.dataChallengeOld = "x;y;GO;2;1"; },
          &ModulesRecord::SaveDataChallengeOld,
          [](const ModulesRecord& m) { EXPECT_EQ(m.dataChallengeOld, "x;y;GO;2;1"); }},
-        {"player name", [](ModulesRecord& m) { m.namePlayOnline = "Ace"; }, &ModulesRecord::SaveNetworkNamePlay,
+        {"player name", [](ModulesRecord& m) { m.namePlayOnline = "Ace"; },
+         &ModulesRecord::SaveNetworkNamePlay,
          [](const ModulesRecord& m) { EXPECT_EQ(m.namePlayOnline, "Ace"); }},
         {"room name", [](ModulesRecord& m) { m.nameRoomOnline = "Den"; }, &ModulesRecord::SaveNetworkNameRoom,
          [](const ModulesRecord& m) { EXPECT_EQ(m.nameRoomOnline, "Den"); }},
@@ -141,7 +160,7 @@ TEST_F(SavedData, EverySaveOperationIsReadBackAtTheNextStart) {
              EXPECT_EQ(m.volumeBackground, 0);
              EXPECT_EQ(m.volumeAction, 0);
              EXPECT_EQ(m.reducedEffect, 2);
-             EXPECT_EQ(m.skyEffect, 0);  // written, never read back
+             EXPECT_EQ(m.skyEffect, 0); // written, never read back
              EXPECT_EQ(m.valueSensitivity, 75);
              EXPECT_EQ(m.countryEnemy, 0);
              EXPECT_EQ(m.curvedWorld, 0);
@@ -169,12 +188,20 @@ TEST_F(SavedData, SavedTextFormsMatchTheStoreFormat) {
         const char* text;
     };
     const Case cases[] = {
-        {&ModulesRecord::SavePointRunTerrain, [](ModulesRecord& m) { m.pointRunTerrain = -1.5f; }, "SavePointRunTerrain", "-1500"},
-        {&ModulesRecord::SavePointRunTerrain, [](ModulesRecord& m) { m.pointRunTerrain = 0.0004f; }, "SavePointRunTerrain", "0"},
-        {&ModulesRecord::SavePointHeroTerrain, [](ModulesRecord& m) { m.pointHeroTerrain = 12.3456f; }, "SavePointHeroTerrain", "12346"},
+        {&ModulesRecord::SavePointRunTerrain, [](ModulesRecord& m) { m.pointRunTerrain = -1.5f; },
+         "SavePointRunTerrain", "-1500"},
+        {&ModulesRecord::SavePointRunTerrain, [](ModulesRecord& m) { m.pointRunTerrain = 0.0004f; },
+         "SavePointRunTerrain", "0"},
+        {&ModulesRecord::SavePointHeroTerrain, [](ModulesRecord& m) { m.pointHeroTerrain = 12.3456f; },
+         "SavePointHeroTerrain", "12346"},
         {&ModulesRecord::SaveScore, [](ModulesRecord& m) { m.totalScore = 99.5f; }, "SaveScore", "100"},
-        {&ModulesRecord::SaveListHeroUnlock, [](ModulesRecord& m) { m.listHeroUnlock = {"001", "004"}; }, "SaveHeroUnlock", "001;004"},
-        {&ModulesRecord::SaveBonusWinFirst, [](ModulesRecord& m) { m.bonusFirst = 1; }, "SaveBonusWinFirst", "1;0;0"},
+        {&ModulesRecord::SaveListHeroUnlock,
+         [](ModulesRecord& m) {
+             m.listHeroUnlock = {"001", "004"};
+         },
+         "SaveHeroUnlock", "001;004"},
+        {&ModulesRecord::SaveBonusWinFirst, [](ModulesRecord& m) { m.bonusFirst = 1; }, "SaveBonusWinFirst",
+         "1;0;0"},
     };
     game.Boot();
     for (const Case& c : cases) {
@@ -192,8 +219,12 @@ TEST(SavedValueForms, ThousandthsAndWholeNumbersSurviveEveryValue) {
         float back;
     };
     const Thousandths thousandths[] = {
-        {-1.5f, "-1500", -1.5f},       {0.0004f, "0", 0.0f},          {-0.0004f, "0", 0.0f},
-        {123.456f, "123456", 123.456f}, {1e7f, "2147483647", 2147483.647f}, {-1e12f, "-2147483647", -2147483.647f},
+        {-1.5f, "-1500", -1.5f},
+        {0.0004f, "0", 0.0f},
+        {-0.0004f, "0", 0.0f},
+        {123.456f, "123456", 123.456f},
+        {1e7f, "2147483647", 2147483.647f},
+        {-1e12f, "-2147483647", -2147483.647f},
         {std::nanf(""), "0", 0.0f},
     };
     for (const Thousandths& c : thousandths) {
@@ -205,7 +236,8 @@ TEST(SavedValueForms, ThousandthsAndWholeNumbersSurviveEveryValue) {
     EXPECT_FLOAT_EQ(game::saved::ParseThousandths("-2147483648"), 2147483.648f);
     EXPECT_TRUE(std::isfinite(game::saved::ParseThousandths("-99999999999999999999")));
 
-    for (int v : {0, 7, 2147483647, -5, -2147483647 - 1}) EXPECT_EQ(game::saved::ParseInt(game::saved::IntText(v)), v) << v;
+    for (int v : {0, 7, 2147483647, -5, -2147483647 - 1})
+        EXPECT_EQ(game::saved::ParseInt(game::saved::IntText(v)), v) << v;
     EXPECT_EQ(game::saved::ParseInt("-2147483648"), INT_MIN);
 }
 
@@ -297,7 +329,8 @@ TEST_F(SavedData, AnOtherVersionDropsTheSavedTrackButNotTheGroundHeight) {
         install.Boot();
         SCOPED_TRACE(c.storedVersion ? *c.storedVersion : 0);
         EXPECT_EQ(install.RawEntry("SaveVersionCode"), "2");
-        for (const char* name : {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"}) {
+        for (const char* name :
+             {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"}) {
             EXPECT_EQ(install.RawEntry(name).has_value(), c.trackKept) << name;
             EXPECT_EQ(install.RawEntry(std::string(name) + "mh").has_value(), c.trackKept) << name;
         }
@@ -316,22 +349,22 @@ TEST_F(SavedData, TheFirstStartOfADayBringsNewMissionsAndChallenges) {
         const char* savedDay;
     };
     const Start starts[] = {
-        {{2024, 3, 7, 12, 0, 0}, true, "7;3;2024"},
-        {{2024, 3, 7, 23, 59, 59}, false, "7;3;2024"},
-        {{2024, 3, 8, 0, 0, 0}, true, "8;3;2024"},
-        {{2025, 3, 8, 9, 0, 0}, true, "8;3;2025"},
+        {{2024, 3, 7, 12, 0, 0}, true, "7;3;2024"},  {{2024, 3, 7, 23, 59, 59}, false, "7;3;2024"},
+        {{2024, 3, 8, 0, 0, 0}, true, "8;3;2024"},   {{2025, 3, 8, 9, 0, 0}, true, "8;3;2025"},
         {{2025, 3, 8, 9, 30, 0}, false, "8;3;2025"},
     };
     for (const Start& s : starts) {
         game.SetNow(s.clock);
-        if (game.booted()) game.Restart();
-        else game.Boot();
+        if (game.booted())
+            game.Restart();
+        else
+            game.Boot();
         EXPECT_EQ(Modules.newMissions, s.newDay) << s.savedDay;
         EXPECT_EQ(Modules.newChallenge, s.newDay) << s.savedDay;
         EXPECT_EQ(game.LoadVerified("SaveOldDay"), s.savedDay);
     }
     game.Shutdown();
-    game.SaveVerified("SaveOldDay", "8;3");  // a damaged stamp counts as another day
+    game.SaveVerified("SaveOldDay", "8;3"); // a damaged stamp counts as another day
     game.Boot();
     EXPECT_TRUE(Modules.newMissions);
 }
@@ -339,7 +372,8 @@ TEST_F(SavedData, TheFirstStartOfADayBringsNewMissionsAndChallenges) {
 TEST_F(SavedData, DateStampsRoundTripAndFillMissingPartsFromNow) {
     game.Boot();
     game.EditSavedData([](engine::Prefs& p) {
-        for (const char* part : {"Year", "Month", "Day", "Hour", "Minute", "Second"}) p.DeleteKey(std::string("GetKey") + part);
+        for (const char* part : {"Year", "Month", "Day", "Hour", "Minute", "Second"})
+            p.DeleteKey(std::string("GetKey") + part);
     });
     EXPECT_EQ(ModulesRecord::LoadOldDateTime("GetKey"), game.now());
 
@@ -355,4 +389,4 @@ TEST_F(SavedData, DateStampsRoundTripAndFillMissingPartsFromNow) {
     EXPECT_EQ(ModulesRecord::LoadOldDateTime("GetKey"), mixed);
 }
 
-}  // namespace
+} // namespace

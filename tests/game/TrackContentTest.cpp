@@ -57,7 +57,8 @@ TEST_F(TrackContentTest, ScenesNameRealSegmentsAndLooks) {
                     << code << " swaps for " << alt << ", which this scene never lays";
         }
         if (!bonus) {
-            EXPECT_TRUE(c.FindSegment(scene.sequence.front())->supportMenu) << "a fresh install stands on the first";
+            EXPECT_TRUE(c.FindSegment(scene.sequence.front())->supportMenu)
+                << "a fresh install stands on the first";
             EXPECT_GT(notMenu, 0);
         }
     }
@@ -66,11 +67,13 @@ TEST_F(TrackContentTest, ScenesNameRealSegmentsAndLooks) {
         EXPECT_TRUE(i >= 0 && i < static_cast<int>(c.scenes.size()));
         EXPECT_EQ(std::count(c.normal.begin(), c.normal.end(), i), 0);
     }
-    for (const game::SegmentSpec& s : c.segments) EXPECT_TRUE(used.count(s.code)) << s.code << " is in no scene";
+    for (const game::SegmentSpec& s : c.segments)
+        EXPECT_TRUE(used.count(s.code)) << s.code << " is in no scene";
 }
 
 TEST_F(TrackContentTest, EverySegmentIsPassableAtTopSpeed) {
-    const game::PassRules rules = game::PassRules::FromTuning(catalogue->tuning, game::ModulesRecord{}.maxSpeedGame);
+    const game::PassRules rules =
+        game::PassRules::FromTuning(catalogue->tuning, game::ModulesRecord{}.maxSpeedGame);
     EXPECT_GT(rules.worldSpeed, 30.0f);
     for (const game::SegmentSpec& s : catalogue->segments)
         for (const std::string& problem : game::CheckSegment(s, rules)) ADD_FAILURE() << problem;
@@ -91,14 +94,15 @@ TEST_F(TrackContentTest, TheLevelsUseEveryKindOfPiece) {
             roofCoins = roofCoins || coin.y >= 5;
         }
     }
-    for (const char* k : {"barrierLow", "barrierHigh", "train", "trainMoving", "ramp", "wall", "tunnel", "fence",
-                          "signal", "magnet", "sneaker", "jetpack", "trampoline", "xpoint", "hoverbike", "key",
-                          "mysteryBox", "balloon", "roadBonus", "nextGate", "boxBonus", "missions", "challenge"})
+    for (const char* k : {"barrierLow", "barrierHigh", "train",     "trainMoving", "ramp",       "wall",
+                          "tunnel",     "fence",       "signal",    "magnet",      "sneaker",    "jetpack",
+                          "trampoline", "xpoint",      "hoverbike", "key",         "mysteryBox", "balloon",
+                          "roadBonus",  "nextGate",    "boxBonus",  "missions",    "challenge"})
         EXPECT_TRUE(kinds.count(k)) << k;
     EXPECT_TRUE(oncoming && leftWall && rightWall && arc && row && roofCoins);
 }
 
-}  // namespace
+} // namespace
 
 #include "EngineFixture.h"
 #include "engine/core/Layers.h"
@@ -124,7 +128,8 @@ TEST_F(TrackTemplatesTest, EverySegmentBuildsACompleteTemplate) {
     const auto templates = game::BuildSegmentTemplates(catalogue, assets, problems);
     for (const std::string& p : problems) ADD_FAILURE() << p;
     ASSERT_EQ(templates.size(), catalogue.segments.size());
-    const int terrain = engine::Layers::NameToLayer("Zel-Terrain"), barrier = engine::Layers::NameToLayer("Zel-Barrier");
+    const int terrain = engine::Layers::NameToLayer("Zel-Terrain"),
+              barrier = engine::Layers::NameToLayer("Zel-Barrier");
     ASSERT_GE(terrain, 0);
     ASSERT_GE(barrier, 0);
 
@@ -175,9 +180,10 @@ TEST_F(TrackTemplatesTest, EverySegmentBuildsACompleteTemplate) {
         t->GetComponentsInChildren(boxes, true);
         float groundLength = 0;
         for (auto* box : boxes)
-            if (box->gameObject()->layer() == terrain && !box->isTrigger) groundLength += box->size.z * (box->size.x >= 15 ? 3 : 1);
+            if (box->gameObject()->layer() == terrain && !box->isTrigger)
+                groundLength += box->size.z * (box->size.x >= 15 ? 3 : 1);
         EXPECT_GE(groundLength, 3 * entry.length - 0.5f);
     }
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,8 @@ protected:
     ~TrackFixture() override { game::Modules.ResetToClassDefaults(); }
 
     /// Templates for `segs` and a finished pool of `scenes` (code lists).
-    game::CreatePoolTerrains* BuildPool(const std::vector<Seg>& segs, const std::vector<std::vector<std::string>>& scenes) {
+    game::CreatePoolTerrains* BuildPool(const std::vector<Seg>& segs,
+                                        const std::vector<std::vector<std::string>>& scenes) {
         engine::Engine& e = *engine;
         std::vector<engine::Ref<engine::GameObject>> templates;
         for (const Seg& s : segs) {
@@ -62,7 +63,8 @@ protected:
         return pool;
     }
 
-    game::TerrainController* MakeTrack(std::vector<int> normal, std::vector<int> bonus = {}, int front = 4, int back = 4) {
+    game::TerrainController* MakeTrack(std::vector<int> normal, std::vector<int> bonus = {}, int front = 4,
+                                       int back = 4) {
         engine::Engine& e = *engine;
         e.BeginBuild();
         track = e.CreateObject("MainCamera")->AddComponent<game::TerrainController>();
@@ -76,7 +78,8 @@ protected:
 
     std::vector<std::string> ShownCodes() const {
         std::vector<std::string> out;
-        for (size_t i = 0; i < track->listShowTerrain.size(); ++i) out.push_back(track->ShownInfo(i)->codeTerrain);
+        for (size_t i = 0; i < track->listShowTerrain.size(); ++i)
+            out.push_back(track->ShownInfo(i)->codeTerrain);
         return out;
     }
     std::vector<float> ShownZ() const {
@@ -85,10 +88,12 @@ protected:
         return out;
     }
     /// Pool instance `k` of scene `scene`.
-    engine::GameObject* Instance(int scene, int k) const { return pool->listUseTerrain[scene].listTerrain[k].Get(); }
+    engine::GameObject* Instance(int scene, int k) const {
+        return pool->listUseTerrain[scene].listTerrain[k].Get();
+    }
 
     game::CreatePoolTerrains* pool = nullptr;
     game::TerrainController* track = nullptr;
 };
 
-}  // namespace track_testing
+} // namespace track_testing

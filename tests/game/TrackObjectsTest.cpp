@@ -72,10 +72,15 @@ TEST_F(TrackObjectsTest, SegmentCollectsInOrderAndResetsAtOnce) {
     engine::GameObject* tile = Child(tiles, "Tile", {0, 0, 5});
 
     info->GetStart();
-    std::vector<engine::GameObject*> expectDisplays{train->gameObject(), magnet->gameObject(), coin0->gameObject(),
-                                                    coin1->gameObject(), tile, info->listObjectChilds[1].Get()};
+    std::vector<engine::GameObject*> expectDisplays{train->gameObject(),
+                                                    magnet->gameObject(),
+                                                    coin0->gameObject(),
+                                                    coin1->gameObject(),
+                                                    tile,
+                                                    info->listObjectChilds[1].Get()};
     ASSERT_EQ(info->listDisplays.size(), expectDisplays.size());
-    for (size_t i = 0; i < expectDisplays.size(); ++i) EXPECT_EQ(info->listDisplays[i].Get(), expectDisplays[i]) << i;
+    for (size_t i = 0; i < expectDisplays.size(); ++i)
+        EXPECT_EQ(info->listDisplays[i].Get(), expectDisplays[i]) << i;
     ASSERT_EQ(info->listInsteads.size(), 2u);
     EXPECT_EQ(info->listInsteads[0].Get(), alternate->gameObject());
     EXPECT_EQ(info->listInsteads[1].Get(), coinAlt->gameObject());
@@ -112,11 +117,11 @@ TEST_F(TrackObjectsTest, DeferredResetHandlesTenObjectsPerFrame) {
 
     info->Restart(true);
     EXPECT_TRUE(info->startReset);
-    driver.Step();  // 5 alternates, the phase switch, then 4 displays
+    driver.Step(); // 5 alternates, the phase switch, then 4 displays
     for (auto* b : alternates) EXPECT_FALSE(b->gameObject()->activeSelf());
     for (int i = 0; i < 12; ++i) EXPECT_EQ(shown[i]->gameObject()->activeSelf(), i < 4) << i;
     EXPECT_TRUE(info->startReset);
-    driver.Step();  // the other 8 and the end
+    driver.Step(); // the other 8 and the end
     for (auto* b : shown) EXPECT_TRUE(b->startNow);
     EXPECT_FALSE(info->startReset);
     EXPECT_EQ(info->typeReset, 0);
@@ -127,13 +132,13 @@ TEST_F(TrackObjectsTest, ArmingFollowsTheGameState) {
     struct Case {
         StatusGame status;
         bool guide, bonus, rocket;
-        float z;  // of the object's centre; obstacles are 2 long, so their near end is z - 1
+        float z; // of the object's centre; obstacles are 2 long, so their near end is z - 1
         bool obstacleArmed, itemArmed;
     };
     const Case cases[] = {
         {StatusGame::play, false, false, false, 10, true, true},
-        {StatusGame::play, true, false, false, 80, false, false},       // guided run: nothing
-        {StatusGame::menu, false, false, false, 31, false, true},       // near end 30: not beyond 30
+        {StatusGame::play, true, false, false, 80, false, false}, // guided run: nothing
+        {StatusGame::menu, false, false, false, 31, false, true}, // near end 30: not beyond 30
         {StatusGame::menu, false, false, false, 32, true, true},
         {StatusGame::start, false, false, false, 10, false, false},
         {StatusGame::flyScene, false, false, false, 40, true, true},
@@ -141,7 +146,7 @@ TEST_F(TrackObjectsTest, ArmingFollowsTheGameState) {
         {StatusGame::bonusEffect, false, false, false, 5, false, false},
         {StatusGame::over, false, false, false, 80, false, false},
         {StatusGame::pause, false, false, false, 80, false, false},
-        {StatusGame::play, false, false, true, 80, false, false},       // jetpack: short obstacles, ground items
+        {StatusGame::play, false, false, true, 80, false, false}, // jetpack: short obstacles, ground items
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "status " << static_cast<int>(c.status) << " z " << c.z);
@@ -200,7 +205,7 @@ TEST_F(TrackObjectsTest, ObstacleDrivesWithinRangeHidesFarBehindAndHornsOncePerP
     Modules.speedGame = 1.5f;
 
     engine::GameObject* seg = Child(nullptr, "Segment", {0, 0, 0});
-    BarrierController* train = Obstacle(seg, 130, 30);  // near end at 115: beyond the 100 of rangeRunObj
+    BarrierController* train = Obstacle(seg, 130, 30); // near end at 115: beyond the 100 of rangeRunObj
     train->speedMove = -0.4f;
     train->audioHorn = engine::AudioClip::Silent("horn", 0.1f);
     engine::GameObject* lights = Child(train->gameObject(), "Lights");
@@ -210,9 +215,9 @@ TEST_F(TrackObjectsTest, ObstacleDrivesWithinRangeHidesFarBehindAndHornsOncePerP
     auto z = [&] { return train->transform().position().z; };
     // The segment carries it towards the runner; the train only drives once within range.
     seg->transform().SetLocalPosition({0, 0, -10});
-    driver.Step(6);  // 5 physics steps at 60 frames per second
+    driver.Step(6); // 5 physics steps at 60 frames per second
     EXPECT_FLOAT_EQ(z(), 120.0f);
-    seg->transform().SetLocalPosition({0, 0, -20});  // near end 95
+    seg->transform().SetLocalPosition({0, 0, -20}); // near end 95
     const int64_t steps = engine->time().fixedStepCount;
     driver.Step(12);
     const int64_t moved = engine->time().fixedStepCount - steps;
@@ -232,10 +237,10 @@ TEST_F(TrackObjectsTest, ObstacleDrivesWithinRangeHidesFarBehindAndHornsOncePerP
     // Far behind the runner (near end at or below -30 - 10 - farMoreHide) it is hidden.
     train->farMoreHide = 5;
     const float local = train->transform().localPosition().z;
-    seg->transform().SetLocalPosition({0, 0, -28 - local});  // near end -43: still shown
+    seg->transform().SetLocalPosition({0, 0, -28 - local}); // near end -43: still shown
     driver.Step(2);
     EXPECT_TRUE(train->gameObject()->activeSelf());
-    seg->transform().SetLocalPosition({0, 0, -31 - local});  // near end -46
+    seg->transform().SetLocalPosition({0, 0, -31 - local}); // near end -46
     driver.Step(2);
     EXPECT_FALSE(train->gameObject()->activeSelf());
 
@@ -257,14 +262,15 @@ TEST_F(TrackObjectsTest, ItemSpinsRevealsWithinReachAndHidesOncePassed) {
     engine::GameObject* mesh = coin->meshShow.Get();
     EXPECT_FALSE(mesh->activeSelf());
     driver.Step(3);
-    EXPECT_FALSE(mesh->activeSelf());  // 80 is beyond the reveal distance of 50
+    EXPECT_FALSE(mesh->activeSelf()); // 80 is beyond the reveal distance of 50
 
     coin->transform().SetLocalPosition({0, 1, 50});
     driver.Step(2);
     EXPECT_TRUE(mesh->activeSelf());
     EXPECT_FALSE(coin->checkShowItems);
     driver.Step(60);
-    EXPECT_NEAR(std::fabs(engine::Quat::Angle(mesh->transform().localRotation(), engine::Quat::Identity())), 50.0f, 1.5f);
+    EXPECT_NEAR(std::fabs(engine::Quat::Angle(mesh->transform().localRotation(), engine::Quat::Identity())),
+                50.0f, 1.5f);
     coin->ResetItem();
     EXPECT_EQ(mesh->transform().localRotation(), engine::Quat::Identity());
 
@@ -296,7 +302,7 @@ TEST_F(TrackObjectsTest, MissionAndLetterItemsNeedTheirDailyContent) {
 
     ItemInformation* letter = Item(nullptr, 60, TypeItems::challenge, 0);
     letter->CallStart();
-    EXPECT_FALSE(letter->gameObject()->activeSelf());  // no challenge today
+    EXPECT_FALSE(letter->gameObject()->activeSelf()); // no challenge today
 
     Modules.dataChallengeUse = "challenge";
     Modules.listTextColect = {"A"};
@@ -308,8 +314,8 @@ TEST_F(TrackObjectsTest, MissionAndLetterItemsNeedTheirDailyContent) {
     EXPECT_EQ(letter->meshShow->name(), "LetterB");
     EXPECT_EQ(letter->meshShow->transform().parent(), &letter->transform());
 
-    for (std::vector<std::string> collected : {std::vector<std::string>{"A", "B"},  // C has no model
-                                               std::vector<std::string>{"A", "B", "C"}}) {  // word complete
+    for (std::vector<std::string> collected : {std::vector<std::string>{"A", "B"},         // C has no model
+                                               std::vector<std::string>{"A", "B", "C"}}) { // word complete
         Modules.listTextColect = collected;
         letter->startNow = false;
         letter->CallStart();
@@ -325,4 +331,4 @@ TEST_F(TrackObjectsTest, MissionAndLetterItemsNeedTheirDailyContent) {
     EXPECT_TRUE(mission->startNow);
 }
 
-}  // namespace
+} // namespace

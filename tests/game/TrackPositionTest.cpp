@@ -16,8 +16,9 @@ TEST(TrackScoreText, RoundsHalvesToEvenAndPadsToSevenDigits) {
         float score;
         const char* text;
     };
-    const Case cases[] = {{42, "0000042"},         {12345678, "12345678"}, {0, "0000000"},     {41.5f, "0000042"},
-                          {42.5f, "0000042"},      {1234567, "1234567"},   {9999999.0f, "9999999"}, {1e30f, "1000000000000000"}};
+    const Case cases[] = {{42, "0000042"},         {12345678, "12345678"},     {0, "0000000"},
+                          {41.5f, "0000042"},      {42.5f, "0000042"},         {1234567, "1234567"},
+                          {9999999.0f, "9999999"}, {1e30f, "1000000000000000"}};
     std::string text;
     for (const Case& c : cases) {
         game::TerrainController::FormatScoreText(c.score, text);
@@ -34,7 +35,7 @@ TEST_F(TrackPositionTest, SpeedRampStepsEveryThreeSecondsAndEndsAtTheMaximum) {
     driver.RunSeconds(3.01f);
     EXPECT_FLOAT_EQ(Modules.speedGame, 1.001f);
 
-    Modules.speedGame = 1.6f;  // above the ceiling: the next step clamps and the ramp ends
+    Modules.speedGame = 1.6f; // above the ceiling: the next step clamps and the ramp ends
     driver.RunSeconds(3.0f);
     EXPECT_FLOAT_EQ(Modules.speedGame, Modules.maxSpeedGame);
     EXPECT_FALSE(track->IsInvoking("UpdateSpeedMap"));
@@ -52,15 +53,14 @@ TEST_F(TrackPositionTest, SpeedRampStepsEveryThreeSecondsAndEndsAtTheMaximum) {
 
 TEST_F(TrackPositionTest, SavedPositionAndMenuFallback) {
     // M supports the menu, N does not. Lengths 20, destanShowMore 15: B is "far" at z >= 25.
-    BuildPool({{"M", 20, {}, 0, true}, {"N", 20, {}, 0, false}},
-              {{"M", "N", "M", "N", "M", "M"}});
+    BuildPool({{"M", 20, {}, 0, true}, {"N", 20, {}, 0, false}}, {{"M", "N", "M", "N", "M", "M"}});
     MakeTrack({0});
 
     struct Case {
         const char* name;
-        int runFrom;          // saved sequence index of the oldest segment
-        float z;              // saved z of the oldest segment
-        engine::Vec4 result;  // (scene, index, z, ground)
+        int runFrom;         // saved sequence index of the oldest segment
+        float z;             // saved z of the oldest segment
+        engine::Vec4 result; // (scene, index, z, ground)
         const char* codes;
     };
     const Case cases[] = {
@@ -94,10 +94,10 @@ TEST_F(TrackPositionTest, NoShownSegmentsAndTheBonusSceneGiveNeutralPositions) {
     track->runCodeTerrain = 2;
     track->listCodeTerrain = "old";
     const engine::Vec4 none = track->GetPointRunTerrain();
-    EXPECT_EQ(none, (engine::Vec4{0, 3, 0, 0}));  // 2 - 4 wraps by the sequence length
+    EXPECT_EQ(none, (engine::Vec4{0, 3, 0, 0})); // 2 - 4 wraps by the sequence length
     EXPECT_EQ(track->listCodeTerrain, "");
 
-    track->indexScenesNow = 1;  // the bonus scene is never saved
+    track->indexScenesNow = 1; // the bonus scene is never saved
     track->listCodeTerrain = "kept";
     EXPECT_EQ(track->GetPointRunTerrain(), (engine::Vec4{0, 0, 0, 0}));
     EXPECT_EQ(track->listCodeTerrain, "kept");
@@ -145,4 +145,4 @@ TEST_F(TrackPositionTest, UnusableSavedPositionStartsTheFirstNormalScene) {
     }
 }
 
-}  // namespace
+} // namespace

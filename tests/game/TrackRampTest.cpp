@@ -23,15 +23,17 @@ protected:
 
     struct Outcome {
         bool crashed = false;
-        float lowestOverRoof = 1e9f;  ///< the runner's lowest feet while over the roof's first stretch
+        float lowestOverRoof = 1e9f; ///< the runner's lowest feet while over the roof's first stretch
         float endY = 0;
     };
 
     static game::SegmentSpec Segment(const std::string& objects) {
         game::TrackCatalogue c;
-        game::ParseSegmentsFile(R"({"version": 1, "segments": [{"code": "R", "length": 100, "coins": [{"count": 1}],
-                                    "objects": [)" + objects + "]}]}",
-                                "test", c);
+        game::ParseSegmentsFile(
+            R"({"version": 1, "segments": [{"code": "R", "length": 100, "coins": [{"count": 1}],
+                                    "objects": [)" +
+                objects + "]}]}",
+            "test", c);
         EXPECT_TRUE(c.problems.empty()) << c.problems.front();
         return c.segments.at(0);
     }
@@ -49,7 +51,8 @@ protected:
         EXPECT_TRUE(problems.empty());
         mover->speed = 0;
         engine::GameObject* seg = engine().Instantiate(*made, &track->transform());
-        seg->transform().SetLocalPosition({0, 0, ahead + segment.length * 0.5f - track->transform().localPosition().z});
+        seg->transform().SetLocalPosition(
+            {0, 0, ahead + segment.length * 0.5f - track->transform().localPosition().z});
         auto* info = seg->GetComponent<game::TerrainInformation>();
         info->GetStart();
         info->Restart(false);
@@ -64,7 +67,8 @@ protected:
         for (int frame = 0; frame < 600 && roofNear() > -10; ++frame) {
             drive.Step(1);
             if (Modules.statusGame != game::StatusGame::play) break;
-            if (roofNear() < -0.6f && roofNear() > -6) out.lowestOverRoof = std::min(out.lowestOverRoof, RunnerPosition().y);
+            if (roofNear() < -0.6f && roofNear() > -6)
+                out.lowestOverRoof = std::min(out.lowestOverRoof, RunnerPosition().y);
         }
         out.crashed = hero->runCrashes > crashesBefore || Modules.statusGame != game::StatusGame::play;
         out.endY = RunnerPosition().y;
@@ -79,7 +83,8 @@ protected:
 
 TEST_F(TrackRamp, RunningUpItLandsOnTheRoofAtEverySpeedAndFrameRate) {
     // The city's ramp: its flat top meets the train's face.
-    const game::SegmentSpec s = Segment(R"({"kind": "ramp", "lane": 0, "z": 34}, {"kind": "train", "lane": 0, "z": 55})");
+    const game::SegmentSpec s =
+        Segment(R"({"kind": "ramp", "lane": 0, "z": 34}, {"kind": "train", "lane": 0, "z": 55})");
     for (float fps : {60.0f, 30.0f})
         for (float speed : {Modules.speedGame, 1.0f, 1.25f, Modules.maxSpeedGame})
             for (float phase : {0.0f, 0.3f, 0.55f, 0.8f}) {
@@ -95,7 +100,7 @@ TEST_F(TrackRamp, TheCheckSaysWhatTheRunnerDoes) {
     // Trains in the other lanes: the ramp is the only way on. Where the middle train starts decides.
     struct Case {
         const char* name;
-        float trainZ;  ///< its centre; the ramp's flat top ends at 50
+        float trainZ; ///< its centre; the ramp's flat top ends at 50
         const char* kind;
     };
     const Case cases[] = {
@@ -119,8 +124,9 @@ TEST_F(TrackRamp, TheCheckSaysWhatTheRunnerDoes) {
             const std::vector<std::string> problems = game::CheckSegment(s, rules);
             const float roofZ = s.objects[3].z - (c.kind == std::string("wall") ? 10 : 15);
             const Outcome o = Run(s, speed, 2, roofZ);
-            EXPECT_EQ(problems.empty(), !o.crashed) << (problems.empty() ? "the check passes it" : problems.front());
+            EXPECT_EQ(problems.empty(), !o.crashed)
+                << (problems.empty() ? "the check passes it" : problems.front());
         }
 }
 
-}  // namespace runner_test
+} // namespace runner_test

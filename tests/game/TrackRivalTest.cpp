@@ -14,7 +14,8 @@ namespace {
 class TrackRivalTest : public track_testing::TrackFixture {
 protected:
     void SetUp() override {
-        BuildPool({{"R0", 100}, {"R1", 100}, {"R2", 100}, {"R3", 100}, {"R4", 100}}, {{"R0", "R1", "R2", "R3", "R4"}});
+        BuildPool({{"R0", 100}, {"R1", 100}, {"R2", 100}, {"R3", 100}, {"R4", 100}},
+                  {{"R0", "R1", "R2", "R3", "R4"}});
         MakeTrack({0});
         engine::Engine& e = *engine;
         panel = e.CreateObject("PanelHighScoreNow");
@@ -37,7 +38,7 @@ protected:
         track->ResetTerrain();
         Modules.statusGame = game::StatusGame::play;
         Modules.speedGame = 1;
-        track->numEditSpeed = 0;  // the test moves the score itself
+        track->numEditSpeed = 0; // the test moves the score itself
         Modules.totalScoreNow = 1e6f;
         driver.RunSeconds(1);
     }
@@ -57,7 +58,7 @@ TEST_F(TrackRivalTest, PassingRivalsShowsTheNextOneAndDebouncesTheEffect) {
     Modules.fbHighScore = {300, 200};
     Modules.fbNameEnemy = {"carla", "bo"};
     Modules.fbAvatarEnemy = {"Null", "Null"};
-    Modules.totalScoreNow = 100;  // a first rival already on show
+    Modules.totalScoreNow = 100; // a first rival already on show
     Modules.fbHighScore.push_back(100);
     Modules.fbNameEnemy.push_back("ann");
     Modules.fbAvatarEnemy.push_back("Null");
@@ -66,20 +67,26 @@ TEST_F(TrackRivalTest, PassingRivalsShowsTheNextOneAndDebouncesTheEffect) {
     Score(40);
     EXPECT_EQ(distance->text(), "60");
     EXPECT_EQ(score->text(), "0000040");
-    Score(70);  // passes Ann
+    Score(70); // passes Ann
     EXPECT_EQ(Effects(), 1);
-    EXPECT_EQ(container->transform().GetChild(0)->gameObject()->FindChild("TextHighScore")->GetComponent<engine::Text>()->text(), "ANN");
+    EXPECT_EQ(container->transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  ->FindChild("TextHighScore")
+                  ->GetComponent<engine::Text>()
+                  ->text(),
+              "ANN");
     EXPECT_EQ(name->text(), "BO");
     EXPECT_EQ(Modules.totalScoreNow, 200);
     EXPECT_EQ(panel->FindChild("Avatar")->GetComponent<engine::Image>()->sprite, Modules.iconAvatarNull);
-    Score(100);  // passes Bo within 0.2 s: no second effect
+    Score(100); // passes Bo within 0.2 s: no second effect
     EXPECT_EQ(Effects(), 1);
     EXPECT_EQ(name->text(), "CARLA");
     EXPECT_EQ(Modules.fbHighScore.size(), 1u);
 
-    driver.RunSeconds(1.1f);  // the first effect has gone
+    driver.RunSeconds(1.1f); // the first effect has gone
     EXPECT_EQ(Effects(), 0);
-    Score(100);  // passes Carla, the last rival: the panel goes
+    Score(100); // passes Carla, the last rival: the panel goes
     EXPECT_EQ(Effects(), 1);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(Modules.fbHighScore.empty());
@@ -90,9 +97,14 @@ TEST_F(TrackRivalTest, PassingTheOwnBestShowsTheHighScoreText) {
     Modules.totalScoreNow = 50;
     Score(60);
     ASSERT_EQ(Effects(), 1);
-    EXPECT_EQ(container->transform().GetChild(0)->gameObject()->FindChild("TextHighScore")->GetComponent<engine::Text>()->text(),
+    EXPECT_EQ(container->transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  ->FindChild("TextHighScore")
+                  ->GetComponent<engine::Text>()
+                  ->text(),
               game::AllLanguages::playHighScore[2]);
     EXPECT_FALSE(panel->activeSelf());
 }
 
-}  // namespace
+} // namespace

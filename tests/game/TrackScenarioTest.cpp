@@ -105,9 +105,9 @@ TEST_F(TrackScenarioTest, LoadsThenRunsTenMinutesWithoutMakingObjects) {
     EXPECT_EQ(engine::ObjectTable::LiveCount(), live);
     EXPECT_EQ(Modules.statusGame, game::StatusGame::play);
     EXPECT_EQ(track->listShowTerrain.size(), 4u);
-    EXPECT_GT(oldestChanges, 150);  // about 15 000 units of track, segments of 60 to 100
+    EXPECT_GT(oldestChanges, 150); // about 15 000 units of track, segments of 60 to 100
     EXPECT_NEAR(Modules.scorePlayer, distance, distance * 0.01);
-    EXPECT_GT(Modules.speedGame, 0.95f);  // two hundred ramp steps
+    EXPECT_GT(Modules.speedGame, 0.95f); // two hundred ramp steps
 }
 
-}  // namespace
+} // namespace

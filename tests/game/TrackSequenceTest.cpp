@@ -13,8 +13,14 @@ class TrackSequenceTest : public track_testing::TrackFixture {};
 
 TEST_F(TrackSequenceTest, ReplayConsumesOneCodePerLayingThenDrawsAtRandom) {
     // A01 and A02 list the replayed codes as alternatives; A04 always swaps for A08.
-    BuildPool({{"A01", 10, {"A03"}}, {"A02", 10, {"A07"}}, {"A03"}, {"A04", 10, {"A08"}, 100}, {"A05"}, {"A06"},
-               {"A07"}, {"A08"}},
+    BuildPool({{"A01", 10, {"A03"}},
+               {"A02", 10, {"A07"}},
+               {"A03"},
+               {"A04", 10, {"A08"}, 100},
+               {"A05"},
+               {"A06"},
+               {"A07"},
+               {"A08"}},
               {{"A01", "A02", "A04", "A05", "A03", "A07", "A06", "A08"}});
     MakeTrack({0});
     struct Case {
@@ -23,7 +29,7 @@ TEST_F(TrackSequenceTest, ReplayConsumesOneCodePerLayingThenDrawsAtRandom) {
     };
     const Case cases[] = {
         {"A03;A07", {"A03", "A07", "A08", "A05"}},
-        {"A99;A07", {"A01", "A07", "A08", "A05"}},  // a code the segment does not list is dropped
+        {"A99;A07", {"A01", "A07", "A08", "A05"}}, // a code the segment does not list is dropped
         {"A03", {"A03", "A02", "A08", "A05"}},
     };
     for (const Case& c : cases) {
@@ -61,7 +67,7 @@ TEST_F(TrackSequenceTest, DuplicateCodesGetTheirOwnInstancesAndTheSearchSkipsSho
     // Recycle the oldest by hand; W wants A, but instance 1 is shown and 5 is inside the window.
     Modules.statusGame = game::StatusGame::play;
     Modules.speedGame = 1;
-    track->numEditSpeed = 600;  // 10 units per frame: the oldest goes in the second frame
+    track->numEditSpeed = 600; // 10 units per frame: the oldest goes in the second frame
     driver.Step(2);
     EXPECT_EQ(ShownCodes(), (std::vector<std::string>{"A", "Y", "Z", "W"}));
     EXPECT_EQ(track->listShowTerrain.back().Get(), Instance(0, 4));
@@ -79,7 +85,7 @@ TEST_F(TrackSequenceTest, PercentRanZeroNeverAndHundredAlwaysSubstitutes) {
             track->ResetTerrain();
             for (size_t i = 0; i < track->listShowTerrain.size(); ++i) {
                 const int position = Modules.indexRunTerrain + static_cast<int>(i);
-                if (position >= 6 || position % 2 != 0) continue;  // the P positions
+                if (position >= 6 || position % 2 != 0) continue; // the P positions
                 ++laid;
                 if (track->ShownInfo(i)->codeTerrain == "Q") ++swapped;
             }
@@ -103,7 +109,8 @@ TEST_F(TrackSequenceTest, SequenceEndWrapsUnlessOnTheBonusRoad) {
 }
 
 TEST_F(TrackSequenceTest, GuideModeRepeatsTheFirstSegmentsAndCountsNoScore) {
-    BuildPool({{"G0"}, {"G1"}, {"G2"}, {"G3"}, {"G4"}, {"G5"}, {"G6"}}, {{"G0", "G1", "G2", "G3", "G4", "G5", "G6"}});
+    BuildPool({{"G0"}, {"G1"}, {"G2"}, {"G3"}, {"G4"}, {"G5"}, {"G6"}},
+              {{"G0", "G1", "G2", "G3", "G4", "G5", "G6"}});
     MakeTrack({0}, {}, 3);
     Modules.gameGuide = "YES";
     Modules.indexRunTerrain = 2;
@@ -134,17 +141,17 @@ TEST_F(TrackSequenceTest, BonusSceneIsLaidBackwardsThenFlipsForward) {
     EXPECT_EQ(Modules.speedGame, 0.0f);
     EXPECT_EQ(track->oldIndexScenesNow, 0);
 
-    track->AddNewTerrain(true);  // position 0
+    track->AddNewTerrain(true); // position 0
     EXPECT_EQ(track->runFront, -1);
     EXPECT_EQ(track->runCodeTerrain, -1);
-    track->listShowTerrain.front()->SetActive(false);  // as recycling does
+    track->listShowTerrain.front()->SetActive(false); // as recycling does
     track->listShowTerrain.erase(track->listShowTerrain.begin());
-    track->AddNewTerrain(true);  // past position 0: the flip
+    track->AddNewTerrain(true); // past position 0: the flip
     EXPECT_EQ(track->runFront, 1);
     EXPECT_TRUE(Modules.startBonusRoad);
     EXPECT_FLOAT_EQ(Modules.speedGame, 1.2f);
     EXPECT_EQ(ShownCodes(), (std::vector<std::string>{"K0", "K1", "K2", "K3", "K4", "K5"}));
-    EXPECT_EQ(ShownZ().back(), 0.0f);  // K5 laid again after K4, which sits at -10
+    EXPECT_EQ(ShownZ().back(), 0.0f); // K5 laid again after K4, which sits at -10
 
     // Forward until the bonus sequence ends: with the bonus road on, nothing more is laid.
     Modules.useBonus = true;
@@ -161,7 +168,7 @@ TEST_F(TrackSequenceTest, BonusSpeedClimbsInStepsAndStopsAbove10) {
     BuildPool({{"N0"}, {"N1"}, {"K0"}, {"K1"}, {"K2"}}, {{"N0", "N1"}, {"K0", "K1", "K2"}});
     MakeTrack({0}, {1}, 1, 1);
     track->ResetTerrain();
-    track->SetBonusScene();  // in the menu the track stands, so the backward phase lasts
+    track->SetBonusScene(); // in the menu the track stands, so the backward phase lasts
     driver.RunSeconds(1.4f);
     EXPECT_EQ(Modules.speedGame, 0.0f);
     driver.RunSeconds(0.2f);
@@ -196,11 +203,11 @@ TEST_F(TrackSequenceTest, RunMovesRecyclesOnePerFrameAndScores) {
     Modules.statusGame = game::StatusGame::play;
     Modules.speedGame = 1;
     Modules.xPointPlayer = 2;
-    track->numEditSpeed = 60 * 100;  // 100 units a frame: three segments are due at once
+    track->numEditSpeed = 60 * 100; // 100 units a frame: three segments are due at once
 
     driver.Step();
     EXPECT_EQ(track->listShowTerrain.size(), 4u);
-    EXPECT_EQ(ShownCodes().front(), "L1");  // only one recycled this frame
+    EXPECT_EQ(ShownCodes().front(), "L1"); // only one recycled this frame
     EXPECT_NEAR(Modules.scorePlayer, 200.0f, 1e-2f);
 
     // Stopped outside play and while the bonus backdrop covers the screen.
@@ -221,11 +228,11 @@ TEST_F(TrackSequenceTest, GameOverPushSlidesTheWorldThreeUnitsInTwelveFrames) {
         driver.Step();
         ++frames;
     }
-    EXPECT_EQ(frames, 13);  // the frame that passes 3 units: 13 steps of 0.25
+    EXPECT_EQ(frames, 13); // the frame that passes 3 units: 13 steps of 0.25
     EXPECT_NEAR(ShownZ().front(), -5 + 13 * 0.25f, 1e-4f);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -245,4 +252,4 @@ TEST_F(TrackSequenceTest, SubstitutionNearTheEndLeavesTheFirstSegmentsFree) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,9 @@ namespace {
 
 class WorldEffectsTest : public testing_support::EngineFixture {
 protected:
-    WorldEffectsTest() : render(std::make_unique<engine::RenderWorld>(*engine)) { Modules.ResetToClassDefaults(); }
+    WorldEffectsTest() : render(std::make_unique<engine::RenderWorld>(*engine)) {
+        Modules.ResetToClassDefaults();
+    }
     ~WorldEffectsTest() override {
         render.reset();
         Modules.ResetToClassDefaults();
@@ -38,13 +40,13 @@ TEST_F(WorldEffectsTest, BendDriftsWithinItsBoundsOnlyWhilePlaying) {
     curved->minYBend = -1.0f, curved->maxYBend = -0.5f;
     curved->minXBias = 2, curved->maxXBias = 4;
     curved->minYBias = 0, curved->maxYBias = 0.05f;
-    curved->speedYBias = {0.04f, 0.04f};  // always up: two steps overshoot 0.05
+    curved->speedYBias = {0.04f, 0.04f}; // always up: two steps overshoot 0.05
     engine->EndBuild();
     bend->bias.y = 0.03f;
 
     Modules.statusGame = StatusGame::menu;
     driver.RunSeconds(1);
-    EXPECT_EQ(bend->bend, (engine::Vec2{0, 0}));  // outside play the bend holds
+    EXPECT_EQ(bend->bend, (engine::Vec2{0, 0})); // outside play the bend holds
 
     Modules.statusGame = StatusGame::play;
     Modules.speedGame = 1;
@@ -57,7 +59,7 @@ TEST_F(WorldEffectsTest, BendDriftsWithinItsBoundsOnlyWhilePlaying) {
         EXPECT_GE(bend->bend.x, -0.3f);
         EXPECT_LE(bend->bend.x, 0.3f);
     }
-    EXPECT_EQ(bend->bias.y, 0.05f);  // the overshooting step ends exactly at the maximum
+    EXPECT_EQ(bend->bias.y, 0.05f); // the overshooting step ends exactly at the maximum
     // From 0 the y bend is above its range: one step pulls it to the top bound, then it drifts inside.
     EXPECT_GE(lowY, -1.0f);
     EXPECT_LE(highY, 0.0f);
@@ -109,8 +111,9 @@ TEST_F(WorldEffectsTest, FenceLampsCycleTheirColours) {
         bool withYellow;
         std::vector<const engine::Material*> cycle;
     };
-    const Case cases[] = {{true, {green.get(), yellow.get(), red.get(), green.get(), yellow.get(), red.get()}},
-                          {false, {green.get(), red.get(), green.get(), red.get()}}};
+    const Case cases[] = {
+        {true, {green.get(), yellow.get(), red.get(), green.get(), yellow.get(), red.get()}},
+        {false, {green.get(), red.get(), green.get(), red.get()}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.withYellow);
         engine::GameObject* lamp = engine->CreateObject("Lamp");
@@ -154,4 +157,4 @@ TEST_F(WorldEffectsTest, SkyTurnsWithGameTimeUnlessEffectsAreReduced) {
     EXPECT_EQ(sky->GetFloat("_Rotation"), held);
 }
 
-}  // namespace
+} // namespace

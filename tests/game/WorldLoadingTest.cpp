@@ -54,7 +54,7 @@ TEST_F(WorldLoadingTest, LoaderWaitsBuildsUnderTheBarClosesThePanelAndMovesOn) {
     panel->AddComponent<game::RunEffectPanel>()->startOpen = false;
     panel->SetActive(false);
     auto* bar = engine->CreateObject("Bar")->AddComponent<engine::Image>();
-    bar->fillAmount = 0;  // as the scene sets it up
+    bar->fillAmount = 0; // as the scene sets it up
     bar->color = {1, 0, 0};
     auto* loader = engine->CreateObject("Loader")->AddComponent<game::LoadController>();
     loader->nameSceneLoad = "Next";
@@ -69,7 +69,7 @@ TEST_F(WorldLoadingTest, LoaderWaitsBuildsUnderTheBarClosesThePanelAndMovesOn) {
     EXPECT_EQ(Modules.poolTerrains.Get(), poolObject);
     EXPECT_TRUE(Modules.poolOthers);
     driver.RunSeconds(0.95f);
-    EXPECT_FALSE(pool->mesStart);  // a second's wait first
+    EXPECT_FALSE(pool->mesStart); // a second's wait first
 
     const int64_t steps0 = engine->time().fixedStepCount;
     float lastFill = -1;
@@ -85,7 +85,7 @@ TEST_F(WorldLoadingTest, LoaderWaitsBuildsUnderTheBarClosesThePanelAndMovesOn) {
         if (panel->activeSelf()) doneSteps = engine->time().fixedStepCount - steps0;
     }
     EXPECT_EQ(bar->fillAmount, 1.0f);
-    EXPECT_NEAR(static_cast<double>(doneSteps), 52, 3);  // 50 instances, one a step
+    EXPECT_NEAR(static_cast<double>(doneSteps), 52, 3); // 50 instances, one a step
     EXPECT_TRUE(panel->GetComponent<engine::Animator>()->GetTrigger("TriClose"));
     driver.RunSeconds(1.1f);
     EXPECT_FALSE(nextLoaded);
@@ -130,7 +130,7 @@ TEST_F(WorldLoadingTest, DotsCountUpEverySecondAndARestartBeginsAgain) {
     driver.RunSeconds(2.0f);
     EXPECT_EQ(label->text(), word + "...");
     driver.RunSeconds(1.0f);
-    EXPECT_EQ(label->text(), word);  // a fourth would be one too many: back to none
+    EXPECT_EQ(label->text(), word); // a fourth would be one too many: back to none
 
     // Restarted while counting: the bare word at once, one dot 0.25 s later, two a second after.
     driver.RunSeconds(1.0f);
@@ -148,7 +148,8 @@ TEST_F(WorldLoadingTest, ResourcesGoToTheGlobalStateOnTheFirstFrame) {
     // The text table's resource lists are process-wide: put them back for the tests that follow.
     struct Keep {
         std::vector<engine::SpriteRef> icons = game::AllLanguages::listIconLang;
-        std::vector<engine::FontRef> a = game::AllLanguages::listFontLangA, b = game::AllLanguages::listFontLangB;
+        std::vector<engine::FontRef> a = game::AllLanguages::listFontLangA,
+                                     b = game::AllLanguages::listFontLangB;
         ~Keep() {
             game::AllLanguages::listIconLang = icons;
             game::AllLanguages::listFontLangA = a;
@@ -169,4 +170,4 @@ TEST_F(WorldLoadingTest, ResourcesGoToTheGlobalStateOnTheFirstFrame) {
     EXPECT_FALSE(engine->screen().vSync);
 }
 
-}  // namespace
+} // namespace

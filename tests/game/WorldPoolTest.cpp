@@ -74,4 +74,4 @@ TEST_F(WorldPoolTest, CodeWithoutTemplateKeepsTheListsInStepAndEmptyPoolIsComple
     EXPECT_EQ(empty->GetPercent(), 1.0f);
 }
 
-}  // namespace
+} // namespace

@@ -56,9 +56,16 @@ TEST_P(BadInputTest, ScorePostsAreRefusedOrCleaned) {
     }
 
     // Text that would break a list line is cleaned, and SQL in text is just text.
-    ASSERT_EQ(PostScore(Port(), ScoreFields("liner", 50, "DE", 0, 0, 0, "a;b\nc\r\x7F\xE2\x80\xAE" "d")).body, "Done");
-    ASSERT_EQ(PostScore(Port(), ScoreFields("sql", 40, "DE", 0, 0, 0, "x'); DROP TABLE players;--")).body, "Done");
-    ASSERT_EQ(PostScore(Port(), With(ScoreFields("pic", 30, "DE"), "avatar", "https://cdn.example/a;b.png")).body, "Done");
+    ASSERT_EQ(PostScore(Port(), ScoreFields("liner", 50, "DE", 0, 0, 0,
+                                            "a;b\nc\r\x7F\xE2\x80\xAE"
+                                            "d"))
+                  .body,
+              "Done");
+    ASSERT_EQ(PostScore(Port(), ScoreFields("sql", 40, "DE", 0, 0, 0, "x'); DROP TABLE players;--")).body,
+              "Done");
+    ASSERT_EQ(
+        PostScore(Port(), With(ScoreFields("pic", 30, "DE"), "avatar", "https://cdn.example/a;b.png")).body,
+        "Done");
 
     EXPECT_EQ(GetList(Port(), "GetScoreCountryQz.php", 30, "DE").body,
               "Vic;Null;100\n"
@@ -94,7 +101,8 @@ TEST_P(BadInputTest, ListAndDailyRequestsGetNullForBadFields) {
     EXPECT_EQ(GetList(Port(), "GetScoreQz.php", 30).body, "Null;Null;10");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BadInputTest, testing::Values(Backend::sqlite, Backend::postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, BadInputTest, testing::Values(Backend::sqlite, Backend::postgres),
+                         BackendName);
 
 } // namespace
 } // namespace lanedash::test

@@ -18,7 +18,8 @@ TEST(DailyContentTest, PickVisitsEveryEntryOncePerCycleAndNeverRepeatsADay) {
             EXPECT_EQ(seen.size(), n) << "pool " << n;
         }
         for (DayNumber day = start; day < start + 400; ++day)
-            ASSERT_NE(DailyContent::PickIndex(day, n, 42), DailyContent::PickIndex(day + 1, n, 42)) << n << " " << day;
+            ASSERT_NE(DailyContent::PickIndex(day, n, 42), DailyContent::PickIndex(day + 1, n, 42))
+                << n << " " << day;
     }
     EXPECT_EQ(DailyContent::PickIndex(20123, 1, 0), 0u);
     // The pick is a function of the day alone: servers behind one balancer agree.
@@ -38,27 +39,31 @@ TEST(DailyContentTest, StringsCarryTheDateAndTheGameFields) {
 }
 
 TEST(DailyContentTest, ContentTheGameCannotUseIsRefused) {
-    const std::string challenges = R"({"version": 1, "challenges": [{"id": "c", "word": "RUN", "reward": 0, "min": 100, "max": 200}]})";
-    const std::string mission = R"({"version": 1, "itemKinds": 3, "missions": [{"id": "m", "item": ITEM, "count": COUNT, "reward": KIND, "amount": AMOUNT}]})";
+    const std::string challenges =
+        R"({"version": 1, "challenges": [{"id": "c", "word": "RUN", "reward": 0, "min": 100, "max": 200}]})";
+    const std::string mission =
+        R"({"version": 1, "itemKinds": 3, "missions": [{"id": "m", "item": ITEM, "count": COUNT, "reward": KIND, "amount": AMOUNT}]})";
     auto missionWith = [&](const char* item, const char* count, const char* kind, const char* amount) {
         std::string text = mission;
-        for (auto [key, value] : {std::pair{"ITEM", item}, {"COUNT", count}, {"KIND", kind}, {"AMOUNT", amount}})
+        for (auto [key, value] :
+             {std::pair{"ITEM", item}, {"COUNT", count}, {"KIND", kind}, {"AMOUNT", amount}})
             text.replace(text.find(key), std::string(key).size(), value);
         return text;
     };
     EXPECT_NO_THROW(DailyContent::FromText(missionWith("2", "5", "0", "500"), challenges));
     const std::string badMissions[] = {
-        missionWith("3", "5", "0", "500"),  // no such item kind
-        missionWith("0", "0", "0", "500"),  // a count the game can never reach
-        missionWith("0", "5", "5", "1"),    // no such reward kind
-        missionWith("0", "5", "0", "50"),   // too few coins
-        missionWith("0", "5", "3", "9"),    // head starts past the stock limit
+        missionWith("3", "5", "0", "500"), // no such item kind
+        missionWith("0", "0", "0", "500"), // a count the game can never reach
+        missionWith("0", "5", "5", "1"),   // no such reward kind
+        missionWith("0", "5", "0", "50"),  // too few coins
+        missionWith("0", "5", "3", "9"),   // head starts past the stock limit
         missionWith("0", "5", "1", "\"2\""),
         R"({"version": 2, "itemKinds": 1, "missions": []})",
         R"({"version": 1, "itemKinds": 1, "missions": []})",
         "not json",
     };
-    for (const auto& text : badMissions) EXPECT_THROW(DailyContent::FromText(text, challenges), ContentError) << text;
+    for (const auto& text : badMissions)
+        EXPECT_THROW(DailyContent::FromText(text, challenges), ContentError) << text;
 
     const std::string goodMissions = missionWith("0", "5", "0", "500");
     const char* badChallenges[] = {
@@ -70,7 +75,8 @@ TEST(DailyContentTest, ContentTheGameCannotUseIsRefused) {
         R"({"version": 1, "challenges": [{"id": "c", "word": "RUN", "reward": 1, "min": 1, "max": 2},
                                          {"id": "c", "word": "JUMP", "reward": 1, "min": 1, "max": 2}]})",
     };
-    for (const char* text : badChallenges) EXPECT_THROW(DailyContent::FromText(goodMissions, text), ContentError) << text;
+    for (const char* text : badChallenges)
+        EXPECT_THROW(DailyContent::FromText(goodMissions, text), ContentError) << text;
 }
 
 TEST(DailyContentTest, ShippedContentLoads) {

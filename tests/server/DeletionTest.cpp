@@ -54,7 +54,8 @@ TEST_P(DeletionTest, DeleteCommandReachesARunningServer) {
     EXPECT_NE(RunServerCommand({"delete-player", "no;good"}).exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DeletionTest, testing::Values(Backend::sqlite, Backend::postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DeletionTest, testing::Values(Backend::sqlite, Backend::postgres),
+                         BackendName);
 
 } // namespace
 } // namespace lanedash::test

@@ -46,13 +46,15 @@ TEST_P(DurabilityTest, EveryDoneSurvivesSigkill) {
     ASSERT_GE(acknowledged.size(), 400u);
 
     // Read what the database holds, through the server's own store code.
-    server::StoreConfig config{databaseUrl, databaseUrl.empty() ? (dir.Path() / "data" / "lanedash-server.sqlite3").string() : ""};
+    server::StoreConfig config{
+        databaseUrl, databaseUrl.empty() ? (dir.Path() / "data" / "lanedash-server.sqlite3").string() : ""};
     {
         auto store = server::OpenStore(config);
         store->Migrate();
         const int board = store->EnsureBoard("useTramquest");
         std::map<std::string, long long> stored;
-        for (const auto& row : store->Top(board, server::ListKind::world, "", 1000000)) stored[row.device] = row.score;
+        for (const auto& row : store->Top(board, server::ListKind::world, "", 1000000))
+            stored[row.device] = row.score;
         for (const auto& [device, score] : acknowledged) {
             ASSERT_TRUE(stored.count(device)) << device << " was answered Done but is gone";
             EXPECT_EQ(stored[device], score);
@@ -67,7 +69,8 @@ TEST_P(DurabilityTest, EveryDoneSurvivesSigkill) {
     EXPECT_GE(std::stoll(top.substr(top.rfind(';') + 1)), best->second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DurabilityTest, testing::Values(Backend::sqlite, Backend::postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DurabilityTest, testing::Values(Backend::sqlite, Backend::postgres),
+                         BackendName);
 
 } // namespace
 } // namespace lanedash::test

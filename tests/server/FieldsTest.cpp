@@ -29,12 +29,14 @@ TEST(FieldsTest, NamesAreCleanedOrRefused) {
         {"  Ann   Lee ", "Ann Lee"},
         {"a;b", "a b"},
         {"a\nb\r\nc", "a b c"},
-        {"\xE2\x80\xAE" "evil", "evil"},        // right-to-left override
+        {"\xE2\x80\xAE"
+         "evil",
+         "evil"}, // right-to-left override
         {"Zo\xC3\xAB \xE6\x97\xA5\xE6\x9C\xAC", "Zo\xC3\xAB \xE6\x97\xA5\xE6\x9C\xAC"},
-        {"\xC2\x85next", "next"},                // C1 next-line
+        {"\xC2\x85next", "next"}, // C1 next-line
         {"\xFF", std::nullopt},
-        {"\xED\xA0\x80", std::nullopt},         // a surrogate
-        {"\xF4\x90\x80\x80", std::nullopt},     // past U+10FFFF
+        {"\xED\xA0\x80", std::nullopt},     // a surrogate
+        {"\xF4\x90\x80\x80", std::nullopt}, // past U+10FFFF
         {std::string(32, 'x'), std::string(32, 'x')},
         {std::string(33, 'x'), std::nullopt},
     };
@@ -51,7 +53,8 @@ TEST(FieldsTest, AvatarsCountriesAndNumbers) {
 
     for (const char* good : {"DE", "Null", "HK"}) EXPECT_EQ(CleanCountry(good), std::string(good));
     EXPECT_EQ(CleanCountry(""), "Null");
-    for (const char* bad : {"DEU", "de", "D", "null", "D1"}) EXPECT_EQ(CleanCountry(bad), std::nullopt) << bad;
+    for (const char* bad : {"DEU", "de", "D", "null", "D1"})
+        EXPECT_EQ(CleanCountry(bad), std::nullopt) << bad;
 
     EXPECT_EQ(ParseCount("0", 10), 0);
     EXPECT_EQ(ParseCount("007", 10), 7);

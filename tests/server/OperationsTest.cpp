@@ -24,14 +24,16 @@ protected:
 TEST_F(OperationsTest, HelpAndRefusedStarts) {
     const RunResult help = RunServerCommand({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--port", "--data-dir", "--bind", "--base-path", "--database-url", "--content-dir",
-                             "--rate-limit", "--admin-token-file", "delete-player"})
+    for (const char* flag : {"--port", "--data-dir", "--bind", "--base-path", "--database-url",
+                             "--content-dir", "--rate-limit", "--admin-token-file", "delete-player"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 
     const auto broken = dir.Path() / "broken";
     std::filesystem::create_directories(broken);
-    std::ofstream(broken / "missions.json") << R"({"version": 1, "itemKinds": 1, "missions": [{"id": "x", "item": 0, "count": 0, "reward": 0, "amount": 100}]})";
-    std::ofstream(broken / "challenges.json") << R"({"version": 1, "challenges": [{"id": "y", "word": "RUN", "reward": 0, "min": 100, "max": 200}]})";
+    std::ofstream(broken / "missions.json")
+        << R"({"version": 1, "itemKinds": 1, "missions": [{"id": "x", "item": 0, "count": 0, "reward": 0, "amount": 100}]})";
+    std::ofstream(broken / "challenges.json")
+        << R"({"version": 1, "challenges": [{"id": "y", "word": "RUN", "reward": 0, "min": 100, "max": 200}]})";
     const std::vector<std::vector<std::string>> refused = {
         {"--no-such-flag"},
         {"--port", "70000"},
@@ -58,7 +60,9 @@ TEST_F(OperationsTest, BasePathHealthAndAdminOffByDefault) {
     EXPECT_EQ(Post(server.Port(), "/game/PostScoreQz.php", EncodeForm(ScoreFields("x", 1))).body, "Done");
     EXPECT_EQ(Post(server.Port(), "/game/GetScoreQz.php", "table=useTramquest&limit=30").body, "Null;Null;1");
     EXPECT_EQ(Get(server.Port(), "/game/healthz").body, "ok");
-    EXPECT_EQ(Post(server.Port(), "/game/admin/delete-player", "idUser=x", "Bearer anything-at-all-here").status, 404);
+    EXPECT_EQ(
+        Post(server.Port(), "/game/admin/delete-player", "idUser=x", "Bearer anything-at-all-here").status,
+        404);
 }
 
 TEST_F(OperationsTest, RateLimitRefusesAFloodFromOneAddress) {
@@ -76,7 +80,8 @@ TEST_F(OperationsTest, RateLimitRefusesAFloodFromOneAddress) {
 TEST_F(OperationsTest, LogsOneLinePerRequestWithoutPersonalDataAndStopsOnSigterm) {
     ServerProcess server(Args({}), LogPath());
     ASSERT_NE(server.Port(), 0);
-    ASSERT_EQ(PostScore(server.Port(), ScoreFields("device-secret-42", 77, "PT", 1, 0, 0, "NameSecret")).body, "Done");
+    ASSERT_EQ(PostScore(server.Port(), ScoreFields("device-secret-42", 77, "PT", 1, 0, 0, "NameSecret")).body,
+              "Done");
     ASSERT_EQ(PostScore(server.Port(), ScoreFields("device-secret-42", -1, "PT")).status, 400);
     ASSERT_EQ(GetList(server.Port(), "GetScoreQz.php", 30).body, "NameSecret;Null;77");
     ASSERT_EQ(Post(server.Port(), "/private/device-secret-42", "").status, 404);

@@ -27,7 +27,7 @@ TEST_P(ProtocolTest, PostKeepsBestScoreRefreshesProfileAndAddsCounters) {
 
     EXPECT_EQ(GetList(Port(), "GetScoreQz.php", 30).body, "Ann;Null;500"); // lower score did not replace
     EXPECT_EQ(GetList(Port(), "GetScoreCountryQz.php", 30, "FR").body, "Ann;Null;500");
-    EXPECT_EQ(GetList(Port(), "GetScoreCountryQz.php", 30, "DE").body, "null"); // moved country
+    EXPECT_EQ(GetList(Port(), "GetScoreCountryQz.php", 30, "DE").body, "null");    // moved country
     EXPECT_EQ(GetList(Port(), "GetDataMultiplayerQz.php", 30).body, "Ann;Null;3"); // wins added up
 
     // Equal scores rank by who reached them first; a player with no wins is not on the wins list.
@@ -41,13 +41,16 @@ TEST_P(ProtocolTest, ListsRankCapLimitsAndKeepCountriesApart) {
     Start();
     for (int i = 1; i <= 120; ++i) {
         const std::string country = i % 2 == 0 ? "DE" : "FR";
-        ASSERT_EQ(PostScore(Port(), ScoreFields("p" + std::to_string(i), i * 10, country, i % 7, 0, 0, "p" + std::to_string(i))).body,
+        ASSERT_EQ(PostScore(Port(), ScoreFields("p" + std::to_string(i), i * 10, country, i % 7, 0, 0,
+                                                "p" + std::to_string(i)))
+                      .body,
                   "Done");
     }
     const auto world = Lines(GetList(Port(), "GetScoreQz.php", 30).body);
     ASSERT_EQ(world.size(), 30u);
     for (int rank = 0; rank < 30; ++rank)
-        EXPECT_EQ(world[rank], "p" + std::to_string(120 - rank) + ";Null;" + std::to_string((120 - rank) * 10));
+        EXPECT_EQ(world[rank],
+                  "p" + std::to_string(120 - rank) + ";Null;" + std::to_string((120 - rank) * 10));
 
     EXPECT_EQ(Lines(GetList(Port(), "GetScoreQz.php", 100000).body).size(), 100u); // capped
     EXPECT_EQ(GetList(Port(), "GetScoreQz.php", 0).body, "null");
@@ -105,7 +108,8 @@ TEST_P(ProtocolTest, ShippedContentGivesSixAndFiveFieldStrings) {
     EXPECT_NE(mission.find(";20250101;"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ProtocolTest, testing::Values(Backend::sqlite, Backend::postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ProtocolTest, testing::Values(Backend::sqlite, Backend::postgres),
+                         BackendName);
 
 } // namespace
 } // namespace lanedash::test

@@ -15,7 +15,8 @@ std::string Render(const std::vector<PlayerRow>& rows, ListKind kind, int limit)
     std::string text;
     for (int i = 0; i < limit && i < static_cast<int>(rows.size()); ++i) {
         if (!text.empty()) text += "\n";
-        text += rows[i].name + ";" + rows[i].avatar + ";" + std::to_string(kind == ListKind::wins ? rows[i].wins : rows[i].score);
+        text += rows[i].name + ";" + rows[i].avatar + ";" +
+                std::to_string(kind == ListKind::wins ? rows[i].wins : rows[i].score);
     }
     return text;
 }
@@ -40,16 +41,26 @@ TEST(RankingsTest, MatchesTheIndexesThroughPostsCountryMovesAndDeletions) {
             op.device = device;
         } else {
             op.board = board;
-            op.post = {"useTramquest", device, "n" + device, "Null", countries[random() % 4],
-                       static_cast<std::int64_t>(random() % 200), static_cast<std::int64_t>(random() % 3), 0, 0};
+            op.post = {"useTramquest",
+                       device,
+                       "n" + device,
+                       "Null",
+                       countries[random() % 4],
+                       static_cast<std::int64_t>(random() % 200),
+                       static_cast<std::int64_t>(random() % 3),
+                       0,
+                       0};
         }
         op.now = clock++;
         const auto results = store->Apply({&op, 1});
-        if (op.kind == StoreOp::Kind::post) rankings.ApplyPost(board, results[0].row, *store);
-        else if (results[0].erased > 0) rankings.ApplyErase(device, *store);
+        if (op.kind == StoreOp::Kind::post)
+            rankings.ApplyPost(board, results[0].row, *store);
+        else if (results[0].erased > 0)
+            rankings.ApplyErase(device, *store);
 
         for (auto kind : {ListKind::world, ListKind::wins})
-            ASSERT_EQ(rankings.Reply(board, kind, "", kCap), Render(store->Top(board, kind, "", kCap), kind, kCap))
+            ASSERT_EQ(rankings.Reply(board, kind, "", kCap),
+                      Render(store->Top(board, kind, "", kCap), kind, kCap))
                 << "step " << step;
         for (const char* country : {"DE", "FR", "JP"})
             ASSERT_EQ(rankings.Reply(board, ListKind::country, country, 3),
@@ -60,7 +71,8 @@ TEST(RankingsTest, MatchesTheIndexesThroughPostsCountryMovesAndDeletions) {
     Rankings reloaded(kCap);
     reloaded.Load(board, *store);
     for (const char* country : {"DE", "FR", "JP"})
-        EXPECT_EQ(reloaded.Reply(board, ListKind::country, country, kCap), rankings.Reply(board, ListKind::country, country, kCap));
+        EXPECT_EQ(reloaded.Reply(board, ListKind::country, country, kCap),
+                  rankings.Reply(board, ListKind::country, country, kCap));
 }
 
 } // namespace

@@ -16,8 +16,7 @@ class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture()
         : platform(std::make_unique<engine::Platform>(engine::PlatformConfig{dir.path()})),
-          engine(std::make_unique<engine::Engine>()),
-          driver(*engine) {}
+          engine(std::make_unique<engine::Engine>()), driver(*engine) {}
     ~EngineFixture() override {
         engine.reset();
         platform.reset();
@@ -28,4 +27,4 @@ protected:
     engine::HeadlessDriver driver;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -17,4 +17,4 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-}  // namespace testing_support
+} // namespace testing_support

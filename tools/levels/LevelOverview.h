@@ -11,6 +11,7 @@
 namespace levels {
 
 /// Draws scene `index` of `catalogue` to a PNG at `path`; false when it cannot be written.
-bool DrawScene(const game::TrackCatalogue& catalogue, int index, const game::PassRules& rules, const std::string& path);
+bool DrawScene(const game::TrackCatalogue& catalogue, int index, const game::PassRules& rules,
+               const std::string& path);
 
-}  // namespace levels
+} // namespace levels

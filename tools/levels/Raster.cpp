@@ -2,8 +2,8 @@
 #include "Raster.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 #include <stb_easy_font.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +29,10 @@ void Raster::Blend(int x, int y, engine::Color c) {
 }
 
 void Raster::FillRect(float x0, float y0, float x1, float y1, engine::Color c) {
-    const int ax = static_cast<int>(std::floor(std::min(x0, x1))), bx = static_cast<int>(std::ceil(std::max(x0, x1)));
-    const int ay = static_cast<int>(std::floor(std::min(y0, y1))), by = static_cast<int>(std::ceil(std::max(y0, y1)));
+    const int ax = static_cast<int>(std::floor(std::min(x0, x1))),
+              bx = static_cast<int>(std::ceil(std::max(x0, x1)));
+    const int ay = static_cast<int>(std::floor(std::min(y0, y1))),
+              by = static_cast<int>(std::ceil(std::max(y0, y1)));
     for (int y = ay; y < by; ++y)
         for (int x = ax; x < bx; ++x) Blend(x, y, c);
 }
@@ -64,7 +66,7 @@ void Raster::Text(float x, float y, std::string_view text, engine::Color c, int 
     const int quads = stb_easy_font_print(0, 0, s.data(), nullptr, buffer, sizeof buffer);
     const float* v = reinterpret_cast<const float*>(buffer);
     for (int q = 0; q < quads; ++q) {
-        const float* quad = v + q * 16;  // four vertices of x, y, z and a packed colour
+        const float* quad = v + q * 16; // four vertices of x, y, z and a packed colour
         FillRect(x + quad[0] * scale, y + quad[1] * scale, x + quad[8] * scale, y + quad[9] * scale, c);
     }
 }
@@ -73,4 +75,4 @@ bool Raster::WritePng(const std::string& path) const {
     return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
 }
 
-}  // namespace levels
+} // namespace levels

@@ -29,7 +29,7 @@ public:
 
 private:
     int width_, height_;
-    std::vector<uint8_t> pixels_;  // rows from the top
+    std::vector<uint8_t> pixels_; // rows from the top
 };
 
-}  // namespace levels
+} // namespace levels

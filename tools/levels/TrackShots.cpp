@@ -1,12 +1,12 @@
 // lanedash-track-shots: runs the track preview of every scene in a hidden window and writes a
 // picture of each in the run pose, as a player would see it.
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,9 +17,9 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/scenes/MainGameScene.h"
 #include "game/runner/BarrierController.h"
 #include "game/runner/ItemInformation.h"
+#include "game/scenes/MainGameScene.h"
 #include "game/world/TrackContent.h"
 
 int main(int argc, char** argv) {
@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
             engine.FindObjectsOfType(obstacles);
             for (const game::BarrierController* b : obstacles) {
                 const engine::Vec3 p = b->transform().position();
-                if (std::fabs(p.x) < 3 && p.z - b->lengthBarrier * 0.5f < 12 && p.z + b->lengthBarrier * 0.5f > -12)
+                if (std::fabs(p.x) < 3 && p.z - b->lengthBarrier * 0.5f < 12 &&
+                    p.z + b->lengthBarrier * 0.5f > -12)
                     return false;
             }
             std::vector<game::ItemInformation*> items;
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
             return true;
         };
         loop.afterFrame = [&](int frame) {
-            if (pass < 0) return frame < 48;  // 1.6 s into loading: the bar is filling
-            if (shownFrames < 0 && engine.activeScene().name() == game::kTrackPreviewMainScene) shownFrames = 0;
+            if (pass < 0) return frame < 48; // 1.6 s into loading: the bar is filling
+            if (shownFrames < 0 && engine.activeScene().name() == game::kTrackPreviewMainScene)
+                shownFrames = 0;
             if (shownFrames >= 0) ++shownFrames;
             return (shownFrames < wanted || !clearAhead()) && frame < 30 * 120;
         };

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
     const game::TrackCatalogue catalogue = game::LoadTrackCatalogue();
     for (const std::string& p : catalogue.problems) std::fprintf(stderr, "content: %s\n", p.c_str());
-    const game::PassRules rules = game::PassRules::FromTuning(catalogue.tuning, game::ModulesRecord{}.maxSpeedGame);
+    const game::PassRules rules =
+        game::PassRules::FromTuning(catalogue.tuning, game::ModulesRecord{}.maxSpeedGame);
     int failed = 0, problems = 0;
     for (const game::SegmentSpec& s : catalogue.segments)
         for (const std::string& p : game::CheckSegment(s, rules)) {
@@ -29,8 +30,10 @@ int main(int argc, char** argv) {
         for (char& ch : name)
             if (ch == ' ') ch = '_';
         const std::filesystem::path file = out / (std::to_string(i) + "_" + name + ".png");
-        if (levels::DrawScene(catalogue, static_cast<int>(i), rules, file.string())) std::printf("%s\n", file.c_str());
-        else ++failed;
+        if (levels::DrawScene(catalogue, static_cast<int>(i), rules, file.string()))
+            std::printf("%s\n", file.c_str());
+        else
+            ++failed;
     }
     return failed == 0 && problems == 0 && catalogue.problems.empty() ? 0 : 1;
 }

@@ -22,15 +22,20 @@ double PolyBlep(double t, double dt) {
     return 0.0;
 }
 
-double Wrap01(double p) { return p - std::floor(p); }
+double Wrap01(double p) {
+    return p - std::floor(p);
+}
 
-size_t Samples(double seconds) { return seconds > 0 ? static_cast<size_t>(std::floor(seconds * kRate + 0.5)) : 0; }
+size_t Samples(double seconds) {
+    return seconds > 0 ? static_cast<size_t>(std::floor(seconds * kRate + 0.5)) : 0;
+}
 
 // Linear attack and release around a held or decaying level; `level` carries the decay.
 struct Envelope {
     double attack, release, length, decayStep, level = 1.0;
     Envelope(double a, double r, double len, double decay)
-        : attack(a), release(r), length(len), decayStep(decay > 0 ? Exp(Log(0.001) / (decay * kRate)) : 1.0) {}
+        : attack(a), release(r), length(len), decayStep(decay > 0 ? Exp(Log(0.001) / (decay * kRate)) : 1.0) {
+    }
     double Next(double t) {
         double v = level;
         level *= decayStep;
@@ -46,13 +51,15 @@ void Put(Buffer& out, size_t index, double v, bool wrap) {
     if (index < out.size()) out[index] += v;
 }
 
-}  // namespace
+} // namespace
 
 double Sin(double cycles) {
     double x = Wrap01(cycles);
-    if (x >= 0.5) x -= 1.0;  // [-0.5, 0.5)
-    if (x > 0.25) x = 0.5 - x;
-    else if (x < -0.25) x = -0.5 - x;  // sin(π − t) = sin t
+    if (x >= 0.5) x -= 1.0; // [-0.5, 0.5)
+    if (x > 0.25)
+        x = 0.5 - x;
+    else if (x < -0.25)
+        x = -0.5 - x; // sin(π − t) = sin t
     double t = x * 2.0 * kPi, t2 = t * t;
     return t * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110 * (1 - t2 / 156))))));
 }
@@ -71,7 +78,7 @@ double Exp(double x) {
 double Log(double x) {
     if (!(x > 0)) return -745.0;
     int e = 0;
-    double m = std::frexp(x, &e);  // [0.5, 1)
+    double m = std::frexp(x, &e); // [0.5, 1)
     if (m < 0.70710678118654752440) {
         m *= 2.0;
         --e;
@@ -84,9 +91,13 @@ double Log(double x) {
     return 2.0 * sum + e * kLn2;
 }
 
-double Pow(double base, double exponent) { return Exp(exponent * Log(base)); }
+double Pow(double base, double exponent) {
+    return Exp(exponent * Log(base));
+}
 
-double NoteHz(double midi) { return 440.0 * Pow(2.0, (midi - 69.0) / 12.0); }
+double NoteHz(double midi) {
+    return 440.0 * Pow(2.0, (midi - 69.0) / 12.0);
+}
 
 double SoftClip(double x) {
     if (x >= 3.0) return 1.0;
@@ -120,15 +131,27 @@ double Osc::Step(Wave wave, double hz) {
         double s = p < duty ? 1.0 : -1.0;
         s += PolyBlep(p, dt);
         s -= PolyBlep(Wrap01(p + 1.0 - duty), dt);
-        return s - (2.0 * duty - 1.0);  // no DC offset for narrow pulses
+        return s - (2.0 * duty - 1.0); // no DC offset for narrow pulses
     };
     switch (wave) {
-        case Wave::sine: v = Sin(p); break;
-        case Wave::triangle: v = 1.0 - 4.0 * std::fabs(p - 0.5); break;
-        case Wave::square: v = pulse(0.5); break;
-        case Wave::pulse25: v = pulse(0.25); break;
-        case Wave::pulse12: v = pulse(0.125); break;
-        case Wave::saw: v = 2.0 * p - 1.0 - PolyBlep(p, dt); break;
+    case Wave::sine:
+        v = Sin(p);
+        break;
+    case Wave::triangle:
+        v = 1.0 - 4.0 * std::fabs(p - 0.5);
+        break;
+    case Wave::square:
+        v = pulse(0.5);
+        break;
+    case Wave::pulse25:
+        v = pulse(0.25);
+        break;
+    case Wave::pulse12:
+        v = pulse(0.125);
+        break;
+    case Wave::saw:
+        v = 2.0 * p - 1.0 - PolyBlep(p, dt);
+        break;
     }
     phase_ = Wrap01(phase_ + dt);
     return v;
@@ -170,7 +193,9 @@ void AddNoise(Buffer& out, const NoiseBurst& b, bool wrap) {
     }
 }
 
-Buffer Silence(double seconds) { return Buffer(Samples(seconds), 0.0); }
+Buffer Silence(double seconds) {
+    return Buffer(Samples(seconds), 0.0);
+}
 
 void FadeEdges(Buffer& b, double inSeconds, double outSeconds) {
     size_t in = std::min(Samples(inSeconds), b.size()), out = std::min(Samples(outSeconds), b.size());
@@ -193,4 +218,4 @@ std::vector<int16_t> ToPcm(const Buffer& b) {
     return pcm;
 }
 
-}  // namespace sounds
+} // namespace sounds

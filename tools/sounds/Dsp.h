@@ -8,14 +8,14 @@
 
 namespace sounds {
 
-constexpr int kRate = 22050;  ///< samples per second of every generated file
+constexpr int kRate = 22050; ///< samples per second of every generated file
 constexpr double kPi = 3.14159265358979323846;
 
 using Buffer = std::vector<double>;
 
-double Sin(double cycles);  ///< sin(2π · cycles)
+double Sin(double cycles); ///< sin(2π · cycles)
 double Exp(double x);
-double Log(double x);  ///< natural logarithm; x > 0
+double Log(double x); ///< natural logarithm; x > 0
 double Pow(double base, double exponent);
 /// Frequency in Hz of a MIDI note number (69 = A4 = 440 Hz).
 double NoteHz(double midi);
@@ -45,7 +45,7 @@ public:
 
 private:
     double low_ = 0, band_ = 0;
-    double cutoff_ = -1, f_ = 0;  // the coefficient of the last cutoff, which rarely changes
+    double cutoff_ = -1, f_ = 0; // the coefficient of the last cutoff, which rarely changes
 };
 
 enum class Wave { sine, triangle, square, pulse25, pulse12, saw };
@@ -61,18 +61,18 @@ private:
 
 /// One note or sweep added into a buffer.
 struct Tone {
-    double start = 0;        ///< seconds
-    double length = 0.1;     ///< seconds, release included
-    double hz = 440;         ///< start frequency
-    double hzEnd = 0;        ///< end frequency of an exponential glide; 0: no glide
+    double start = 0;    ///< seconds
+    double length = 0.1; ///< seconds, release included
+    double hz = 440;     ///< start frequency
+    double hzEnd = 0;    ///< end frequency of an exponential glide; 0: no glide
     Wave wave = Wave::sine;
     double amp = 0.5;
-    double attack = 0.004;   ///< seconds of linear rise
-    double release = 0.02;   ///< seconds of linear fall at the end
-    double decay = 0;        ///< seconds for the level to fall by 60 dB; 0: held
+    double attack = 0.004; ///< seconds of linear rise
+    double release = 0.02; ///< seconds of linear fall at the end
+    double decay = 0;      ///< seconds for the level to fall by 60 dB; 0: held
     double vibratoHz = 0;
-    double vibrato = 0;      ///< depth in semitones
-    double lowpassHz = 0;    ///< 0: unfiltered
+    double vibrato = 0;   ///< depth in semitones
+    double lowpassHz = 0; ///< 0: unfiltered
 };
 /// Adds `t` into `out`; with `wrap`, what runs past the end continues at the start (seamless loops).
 void AddTone(Buffer& out, const Tone& t, bool wrap = false);
@@ -83,8 +83,8 @@ struct NoiseBurst {
     double amp = 0.5;
     double attack = 0.002, release = 0.02, decay = 0;
     enum Shape { low, band, high } shape = low;
-    double hz = 2000;     ///< filter cutoff at the start
-    double hzEnd = 0;     ///< cutoff at the end (exponential glide); 0: fixed
+    double hz = 2000; ///< filter cutoff at the start
+    double hzEnd = 0; ///< cutoff at the end (exponential glide); 0: fixed
     double resonance = 1.0;
     uint32_t seed = 1;
 };
@@ -98,4 +98,4 @@ void Normalize(Buffer& b, double peak);
 /// Rounded, clamped 16-bit samples.
 std::vector<int16_t> ToPcm(const Buffer& b);
 
-}  // namespace sounds
+} // namespace sounds

@@ -35,4 +35,4 @@ Buffer Surprise();
 Buffer RunMusic();
 Buffer BonusRoadMusic();
 
-}  // namespace sounds
+} // namespace sounds

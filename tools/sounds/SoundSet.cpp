@@ -47,14 +47,15 @@ std::vector<int16_t> Synthesize(const SoundRecipe& recipe) {
 }
 
 std::string Manifest() {
-    std::string out = "{\n  \"version\": 1,\n  \"sampleRate\": " + std::to_string(kRate) + ",\n  \"clips\": [\n";
+    std::string out =
+        "{\n  \"version\": 1,\n  \"sampleRate\": " + std::to_string(kRate) + ",\n  \"clips\": [\n";
     const auto& recipes = SoundRecipes();
     for (size_t i = 0; i < recipes.size(); ++i) {
         out += std::string("    {\"name\": \"") + recipes[i].name + "\", \"file\": \"" + recipes[i].file +
-               "\", \"loop\": " + (recipes[i].loop ? "true" : "false") + "}" + (i + 1 < recipes.size() ? "," : "") +
-               "\n";
+               "\", \"loop\": " + (recipes[i].loop ? "true" : "false") + "}" +
+               (i + 1 < recipes.size() ? "," : "") + "\n";
     }
     return out + "  ]\n}\n";
 }
 
-}  // namespace sounds
+} // namespace sounds

@@ -11,10 +11,10 @@
 namespace sounds {
 
 struct SoundRecipe {
-    const char* name;  ///< the clip name the game uses
-    const char* file;  ///< file name in the sounds folder
-    bool loop;         ///< music: loops seamlessly, so no fades at its ends
-    double peak;       ///< loudest sample, 0..1
+    const char* name; ///< the clip name the game uses
+    const char* file; ///< file name in the sounds folder
+    bool loop;        ///< music: loops seamlessly, so no fades at its ends
+    double peak;      ///< loudest sample, 0..1
     Buffer (*make)();
 };
 
@@ -24,4 +24,4 @@ std::vector<int16_t> Synthesize(const SoundRecipe& recipe);
 /// The manifest (sounds.json) naming every file.
 std::string Manifest();
 
-}  // namespace sounds
+} // namespace sounds

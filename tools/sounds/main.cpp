@@ -25,7 +25,7 @@ bool WriteFile(const std::filesystem::path& path, const void* data, size_t size)
     return !ec;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -24,7 +24,9 @@ constexpr int kSilentVoice = 1 << 30;
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 10.0f;
 
-double RealNow() { return Engine::TryCurrent() ? Engine::Current().CurrentRealTime() : 0.0; }
+double RealNow() {
+    return Engine::TryCurrent() ? Engine::Current().CurrentRealTime() : 0.0;
+}
 
 bool Playable(const AudioClip& clip) {
     return (clip.channels == 1 || clip.channels == 2) && clip.sampleRate > 0 && !clip.samples.empty() &&
@@ -38,16 +40,16 @@ bool StillSounding(const AudioSource& s) {
     return (RealNow() - s.startRealTime) * std::max(s.pitch, kMinPitch) < s.clip->length();
 }
 
-}  // namespace
+} // namespace
 
 struct OpenAlAudioDevice::Impl {
     struct Voice {
         ALuint source = 0;
-        const AudioSource* owner = nullptr;  // compared only, never followed
+        const AudioSource* owner = nullptr; // compared only, never followed
         ObjectId ownerId;
         ALuint buffer = 0;
         bool loop = false;
-        uint64_t serial = 0;  // order of Play calls, for taking over the oldest voice
+        uint64_t serial = 0; // order of Play calls, for taking over the oldest voice
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -56,7 +58,7 @@ struct OpenAlAudioDevice::Impl {
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;  // loopback only
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr; // loopback only
     bool canDetectLoss = false;
     std::vector<Voice> voices;
     std::unordered_map<const AudioClip*, Buffer> buffers;
@@ -135,16 +137,21 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(Engine& engine, const
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRate, int voices) {
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
-    auto openLoopback =
-        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto impl = std::make_unique<Impl>();
     impl->renderSamples =
         reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openLoopback || !impl->renderSamples) return nullptr;
     impl->device = openLoopback(nullptr);
     if (!impl->device) return nullptr;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, std::clamp(sampleRate, 8000, 192000), 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 std::clamp(sampleRate, 8000, 192000),
+                                 0};
     impl->context = alcCreateContext(impl->device, attributes);
     if (!impl->Start(voices)) return nullptr;
     return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(std::move(impl)));
@@ -188,8 +195,8 @@ ALuint OpenAlAudioDevice::Impl::BufferFor(const AudioClipRef& clip) {
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
     ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
-                 clip->sampleRate);
+    alBufferData(buffer, format, clip->samples.data(),
+                 static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         LOG_WARN("sound %s could not be loaded into the sound device", clip->name.c_str());
@@ -224,15 +231,16 @@ int OpenAlAudioDevice::VoiceOf(const AudioSource& source) const {
 }
 
 // A free voice that already holds the clip first (OpenAL Soft allocates each time a voice is given
-// another buffer), then the free voice used longest ago, so recent clips stay bound; otherwise the oldest one-shot is cut, and
-// music only as a last resort.
+// another buffer), then the free voice used longest ago, so recent clips stay bound; otherwise the oldest
+// one-shot is cut, and music only as a last resort.
 int OpenAlAudioDevice::ChooseVoice(unsigned buffer) const {
     int oldestFree = -1, oldestShot = -1, oldest = -1;
     for (int i = 0; i < static_cast<int>(impl_->voices.size()); ++i) {
         const Impl::Voice& v = impl_->voices[static_cast<size_t>(i)];
         if (!v.owner || !impl_->VoicePlaying(v)) {
             if (v.buffer == buffer) return i;
-            if (oldestFree < 0 || v.serial < impl_->voices[static_cast<size_t>(oldestFree)].serial) oldestFree = i;
+            if (oldestFree < 0 || v.serial < impl_->voices[static_cast<size_t>(oldestFree)].serial)
+                oldestFree = i;
             continue;
         }
         if (!v.loop && (oldestShot < 0 || v.serial < impl_->voices[static_cast<size_t>(oldestShot)].serial))
@@ -318,7 +326,9 @@ void OpenAlAudioDevice::SetListenerGain(float gain) {
     alListenerf(AL_GAIN, listenerGain_);
 }
 
-int OpenAlAudioDevice::voiceCount() const { return static_cast<int>(impl_->voices.size()); }
+int OpenAlAudioDevice::voiceCount() const {
+    return static_cast<int>(impl_->voices.size());
+}
 
 int OpenAlAudioDevice::playingVoiceCount() const {
     impl_->MakeCurrent();
@@ -327,7 +337,9 @@ int OpenAlAudioDevice::playingVoiceCount() const {
     return n;
 }
 
-size_t OpenAlAudioDevice::bufferCount() const { return impl_->buffers.size(); }
+size_t OpenAlAudioDevice::bufferCount() const {
+    return impl_->buffers.size();
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Upkeep
@@ -364,4 +376,4 @@ void OpenAlAudioDevice::Render() {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -79,4 +79,4 @@ private:
     int framesToSweep_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

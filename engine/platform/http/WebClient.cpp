@@ -36,16 +36,26 @@ const std::string& Empty() {
     static const std::string empty;
     return empty;
 }
-}  // namespace
+} // namespace
 
 WebRequest::WebRequest(std::string url, WebReplyKind kind, std::shared_ptr<State> state)
     : url_(std::move(url)), kind_(kind), state_(std::move(state)) {}
 
-bool WebRequest::isDone() const { return state_->done.load(std::memory_order_acquire); }
-const std::string& WebRequest::error() const { return isDone() ? state_->error : Empty(); }
-const std::string& WebRequest::text() const { return isDone() ? state_->body : Empty(); }
-int WebRequest::status() const { return isDone() ? state_->status : 0; }
-void WebRequest::Cancel() { state_->cancelled.store(true); }
+bool WebRequest::isDone() const {
+    return state_->done.load(std::memory_order_acquire);
+}
+const std::string& WebRequest::error() const {
+    return isDone() ? state_->error : Empty();
+}
+const std::string& WebRequest::text() const {
+    return isDone() ? state_->body : Empty();
+}
+int WebRequest::status() const {
+    return isDone() ? state_->status : 0;
+}
+void WebRequest::Cancel() {
+    state_->cancelled.store(true);
+}
 
 TextureRef WebRequest::texture() const {
     if (texture_ || kind_ != WebReplyKind::image || !isDone() || !state_->error.empty()) return texture_;
@@ -79,7 +89,9 @@ struct WebClient::Worker {
 
     Worker(const WebClientConfig& c, std::atomic<size_t>& a) : config(c), active(a) {
         multi = curl_multi_init();
-        if (multi) curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(config.maxConnections));
+        if (multi)
+            curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                              static_cast<long>(config.maxConnections));
         thread = std::thread([this] { Run(); });
     }
 
@@ -104,7 +116,8 @@ struct WebClient::Worker {
     void Finish(Job& job, std::string error, int status) {
         WebRequest::State& s = *job.state;
         s.status = status;
-        if (error.empty() && job.kind == WebReplyKind::image && !http::DecodeImage(s.body, config.maxImageSide, s.image, error))
+        if (error.empty() && job.kind == WebReplyKind::image &&
+            !http::DecodeImage(s.body, config.maxImageSide, s.image, error))
             s.image = {};
         s.error = std::move(error);
         if (!s.error.empty()) std::string().swap(s.body);
@@ -117,7 +130,7 @@ struct WebClient::Worker {
         const size_t n = size * count;
         if (t->job.state->body.size() + n > t->maxBytes) {
             t->tooLarge = true;
-            return 0;  // makes libcurl end the transfer with a write error
+            return 0; // makes libcurl end the transfer with a write error
         }
         t->job.state->body.append(data, n);
         return n;
@@ -172,12 +185,18 @@ struct WebClient::Worker {
     static std::string Reason(CURLcode code, const Transfer& t) {
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return "reply too large";
         switch (code) {
-            case CURLE_OPERATION_TIMEDOUT: return "timed out";
-            case CURLE_COULDNT_CONNECT: return "could not connect";
-            case CURLE_COULDNT_RESOLVE_HOST: return "unknown host";
-            case CURLE_ABORTED_BY_CALLBACK: return "cancelled";
-            case CURLE_UNSUPPORTED_PROTOCOL: return "not a web address";
-            default: return curl_easy_strerror(code);
+        case CURLE_OPERATION_TIMEDOUT:
+            return "timed out";
+        case CURLE_COULDNT_CONNECT:
+            return "could not connect";
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "unknown host";
+        case CURLE_ABORTED_BY_CALLBACK:
+            return "cancelled";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "not a web address";
+        default:
+            return curl_easy_strerror(code);
         }
     }
 
@@ -189,7 +208,8 @@ struct WebClient::Worker {
         curl_multi_remove_handle(multi, t->easy);
         curl_easy_cleanup(t->easy);
         Finish(t->job, std::move(error), static_cast<int>(status));
-        transfers.erase(std::find_if(transfers.begin(), transfers.end(), [t](const auto& p) { return p.get() == t; }));
+        transfers.erase(
+            std::find_if(transfers.begin(), transfers.end(), [t](const auto& p) { return p.get() == t; }));
     }
 
     void Run() {
@@ -230,9 +250,9 @@ struct WebClient::Worker {
     std::atomic<size_t>& active;
     CURLM* multi = nullptr;
     std::mutex mutex;
-    std::vector<Job> pending;  // guarded by mutex
-    bool stop = false;         // guarded by mutex
-    std::vector<std::unique_ptr<Transfer>> transfers;  // worker thread only
+    std::vector<Job> pending;                         // guarded by mutex
+    bool stop = false;                                // guarded by mutex
+    std::vector<std::unique_ptr<Transfer>> transfers; // worker thread only
     std::thread thread;
 };
 
@@ -246,15 +266,17 @@ WebClient::WebClient(WebClientConfig config) : config_(config) {
     worker_ = std::make_unique<Worker>(config_, active_);
 }
 
-WebClient::~WebClient() { worker_.reset(); }
+WebClient::~WebClient() {
+    worker_.reset();
+}
 
 std::string WebClient::UrlEncode(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -276,9 +298,12 @@ std::string WebClient::FormBody(const std::vector<WebField>& fields) {
     return body;
 }
 
-WebRequestRef WebClient::Get(std::string_view url, WebReplyKind kind) { return Start(url, {}, false, kind); }
+WebRequestRef WebClient::Get(std::string_view url, WebReplyKind kind) {
+    return Start(url, {}, false, kind);
+}
 
-WebRequestRef WebClient::PostForm(std::string_view url, const std::vector<WebField>& fields, WebReplyKind kind) {
+WebRequestRef WebClient::PostForm(std::string_view url, const std::vector<WebField>& fields,
+                                  WebReplyKind kind) {
     return Start(url, FormBody(fields), true, kind);
 }
 
@@ -293,10 +318,11 @@ WebRequestRef WebClient::Start(std::string_view url, std::string body, bool post
     const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     if (!web) return failNow("not a web address");
     if (url.size() + body.size() > config_.maxRequestBytes) return failNow("request too large");
-    if (url.find_first_of(std::string_view("\0\r\n ", 4)) != std::string_view::npos) return failNow("not a web address");
+    if (url.find_first_of(std::string_view("\0\r\n ", 4)) != std::string_view::npos)
+        return failNow("not a web address");
     ++active_;
     worker_->Queue({state, std::string(url), std::move(body), post, kind});
     return request;
 }
 
-}  // namespace engine
+} // namespace engine

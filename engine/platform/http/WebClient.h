@@ -22,13 +22,13 @@ namespace engine {
 /// Bounds of every request, so that a slow or hostile server can hold neither a request nor
 /// memory for long.
 struct WebClientConfig {
-    float timeoutSeconds = 15.0f;          ///< whole transfer, connecting included
-    float connectTimeoutSeconds = 8.0f;    ///< connecting only
-    size_t maxReplyBytes = 4u << 20;       ///< a longer reply fails ("reply too large")
-    size_t maxRequestBytes = 64u << 10;    ///< address plus form body; a longer request fails at once
-    int maxImageSide = 2048;               ///< image replies wider or taller than this fail (pixels)
+    float timeoutSeconds = 15.0f;       ///< whole transfer, connecting included
+    float connectTimeoutSeconds = 8.0f; ///< connecting only
+    size_t maxReplyBytes = 4u << 20;    ///< a longer reply fails ("reply too large")
+    size_t maxRequestBytes = 64u << 10; ///< address plus form body; a longer request fails at once
+    int maxImageSide = 2048;            ///< image replies wider or taller than this fail (pixels)
     int maxRedirects = 3;
-    int maxConnections = 8;                ///< transfers at the same time; the rest wait their turn
+    int maxConnections = 8; ///< transfers at the same time; the rest wait their turn
 };
 
 enum class WebReplyKind { text, image };
@@ -109,4 +109,4 @@ inline WaitUntil WaitForReply(WebRequestRef request) {
     return WaitUntil{[request = std::move(request)] { return !request || request->isDone(); }};
 }
 
-}  // namespace engine
+} // namespace engine

@@ -42,9 +42,10 @@ bool DecodeImage(std::string_view bytes, int maxSide, DecodedImage& out, std::st
     out.rgba.resize(row * static_cast<size_t>(h));
     // Files list rows top first; textures keep the bottom row first.
     for (int y = 0; y < h; ++y)
-        std::memcpy(out.rgba.data() + row * static_cast<size_t>(h - 1 - y), pixels + row * static_cast<size_t>(y), row);
+        std::memcpy(out.rgba.data() + row * static_cast<size_t>(h - 1 - y),
+                    pixels + row * static_cast<size_t>(y), row);
     stbi_image_free(pixels);
     return true;
 }
 
-}  // namespace engine::http
+} // namespace engine::http

@@ -10,11 +10,11 @@ namespace engine::http {
 
 struct DecodedImage {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  ///< 4 bytes a pixel, row 0 at the bottom (the texture convention)
+    std::vector<uint8_t> rgba; ///< 4 bytes a pixel, row 0 at the bottom (the texture convention)
 };
 
 /// Decodes `bytes`; false with a reason in `error` for anything that is not a PNG or JPEG of at
 /// most `maxSide` pixels a side.
 bool DecodeImage(std::string_view bytes, int maxSide, DecodedImage& out, std::string& error);
 
-}  // namespace engine::http
+} // namespace engine::http

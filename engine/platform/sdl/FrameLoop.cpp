@@ -34,4 +34,4 @@ int RunFrameLoop(Engine& engine, SdlWindow& window, const FrameLoopOptions& o) {
     return frame;
 }
 
-}  // namespace engine
+} // namespace engine

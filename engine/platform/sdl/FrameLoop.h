@@ -25,4 +25,4 @@ struct FrameLoopOptions {
 /// Runs frames of `engine` in `window`; returns how many ran.
 int RunFrameLoop(Engine& engine, SdlWindow& window, const FrameLoopOptions& options = {});
 
-}  // namespace engine
+} // namespace engine

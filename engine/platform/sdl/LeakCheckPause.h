@@ -14,8 +14,12 @@ namespace engine {
 
 struct LeakCheckPause {
 #ifdef LANEDASH_LEAK_CHECK_PAUSE
-    LeakCheckPause() { __lsan_disable(); }
-    ~LeakCheckPause() { __lsan_enable(); }
+    LeakCheckPause() {
+        __lsan_disable();
+    }
+    ~LeakCheckPause() {
+        __lsan_enable();
+    }
 #else
     LeakCheckPause() {}
 #endif
@@ -23,4 +27,4 @@ struct LeakCheckPause {
     LeakCheckPause& operator=(const LeakCheckPause&) = delete;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -24,22 +24,36 @@ bool SdlWindow::DisplayAvailable() {
 
 Key KeyFromSdl(int code) {
     switch (code) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::escape;
-        case SDLK_SPACE: return Key::space;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::enter;
-        case SDLK_LEFT: return Key::left;
-        case SDLK_RIGHT: return Key::right;
-        case SDLK_UP: return Key::up;
-        case SDLK_DOWN: return Key::down;
-        case SDLK_a: return Key::a;
-        case SDLK_d: return Key::d;
-        case SDLK_w: return Key::w;
-        case SDLK_s: return Key::s;
-        case SDLK_p: return Key::p;
-        case SDLK_F1: return Key::f1;
-        default: return Key::none;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return Key::escape;
+    case SDLK_SPACE:
+        return Key::space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::enter;
+    case SDLK_LEFT:
+        return Key::left;
+    case SDLK_RIGHT:
+        return Key::right;
+    case SDLK_UP:
+        return Key::up;
+    case SDLK_DOWN:
+        return Key::down;
+    case SDLK_a:
+        return Key::a;
+    case SDLK_d:
+        return Key::d;
+    case SDLK_w:
+        return Key::w;
+    case SDLK_s:
+        return Key::s;
+    case SDLK_p:
+        return Key::p;
+    case SDLK_F1:
+        return Key::f1;
+    default:
+        return Key::none;
     }
 }
 
@@ -61,9 +75,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
 
     int width = std::max(config.width, 1), height = std::max(config.height, 1);
     SDL_Rect usable;
-    if (config.fitToDesktop && !config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
-        usable.h > 0) {
-        double k = std::min({1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
+    if (config.fitToDesktop && !config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
+        double k =
+            std::min({1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
         width = std::max(1, static_cast<int>(std::floor(width * k)));
         height = std::max(1, static_cast<int>(std::floor(height * k)));
     }
@@ -82,8 +97,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-        w->h_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                         height, flags);
+        w->h_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         width, height, flags);
         if (w->h_->window) w->h_->context = SDL_GL_CreateContext(w->h_->window);
         if (w->h_->context) break;
         if (w->h_->window) SDL_DestroyWindow(w->h_->window);
@@ -133,59 +148,62 @@ void SdlWindow::ReleaseAll(Input& input) {
 
 void SdlWindow::HandleEvent(const SDL_Event& e, Input& input, Screen& screen) {
     switch (e.type) {
-        case SDL_QUIT: closed_ = true; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                RefreshSize(screen);
-            // A release the window never heard of must not leave a key or the pointer stuck down.
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                ReleaseAll(input);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
-            mouseHeld_ = true;
-            input.PointerPress(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
-            mouseHeld_ = false;
-            input.PointerRelease(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerActive_) break;
-            input.PointerMove(WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            break;
-        case SDL_FINGERDOWN:
-            if (fingerActive_ || mouseHeld_) break;
-            fingerActive_ = true;
-            finger_ = static_cast<long long>(e.tfinger.fingerId);
-            input.PointerPress({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
-            break;
-        case SDL_FINGERMOTION:
-            if (!fingerActive_ || static_cast<long long>(e.tfinger.fingerId) != finger_) break;
-            input.PointerMove({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
-            break;
-        case SDL_FINGERUP:
-            if (!fingerActive_ || static_cast<long long>(e.tfinger.fingerId) != finger_) break;
-            fingerActive_ = false;
-            input.PointerRelease({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            Key k = KeyFromSdl(e.key.keysym.sym);
-            if (k == Key::none) break;
-            uint32_t bit = 1u << static_cast<int>(k);
-            if (e.type == SDL_KEYDOWN) {
-                heldKeys_ |= bit;
-                input.KeyPress(k);
-            } else {
-                heldKeys_ &= ~bit;
-                input.KeyRelease(k);
-            }
-            break;
+    case SDL_QUIT:
+        closed_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            RefreshSize(screen);
+        // A release the window never heard of must not leave a key or the pointer stuck down.
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ReleaseAll(input);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
+        mouseHeld_ = true;
+        input.PointerPress(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+        mouseHeld_ = false;
+        input.PointerRelease(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || fingerActive_) break;
+        input.PointerMove(WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_FINGERDOWN:
+        if (fingerActive_ || mouseHeld_) break;
+        fingerActive_ = true;
+        finger_ = static_cast<long long>(e.tfinger.fingerId);
+        input.PointerPress({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+        break;
+    case SDL_FINGERMOTION:
+        if (!fingerActive_ || static_cast<long long>(e.tfinger.fingerId) != finger_) break;
+        input.PointerMove({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+        break;
+    case SDL_FINGERUP:
+        if (!fingerActive_ || static_cast<long long>(e.tfinger.fingerId) != finger_) break;
+        fingerActive_ = false;
+        input.PointerRelease({e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_});
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        Key k = KeyFromSdl(e.key.keysym.sym);
+        if (k == Key::none) break;
+        uint32_t bit = 1u << static_cast<int>(k);
+        if (e.type == SDL_KEYDOWN) {
+            heldKeys_ |= bit;
+            input.KeyPress(k);
+        } else {
+            heldKeys_ &= ~bit;
+            input.KeyRelease(k);
         }
-        default: break;
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -195,13 +213,17 @@ bool SdlWindow::PumpEvents(Engine& engine) {
     return !closed_;
 }
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(h_->window); }
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(h_->window);
+}
 
 void SdlWindow::ApplyScreenSettings(const Screen& screen) {
     if (screen.sleepTimeout != appliedSleep_) {
         appliedSleep_ = screen.sleepTimeout;
-        if (screen.sleepTimeout == 0) SDL_DisableScreenSaver();
-        else SDL_EnableScreenSaver();
+        if (screen.sleepTimeout == 0)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
     }
     int want = screen.vSync ? 1 : 0;
     if (want != appliedVSync_) {
@@ -210,4 +232,4 @@ void SdlWindow::ApplyScreenSettings(const Screen& screen) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

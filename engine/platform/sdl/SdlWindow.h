@@ -16,8 +16,8 @@ namespace engine {
 
 struct WindowConfig {
     std::string title = "Lane Dash";
-    int width = 720;            ///< pixels; = 720
-    int height = 1280;          ///< pixels; = 1280
+    int width = 720;   ///< pixels; = 720
+    int height = 1280; ///< pixels; = 1280
     /// Shrink (keeping the shape) until the window fits the desktop's usable area. = true
     bool fitToDesktop = true;
     bool resizable = true;
@@ -67,13 +67,13 @@ private:
     bool audio_ = false, closed_ = false, vSyncActive_ = false, screenFollowsWindow_ = true;
     int drawableWidth_ = 0, drawableHeight_ = 0, windowWidth_ = 0, windowHeight_ = 0;
     bool mouseHeld_ = false;
-    long long finger_ = -1;  // the touch that drives the pointer
+    long long finger_ = -1; // the touch that drives the pointer
     bool fingerActive_ = false;
     int appliedSleep_ = -2, appliedVSync_ = -1;
-    uint32_t heldKeys_ = 0;  // bit per engine::Key
+    uint32_t heldKeys_ = 0; // bit per engine::Key
 };
 
 /// The engine key for an SDL key code, or `Key::none`.
 Key KeyFromSdl(int sdlKeycode);
 
-}  // namespace engine
+} // namespace engine

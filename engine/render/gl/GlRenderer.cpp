@@ -20,10 +20,11 @@ using namespace gl;
 //-----------------------------------------------------------------------------
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
-    LeakCheckPause pause;  // the driver's own shader compiler state
+    LeakCheckPause pause; // the driver's own shader compiler state
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || !std::strstr(version, "OpenGL ES 3")) {
-        if (error) *error = std::string("an OpenGL ES 3 context is needed, got ") + (version ? version : "none");
+        if (error)
+            *error = std::string("an OpenGL ES 3 context is needed, got ") + (version ? version : "none");
         return nullptr;
     }
     auto s = std::make_unique<State>();
@@ -82,7 +83,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     glVertexAttribPointer(kOverlayPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                           reinterpret_cast<void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(kOverlayUv);
-    glVertexAttribPointer(kOverlayUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(kOverlayUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(kOverlayColor);
     glVertexAttribPointer(kOverlayColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
                           reinterpret_cast<void*>(offsetof(Vertex2D, color)));
@@ -120,8 +122,12 @@ std::string GlRenderer::Describe() const {
     return str(GL_VENDOR) + " " + str(GL_RENDERER) + ", " + str(GL_VERSION);
 }
 
-size_t GlRenderer::meshCount() const { return s_->meshes.size(); }
-size_t GlRenderer::textureCount() const { return s_->textures.size(); }
+size_t GlRenderer::meshCount() const {
+    return s_->meshes.size();
+}
+size_t GlRenderer::textureCount() const {
+    return s_->textures.size();
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Drawing
@@ -129,25 +135,27 @@ size_t GlRenderer::textureCount() const { return s_->textures.size(); }
 
 namespace {
 
-void SetColor3(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+void SetColor3(GLint location, Color c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
 
 void ApplyBlend(BlendMode mode) {
     switch (mode) {
-        case BlendMode::opaque:
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            break;
-        case BlendMode::alpha:
-            glEnable(GL_BLEND);
-            // Colour blends by alpha; the picture's own alpha stays opaque.
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            break;
-        case BlendMode::additive:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            break;
+    case BlendMode::opaque:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case BlendMode::alpha:
+        glEnable(GL_BLEND);
+        // Colour blends by alpha; the picture's own alpha stays opaque.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    case BlendMode::additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
     }
 }
 
@@ -158,14 +166,16 @@ void ScissorViewport(const Rect& r) {
     glScissor(x, y, w, h);
 }
 
-}  // namespace
+} // namespace
 
 void GlRenderer::Draw(const RenderFrame& frame) {
-    LeakCheckPause pause;  // the driver compiles state on first use and keeps it
+    LeakCheckPause pause; // the driver compiles state on first use and keeps it
     State& s = *s_;
     s.FreeReleased();
-    if (s.offWidth > 0) glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo);
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (s.offWidth > 0)
+        glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo);
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.lastWidth = s.offWidth > 0 ? s.offWidth : frame.width;
     s.lastHeight = s.offWidth > 0 ? s.offHeight : frame.height;
 
@@ -177,7 +187,8 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     const size_t bytes = frame.instances.size() * sizeof(InstanceData);
     if (bytes > s.instanceCapacity[s.ring]) {
         s.instanceCapacity[s.ring] = std::max<size_t>(bytes + bytes / 2, 64 * sizeof(InstanceData));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity[s.ring]), nullptr, GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity[s.ring]), nullptr,
+                     GL_DYNAMIC_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
 
@@ -227,8 +238,10 @@ void GlRenderer::Draw(const RenderFrame& frame) {
             if (&m != current) {
                 current = &m;
                 ApplyBlend(m.blend);
-                if (m.doubleSided) glDisable(GL_CULL_FACE);
-                else glEnable(GL_CULL_FACE);
+                if (m.doubleSided)
+                    glDisable(GL_CULL_FACE);
+                else
+                    glEnable(GL_CULL_FACE);
                 glUniform4f(s.mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
                 glUniform1i(s.mu.lit, m.shader == ShaderKind::lit ? 1 : 0);
                 glUniform1f(s.mu.vertexColors, m.vertexColors ? 1.0f : 0.0f);
@@ -301,7 +314,8 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
         if (vb > s.overlayVertexCapacity) {
             s.overlayVertexCapacity = vb + vb / 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.overlayVertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.overlayVertexCapacity), nullptr,
+                         GL_DYNAMIC_DRAW);
         }
         if (ib > s.overlayIndexCapacity) {
             s.overlayIndexCapacity = ib + ib / 2;
@@ -309,11 +323,16 @@ void GlRenderer::Draw(const RenderFrame& frame) {
                          GL_DYNAMIC_DRAW);
         }
         if (vb) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), list->vertices.data());
-        if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list->indices.data());
+        if (ib)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list->indices.data());
         for (const DrawCommand2D& c : list->commands) {
-            if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > list->indices.size()) continue;
-            Rect clip = c.clip.width > 0 ? c.clip : Rect{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
-            glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(clip.y), static_cast<GLsizei>(std::max(clip.width, 0.0f)),
+            if (c.indexCount == 0 || static_cast<size_t>(c.firstIndex) + c.indexCount > list->indices.size())
+                continue;
+            Rect clip = c.clip.width > 0
+                            ? c.clip
+                            : Rect{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+            glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(clip.y),
+                      static_cast<GLsizei>(std::max(clip.width, 0.0f)),
                       static_cast<GLsizei>(std::max(clip.height, 0.0f)));
             const GpuTexture* gt = c.texture ? s.TextureFor(*c.texture) : nullptr;
             glUniform1i(s.ou.textureMode, !gt ? 0 : (gt->format == Texture::Format::alpha8 ? 2 : 1));
@@ -331,9 +350,10 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     if (s.offWidth > 0 && s.samples > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.drawFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-        glBlitFramebuffer(0, 0, s.offWidth, s.offHeight, 0, 0, s.offWidth, s.offHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, s.offWidth, s.offHeight, 0, 0, s.offWidth, s.offHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }
 
-}  // namespace engine
+} // namespace engine

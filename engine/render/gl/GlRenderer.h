@@ -42,4 +42,4 @@ private:
     std::unique_ptr<State> s_;
 };
 
-}  // namespace engine
+} // namespace engine

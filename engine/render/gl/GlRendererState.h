@@ -40,7 +40,7 @@ struct GpuTexture {
 
 inline constexpr int kInstanceRing = 3;
 
-}  // namespace gl
+} // namespace gl
 
 struct GlRenderer::State {
     using GpuMesh = gl::GpuMesh;
@@ -85,4 +85,4 @@ struct GlRenderer::State {
     }
 };
 
-}  // namespace engine
+} // namespace engine

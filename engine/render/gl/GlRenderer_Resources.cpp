@@ -31,13 +31,16 @@ const GpuMesh* GlRenderer::State::MeshFor(const Mesh& mesh) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(12));
         glEnableVertexAttribArray(kUv);
         glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
         glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(32));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(32));
         for (unsigned k = 0; k < 5; ++k) {
             glEnableVertexAttribArray(kModel0 + k);
             glVertexAttribDivisor(kModel0 + k, 1);
@@ -54,11 +57,15 @@ const GpuMesh* GlRenderer::State::MeshFor(const Mesh& mesh) {
         const Vec3 p = mesh.positions[i];
         const Vec3 nn = mesh.normals.empty() ? Vec3::Up() : mesh.normals[i];
         const Vec2 t = mesh.uvs.empty() ? Vec2{} : mesh.uvs[i];
-        v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {t.x, t.y}, mesh.colors.empty() ? 0xffffffffu : mesh.colors[i]};
+        v = {{p.x, p.y, p.z},
+             {nn.x, nn.y, nn.z},
+             {t.x, t.y},
+             mesh.colors.empty() ? 0xffffffffu : mesh.colors[i]};
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), staging.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), staging.data(),
                  GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     return &g;
 }
@@ -78,7 +85,8 @@ const GpuTexture* GlRenderer::State::TextureFor(const Texture& tex) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum internal = alpha ? GL_R8 : GL_RGBA8, format = alpha ? GL_RED : GL_RGBA;
     if (g.width == tex.width() && g.height == tex.height() && g.format == tex.format())
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), format, GL_UNSIGNED_BYTE, tex.pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex.width(), tex.height(), format, GL_UNSIGNED_BYTE,
+                        tex.pixels().data());
     else
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), tex.width(), tex.height(), 0, format,
                      GL_UNSIGNED_BYTE, tex.pixels().data());
@@ -139,8 +147,10 @@ bool GlRenderer::SetOffscreen(int width, int height, int samples) {
     auto storage = [](GLuint& rb, int n, GLenum format, int w, int h) {
         glGenRenderbuffers(1, &rb);
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (n > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
-        else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+        if (n > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
     };
     glGenFramebuffers(1, &s.resolveFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
@@ -183,4 +193,4 @@ Bitmap GlRenderer::ReadPixels() const {
     return img;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -169,7 +169,7 @@ bool Compile(GLuint shader, const char* source, std::string* error) {
     if (error) *error = std::string("shader: ") + log.data();
     return false;
 }
-}  // namespace
+} // namespace
 
 unsigned BuildProgram(const char* vertex, const char* fragment, std::string* error) {
     GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
@@ -194,4 +194,4 @@ unsigned BuildProgram(const char* vertex, const char* fragment, std::string* err
     return program;
 }
 
-}  // namespace engine::gl
+} // namespace engine::gl

@@ -12,7 +12,7 @@ enum MeshAttribute : unsigned {
     kNormal = 1,
     kUv = 2,
     kColor = 3,
-    kModel0 = 4,  ///< 4..7: the instance's world matrix, one column each
+    kModel0 = 4, ///< 4..7: the instance's world matrix, one column each
     kTint = 8,
 };
 enum OverlayAttribute : unsigned { kOverlayPosition = 0, kOverlayUv = 1, kOverlayColor = 2 };
@@ -28,4 +28,4 @@ extern const char* const kOverlayFragment;
 /// returns 0 and says why in `error`.
 unsigned BuildProgram(const char* vertex, const char* fragment, std::string* error);
 
-}  // namespace engine::gl
+} // namespace engine::gl

@@ -21,11 +21,13 @@ void ResetProcessState() {
     game::SaveLoadData::khoaBiMat = std::string(game::SaveLoadData::kDefaultKhoaBiMat);
     engine::HeadlessAudioDevice::Instance().played.clear();
 }
-}  // namespace
+} // namespace
 
 GameHarness::GameHarness(HarnessOptions options) : options_(options) {}
 
-GameHarness::~GameHarness() { Shutdown(); }
+GameHarness::~GameHarness() {
+    Shutdown();
+}
 
 void GameHarness::Boot(std::string_view scene) {
     assert(!booted() && "Shutdown or Restart before booting again");
@@ -76,32 +78,46 @@ void GameHarness::SetNow(engine::DateTime now) {
     ApplyDeviceOverrides();
 }
 
-void GameHarness::AdvanceClock(int64_t seconds) { SetNow(engine::DateTime::FromSeconds(options_.now.ToSeconds() + seconds)); }
+void GameHarness::AdvanceClock(int64_t seconds) {
+    SetNow(engine::DateTime::FromSeconds(options_.now.ToSeconds() + seconds));
+}
 
 void GameHarness::SetLanguage(engine::SystemLanguage language) {
     options_.language = language;
     ApplyDeviceOverrides();
 }
 
-void GameHarness::StepFrames(int frames) { driver_->Step(frames); }
-void GameHarness::RunSeconds(float seconds) { driver_->RunSeconds(seconds); }
+void GameHarness::StepFrames(int frames) {
+    driver_->Step(frames);
+}
+void GameHarness::RunSeconds(float seconds) {
+    driver_->RunSeconds(seconds);
+}
 bool GameHarness::RunUntil(const std::function<bool()>& done, float maxSeconds) {
     return driver_->RunUntil(done, maxSeconds);
 }
 
-void GameHarness::Tap(engine::Vec2 position) { driver_->Tap(position); }
+void GameHarness::Tap(engine::Vec2 position) {
+    driver_->Tap(position);
+}
 
 void GameHarness::TapCenter() {
     const engine::Screen& s = engine_->screen();
     Tap({s.width * 0.5f, s.height * 0.5f});
 }
 
-void GameHarness::Swipe(engine::Vec2 from, engine::Vec2 to, int frames) { driver_->Drag(from, to, frames); }
+void GameHarness::Swipe(engine::Vec2 from, engine::Vec2 to, int frames) {
+    driver_->Drag(from, to, frames);
+}
 
 namespace {
-engine::Vec2 Centre(const engine::Screen& s) { return {s.width * 0.5f, s.height * 0.5f}; }
-float Reach(const engine::Screen& s) { return s.width * 0.25f; }
-}  // namespace
+engine::Vec2 Centre(const engine::Screen& s) {
+    return {s.width * 0.5f, s.height * 0.5f};
+}
+float Reach(const engine::Screen& s) {
+    return s.width * 0.25f;
+}
+} // namespace
 
 void GameHarness::SwipeLeft() {
     const auto& s = engine_->screen();
@@ -120,14 +136,18 @@ void GameHarness::SwipeDown() {
     Swipe(Centre(s), Centre(s) + engine::Vec2{0, -Reach(s)});
 }
 
-void GameHarness::PressKey(engine::Key key) { driver_->PressKey(key); }
+void GameHarness::PressKey(engine::Key key) {
+    driver_->PressKey(key);
+}
 
 int GameHarness::SendMessageTo(std::string_view objectName, std::string_view op, const engine::Value& arg) {
     engine::GameObject* go = Find(objectName);
     return go ? go->SendMessage(op, arg) : 0;
 }
 
-engine::GameObject* GameHarness::Find(std::string_view name) const { return engine_ ? engine_->Find(name) : nullptr; }
+engine::GameObject* GameHarness::Find(std::string_view name) const {
+    return engine_ ? engine_->Find(name) : nullptr;
+}
 
 engine::GameObject* GameHarness::FindAny(std::string_view name) const {
     if (!engine_) return nullptr;
@@ -139,7 +159,9 @@ const std::vector<engine::PlayedSound>& GameHarness::playedSounds() const {
     return engine::HeadlessAudioDevice::Instance().played;
 }
 
-void GameHarness::ClearPlayedSounds() { engine::HeadlessAudioDevice::Instance().played.clear(); }
+void GameHarness::ClearPlayedSounds() {
+    engine::HeadlessAudioDevice::Instance().played.clear();
+}
 
 void GameHarness::WithStore(const std::function<void(engine::Prefs&)>& body) {
     if (platform_) {
@@ -182,4 +204,4 @@ std::optional<std::string> GameHarness::RawEntry(std::string_view name) {
     return value;
 }
 
-}  // namespace game_testing
+} // namespace game_testing

@@ -34,13 +34,13 @@
 namespace engine {
 class StandardSystems;
 class WebClient;
-}
+} // namespace engine
 
 namespace game_testing {
 
 struct HarnessOptions {
-    uint64_t seed = 1;                      ///< the engine's random seed at every boot
-    float frameSeconds = 1.0f / 60.0f;      ///< virtual frame length
+    uint64_t seed = 1;                 ///< the engine's random seed at every boot
+    float frameSeconds = 1.0f / 60.0f; ///< virtual frame length
     /// The device clock (local time). Fixed so that day checks and cool-downs repeat.
     engine::DateTime now{2024, 3, 7, 12, 0, 0};
     /// The device language. English never picks a language automatically, so the game starts in
@@ -149,4 +149,4 @@ private:
     int boots_ = 0;
 };
 
-}  // namespace game_testing
+} // namespace game_testing

@@ -12,4 +12,4 @@ protected:
     GameHarness game;
 };
 
-}  // namespace game_testing
+} // namespace game_testing

@@ -6,10 +6,10 @@
 
 #include "DemoScene.h"
 #include "DemoUi.h"
-#include "engine/systems/StandardSystems.h"
 #include "GpuFixture.h"
 #include "TempDir.h"
 #include "engine/render/Light.h"
+#include "engine/systems/StandardSystems.h"
 
 using namespace engine;
 using render_testing::ColorNear;
@@ -44,7 +44,8 @@ protected:
             int x = ((x0 + (k & 1)) % t.width() + t.width()) % t.width();
             int y = ((y0 + (k >> 1)) % t.height() + t.height()) % t.height();
             float w = ((k & 1) ? ax : 1 - ax) * ((k >> 1) ? ay : 1 - ay);
-            for (int ch = 0; ch < 4; ++ch) texel[ch] += w * t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4 + ch] / 255.0f;
+            for (int ch = 0; ch < 4; ++ch)
+                texel[ch] += w * t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4 + ch] / 255.0f;
         }
         if (d.y <= 0) return c;
         return Color::Lerp(c, {texel[0], texel[1], texel[2]}, texel[3]);
@@ -68,8 +69,9 @@ protected:
 TEST_F(DemoScreenshotTest, TheDemoDrawsItsSkyFogLitMeshesAndPanel) {
     testing_support::TempDir dir;
     const auto png = dir.path() / "demo.png";
-    std::string command = std::string(LANEDASH_EXECUTABLE) + " --demo --screenshot '" + png.string() + "' --frames " +
-                          std::to_string(kFrames) + " --width 720 --height 1280 --data-dir '" + (dir.path() / "data").string() +
+    std::string command = std::string(LANEDASH_EXECUTABLE) + " --demo --screenshot '" + png.string() +
+                          "' --frames " + std::to_string(kFrames) +
+                          " --width 720 --height 1280 --data-dir '" + (dir.path() / "data").string() +
                           "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     auto img = ReadPng(png);
@@ -111,7 +113,8 @@ TEST_F(DemoScreenshotTest, TheDemoDrawsItsSkyFogLitMeshesAndPanel) {
         if (s.y > highest) {
             highest = s.y;
             crestZ = z;
-            if (probeY < 0 && Vec3::Distance(eye, {p.farGround.x, 0, z}) > world.settings().fogEndDistance + 3) {
+            if (probeY < 0 &&
+                Vec3::Distance(eye, {p.farGround.x, 0, z}) > world.settings().fogEndDistance + 3) {
                 probeY = s.y;
                 probe = s;
             }
@@ -124,7 +127,8 @@ TEST_F(DemoScreenshotTest, TheDemoDrawsItsSkyFogLitMeshesAndPanel) {
 
     // The gravel near the runner is lit and clear of fog; the crate ahead, a little fogged, takes
     // more sun on its top than on its front.
-    EXPECT_TRUE(ColorNear(At(*img, p, p.nearGround, bend), Lit(p.nearGroundColor, p.nearGround, Vec3::Up(), p, frame), 6));
+    EXPECT_TRUE(ColorNear(At(*img, p, p.nearGround, bend),
+                          Lit(p.nearGroundColor, p.nearGround, Vec3::Up(), p, frame), 6));
     Rgba8 crateTop = At(*img, p, p.crateTop, bend), crateFront = At(*img, p, p.crateFront, bend);
     EXPECT_TRUE(ColorNear(crateTop, Lit(p.crateColor, p.crateTop, Vec3::Up(), p, frame), 6));
     EXPECT_TRUE(ColorNear(crateFront, Lit(p.crateColor, p.crateFront, Vec3::Back(), p, frame), 6));
@@ -132,7 +136,8 @@ TEST_F(DemoScreenshotTest, TheDemoDrawsItsSkyFogLitMeshesAndPanel) {
 
     // The panel is drawn over it all.
     DemoUiProbe ui = DemoPanelProbe();
-    EXPECT_TRUE(ColorNear(img->AtScreen(static_cast<int>(ui.point.x), static_cast<int>(ui.point.y)), ui.color, 16));
+    EXPECT_TRUE(
+        ColorNear(img->AtScreen(static_cast<int>(ui.point.x), static_cast<int>(ui.point.y)), ui.color, 16));
 }
 
-}  // namespace
+} // namespace

@@ -75,7 +75,8 @@ TEST_F(DrawTest, FogBlendsLinearlyFromItsStartToItsEnd) {
     for (const Case& c : cases) {
         wall->transform().SetLocalPosition({0, 0, c.distance});
         Bitmap img = Draw();
-        EXPECT_TRUE(ColorNear(img.AtScreen(128, 128), Color::Lerp(s.fogColor, Color::White(), c.keep), 3)) << c.distance;
+        EXPECT_TRUE(ColorNear(img.AtScreen(128, 128), Color::Lerp(s.fogColor, Color::White(), c.keep), 3))
+            << c.distance;
     }
     // A material that ignores fog keeps its colour.
     wall->material->fog = false;
@@ -88,7 +89,7 @@ TEST_F(DrawTest, SunAndAmbientLightFacesByTheirTurn) {
     world.settings().ambientLight = {0.3f, 0.3f, 0.3f};
     world.settings().ambientGroundLight = {0.1f, 0.1f, 0.1f};
     GameObject* sun = engine->CreateObject("Sun");
-    sun->transform().SetLocalEulerAngles({0, 180, 0});  // shining back at the camera
+    sun->transform().SetLocalEulerAngles({0, 180, 0}); // shining back at the camera
     sun->AddComponent<Light>()->color = {0.5f, 0.5f, 0.5f};
     const Color base{0.8f, 0.4f, 0.2f};
     Box({0, 0, 0}, {2, 2, 2}, std::make_shared<Material>(base));
@@ -96,9 +97,9 @@ TEST_F(DrawTest, SunAndAmbientLightFacesByTheirTurn) {
     // halfway between sky and ground.
     auto scaled = [&](float k) { return Color{base.r * k, base.g * k, base.b * k}; };
     EXPECT_TRUE(ColorNear(Draw().AtScreen(128, 128), scaled(0.2f), 3));
-    sun->transform().SetLocalEulerAngles({0, 0, 0});  // from behind the camera, straight onto it
+    sun->transform().SetLocalEulerAngles({0, 0, 0}); // from behind the camera, straight onto it
     EXPECT_TRUE(ColorNear(Draw().AtScreen(128, 128), scaled(0.7f), 3));
-    sun->transform().SetLocalEulerAngles({0, 60, 0});  // at 60° from the face's normal
+    sun->transform().SetLocalEulerAngles({0, 60, 0}); // at 60° from the face's normal
     EXPECT_TRUE(ColorNear(Draw().AtScreen(128, 128), scaled(0.2f + 0.5f * 0.5f), 3));
 }
 
@@ -110,10 +111,13 @@ TEST_F(DrawTest, BlendedDrawsMixWithWhatIsBehindAndSkyFillsTheRest) {
     Box({-2, 0, 10}, {2, 2, 0.1f}, glass);
     auto glow = std::make_shared<Material>(Color{0, 1, 0, 0.5f}, ShaderKind::unlit, BlendMode::additive);
     Box({2, 0, 10}, {2, 2, 0.1f}, glow);
-    Vec3 left = cam->WorldToScreenPoint({-2, 0, 10}, kWidth, kHeight), right = cam->WorldToScreenPoint({2, 0, 10}, kWidth, kHeight);
+    Vec3 left = cam->WorldToScreenPoint({-2, 0, 10}, kWidth, kHeight),
+         right = cam->WorldToScreenPoint({2, 0, 10}, kWidth, kHeight);
     Bitmap img = Draw();
-    EXPECT_TRUE(ColorNear(img.AtScreen(static_cast<int>(left.x), static_cast<int>(left.y)), {0.5f, 0, 0.5f}, 3));
-    EXPECT_TRUE(ColorNear(img.AtScreen(static_cast<int>(right.x), static_cast<int>(right.y)), {0, 0.5f, 1}, 3));
+    EXPECT_TRUE(
+        ColorNear(img.AtScreen(static_cast<int>(left.x), static_cast<int>(left.y)), {0.5f, 0, 0.5f}, 3));
+    EXPECT_TRUE(
+        ColorNear(img.AtScreen(static_cast<int>(right.x), static_cast<int>(right.y)), {0, 0.5f, 1}, 3));
     // With a sky, what no object covers shows it: straight ahead at the horizon it is the fog colour.
     world.settings().skybox = std::make_shared<Material>(Color{0, 0, 1}, ShaderKind::sky);
     world.settings().fog = true;
@@ -144,12 +148,13 @@ TEST_F(DrawTest, OverlaysDrawCoverageTexturesAndClipToTheirRectangles) {
         panel.list.vertices.push_back({{r.x + r.width, r.y}, {uv1.x, uv0.y}, rgba});
         panel.list.vertices.push_back({{r.x + r.width, r.y + r.height}, {uv1.x, uv1.y}, rgba});
         panel.list.vertices.push_back({{r.x, r.y + r.height}, {uv0.x, uv1.y}, rgba});
-        panel.list.indices.insert(panel.list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        panel.list.indices.insert(panel.list.indices.end(),
+                                  {base, base + 1, base + 2, base, base + 2, base + 3});
     };
     quad({0, 0, 128, 64}, {0.25f, 0.5f}, {0.25f, 0.5f}, {1, 0, 0, 1});   // full coverage texel
     quad({128, 0, 128, 64}, {0.75f, 0.5f}, {0.75f, 0.5f}, {1, 0, 0, 1}); // half coverage texel
     panel.list.commands.push_back({atlas.get(), {}, 0, 12});
-    quad({0, 128, 256, 128}, {}, {}, {0, 1, 0, 1});                        // clipped to its left half
+    quad({0, 128, 256, 128}, {}, {}, {0, 1, 0, 1}); // clipped to its left half
     panel.list.commands.push_back({nullptr, {0, 0, 128, 256}, 12, 6});
     world.AddOverlaySource(&panel);
     Bitmap img = Draw();
@@ -169,7 +174,7 @@ TEST_F(DrawTest, OverlaysDrawCoverageTexturesAndClipToTheirRectangles) {
 TEST_F(DrawTest, GpuCopiesFollowMeshesAndBadDataDrawsNothing) {
     MakeCamera();
     world.settings().fog = false;
-    Draw();  // lets go of what earlier tests left
+    Draw(); // lets go of what earlier tests left
     size_t before = gl()->meshCount();
     MeshRenderer* a = Box({0, 0, 10}, {1, 1, 1}, Unlit({1, 0, 0}));
     Draw();
@@ -197,4 +202,4 @@ TEST_F(DrawTest, GpuCopiesFollowMeshesAndBadDataDrawsNothing) {
     EXPECT_EQ(gl()->meshCount(), before);
 }
 
-}  // namespace
+} // namespace

@@ -39,4 +39,4 @@ TEST_F(FrameLoopTest, FramesAreHeldToTheTargetRateWithoutVerticalSync) {
     EXPECT_NEAR(engine->time().unscaledTime, seconds, 0.05);
 }
 
-}  // namespace
+} // namespace

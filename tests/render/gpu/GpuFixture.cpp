@@ -13,8 +13,9 @@ std::unique_ptr<engine::GlRenderer> GpuTest::gl_;
     int w[3] = {channel(want.r), channel(want.g), channel(want.b)}, g[3] = {got.r, got.g, got.b};
     for (int i = 0; i < 3; ++i)
         if (std::abs(w[i] - g[i]) > tolerance)
-            return ::testing::AssertionFailure() << "got (" << g[0] << ", " << g[1] << ", " << g[2] << "), wanted ("
-                                                 << w[0] << ", " << w[1] << ", " << w[2] << ") within " << tolerance;
+            return ::testing::AssertionFailure()
+                   << "got (" << g[0] << ", " << g[1] << ", " << g[2] << "), wanted (" << w[0] << ", " << w[1]
+                   << ", " << w[2] << ") within " << tolerance;
     return ::testing::AssertionSuccess();
 }
 
@@ -58,7 +59,7 @@ engine::Camera* GpuTest::MakeCamera() {
     return cam;
 }
 
-}  // namespace render_testing
+} // namespace render_testing
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -39,4 +39,4 @@ private:
     static std::unique_ptr<engine::GlRenderer> gl_;
 };
 
-}  // namespace render_testing
+} // namespace render_testing

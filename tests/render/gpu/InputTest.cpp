@@ -65,10 +65,10 @@ TEST_F(InputTest, MouseAndTouchDriveOnePointerFromTheBottomLeft) {
     Finger(SDL_FINGERDOWN, 3, 0.25f, 0.25f);
     EXPECT_TRUE(input.GetPointerDown());
     EXPECT_EQ(input.pointerPosition(), Vec2(kWidth * 0.25f, kHeight * 0.75f));
-    Finger(SDL_FINGERDOWN, 4, 0.9f, 0.9f);  // a second finger is ignored
+    Finger(SDL_FINGERDOWN, 4, 0.9f, 0.9f); // a second finger is ignored
     Finger(SDL_FINGERMOTION, 4, 0.8f, 0.8f);
     EXPECT_EQ(input.pointerPosition(), Vec2(kWidth * 0.25f, kHeight * 0.75f));
-    Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);  // SDL's imitation click from the touch
+    Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID); // SDL's imitation click from the touch
     Finger(SDL_FINGERMOTION, 3, 0.5f, 0.25f);
     EXPECT_EQ(input.pointerPosition(), Vec2(kWidth * 0.5f, kHeight * 0.75f));
     Finger(SDL_FINGERUP, 4, 0.8f, 0.8f);
@@ -82,14 +82,15 @@ TEST_F(InputTest, KeysReachTheGameAndTheBackKeyIsEscape) {
     struct Case {
         SDL_Keycode sdl;
         Key key;
-    } cases[] = {{SDLK_LEFT, Key::left}, {SDLK_RIGHT, Key::right}, {SDLK_UP, Key::up},   {SDLK_DOWN, Key::down},
-                 {SDLK_a, Key::a},       {SDLK_d, Key::d},         {SDLK_w, Key::w},     {SDLK_s, Key::s},
-                 {SDLK_SPACE, Key::space}, {SDLK_ESCAPE, Key::escape}, {SDLK_AC_BACK, Key::escape}};
+    } cases[] = {{SDLK_LEFT, Key::left},     {SDLK_RIGHT, Key::right},   {SDLK_UP, Key::up},
+                 {SDLK_DOWN, Key::down},     {SDLK_a, Key::a},           {SDLK_d, Key::d},
+                 {SDLK_w, Key::w},           {SDLK_s, Key::s},           {SDLK_SPACE, Key::space},
+                 {SDLK_ESCAPE, Key::escape}, {SDLK_AC_BACK, Key::escape}};
     for (const Case& c : cases) {
         KeyEvent(SDL_KEYDOWN, c.sdl);
         EXPECT_TRUE(input.GetKeyDown(c.key)) << SDL_GetKeyName(c.sdl);
         input.EndFrame();
-        KeyEvent(SDL_KEYDOWN, c.sdl, true);  // auto-repeat is not a new press
+        KeyEvent(SDL_KEYDOWN, c.sdl, true); // auto-repeat is not a new press
         EXPECT_FALSE(input.GetKeyDown(c.key));
         EXPECT_TRUE(input.GetKey(c.key));
         KeyEvent(SDL_KEYUP, c.sdl);
@@ -126,4 +127,4 @@ TEST_F(InputTest, LosingFocusLetsGoOfEverythingAndClosingEndsTheLoop) {
     EXPECT_EQ(RunFrameLoop(*engine, *other, {}), 0);
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ namespace render_testing {
 namespace {
 pid_t g_pid = -1;
 std::string g_name;
-}  // namespace
+} // namespace
 
 bool XvfbDisplay::Start() {
     if (g_pid > 0) return true;
@@ -30,7 +30,8 @@ bool XvfbDisplay::Start() {
             dup2(devnull, 2);
         }
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp", nullptr);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
+               nullptr);
         _exit(127);
     }
     close(fds[1]);
@@ -65,7 +66,11 @@ void XvfbDisplay::Stop() {
     g_name.clear();
 }
 
-bool XvfbDisplay::available() { return g_pid > 0; }
-const std::string& XvfbDisplay::name() { return g_name; }
+bool XvfbDisplay::available() {
+    return g_pid > 0;
+}
+const std::string& XvfbDisplay::name() {
+    return g_name;
+}
 
-}  // namespace render_testing
+} // namespace render_testing

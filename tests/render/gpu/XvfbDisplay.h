@@ -17,4 +17,4 @@ public:
     static const std::string& name();
 };
 
-}  // namespace render_testing
+} // namespace render_testing

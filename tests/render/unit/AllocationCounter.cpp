@@ -8,7 +8,7 @@
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_count{0};
-}  // namespace
+} // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LANEDASH_NO_ALLOCATION_COUNT 1
@@ -26,8 +26,10 @@ void CountAllocations(bool on) {
     if (on) g_count = 0;
     g_counting = on;
 }
-long AllocationCount() { return g_count.load(); }
-}  // namespace render_testing
+long AllocationCount() {
+    return g_count.load();
+}
+} // namespace render_testing
 
 #ifndef LANEDASH_NO_ALLOCATION_COUNT
 void* operator new(std::size_t n) {
@@ -35,6 +37,10 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #endif

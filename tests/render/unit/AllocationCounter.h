@@ -9,4 +9,4 @@ bool AllocationCountingAvailable();
 void CountAllocations(bool on);
 long AllocationCount();
 
-}  // namespace render_testing
+} // namespace render_testing

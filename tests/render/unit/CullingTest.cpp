@@ -14,10 +14,10 @@ TEST(WorldBendTest, OffsetGrowsWithTheSquareOfTheDistanceBeyondTheBias) {
     struct Case {
         Vec3 in, out;
     } cases[] = {
-        {{0, 0, 5}, {0, -0.025f, 5}},        // before the sideways bias: only the vertical bend
+        {{0, 0, 5}, {0, -0.025f, 5}}, // before the sideways bias: only the vertical bend
         {{0, 0, 10}, {0, -0.1f, 10}},
-        {{1, 2, 110}, {21, -10.1f, 110}},    // 2 × 100² / 1000 sideways, -1 × 110² / 1000 down
-        {{0, 0, -30}, {0, 0, -30}},          // behind the camera: untouched
+        {{1, 2, 110}, {21, -10.1f, 110}}, // 2 × 100² / 1000 sideways, -1 × 110² / 1000 down
+        {{0, 0, -30}, {0, 0, -30}},       // behind the camera: untouched
     };
     for (const Case& c : cases) {
         Vec3 r = ApplyWorldBend(c.in, s);
@@ -33,7 +33,8 @@ TEST(CullingTest, FrustumKeepsWhatIsInViewAndDropsTheRest) {
     ViewFrustum plain = ViewFrustum::Perspective(Mat4::Identity(), 60, aspect, 0.3f, 200, {});
     // Sideways at 100 m a bend of -2 moves things 20 m left: a box 45 m to the right comes into view,
     // and at 190 m the bend has outgrown the view.
-    ViewFrustum bent = ViewFrustum::Perspective(Mat4::Identity(), 60, aspect, 0.3f, 200, {true, {-2.0f, 0}, {}});
+    ViewFrustum bent =
+        ViewFrustum::Perspective(Mat4::Identity(), 60, aspect, 0.3f, 200, {true, {-2.0f, 0}, {}});
     struct Case {
         const char* what;
         Bounds box;
@@ -57,7 +58,8 @@ TEST(CullingTest, FrustumKeepsWhatIsInViewAndDropsTheRest) {
 }
 
 TEST(CullingTest, TransformedBoundsContainTheTurnedBox) {
-    Bounds b = TransformBounds({{0, 0, 0}, {1, 1, 2}}, Mat4::TRS({5, 0, 0}, Quat::Euler(0, 90, 0), {1, 1, 1}));
+    Bounds b =
+        TransformBounds({{0, 0, 0}, {1, 1, 2}}, Mat4::TRS({5, 0, 0}, Quat::Euler(0, 90, 0), {1, 1, 1}));
     EXPECT_NEAR(b.center.x, 5, 1e-5f);
     EXPECT_NEAR(b.extents.x, 2, 1e-5f);
     EXPECT_NEAR(b.extents.z, 1, 1e-5f);
@@ -91,4 +93,4 @@ TEST_F(CameraTest, WorldPointsLandOnTheScreenWhereTheyAreDrawn) {
     EXPECT_NEAR(camera->WorldToScreenPoint({0, 2, 100}).y, 640, 0.05f);
 }
 
-}  // namespace
+} // namespace

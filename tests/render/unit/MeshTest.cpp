@@ -19,16 +19,28 @@ namespace {
 struct Shape {
     const char* name;
     std::function<MeshRef()> make;
-    Vec3 size;  // expected bounds size
+    Vec3 size; // expected bounds size
 };
 
 // Every closed primitive is convex and centred on the origin: each face must look away from the
 // centre (a flipped face would be culled and leave a hole), and together they must close the shape.
 TEST(PrimitivesTest, ClosedShapesFaceOutwardAndHaveTheirSize) {
     const Shape shapes[] = {
-        {"box", [] { return Primitives::Box({2, 1, 4}, Color::White(), 5); }, {2, 1, 4}},
-        {"rounded box", [] { return Primitives::RoundedBox({2, 1, 4}, 0.3f, 3); }, {2, 1, 4}},
-        {"fully rounded box", [] { return Primitives::RoundedBox({1, 1, 1}, 5.0f, 4, Color::White(), true); }, {1, 1, 1}},
+        {"box",
+         [] {
+             return Primitives::Box({2, 1, 4}, Color::White(), 5);
+         },
+         {2, 1, 4}},
+        {"rounded box",
+         [] {
+             return Primitives::RoundedBox({2, 1, 4}, 0.3f, 3);
+         },
+         {2, 1, 4}},
+        {"fully rounded box",
+         [] {
+             return Primitives::RoundedBox({1, 1, 1}, 5.0f, 4, Color::White(), true);
+         },
+         {1, 1, 1}},
         {"cylinder", [] { return Primitives::Cylinder(0.5f, 2, 12); }, {1, 2, 1}},
         {"cone", [] { return Primitives::Cone(1, 2, 4); }, {2, 2, 2}},
         {"capsule", [] { return Primitives::Capsule(0.5f, 3, 12); }, {1, 3, 1}},
@@ -47,7 +59,8 @@ TEST(PrimitivesTest, ClosedShapesFaceOutwardAndHaveTheirSize) {
         EXPECT_NEAR(m->bounds().center.SqrLength(), 0.0f, 1e-4f);
         Vec3 areaSum;
         for (size_t i = 0; i < m->indices.size(); i += 3) {
-            Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+            Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
+                 c = m->positions[m->indices[i + 2]];
             Vec3 n = Vec3::Cross(b - a, c - a);
             areaSum += n;
             EXPECT_GT(Vec3::Dot(n, (a + b + c) / 3.0f), -1e-5f) << "triangle " << i / 3 << " faces inwards";
@@ -70,7 +83,8 @@ TEST(PrimitivesTest, FlatPiecesFaceTheirWayAndSplitForTheBend) {
     for (const Case& c : {Case{plane, Vec3::Up()}, Case{quad, Vec3::Back()}}) {
         const auto& p = c.mesh->positions;
         for (size_t i = 0; i < c.mesh->indices.size(); i += 3) {
-            Vec3 n = Vec3::Cross(p[c.mesh->indices[i + 1]] - p[c.mesh->indices[i]], p[c.mesh->indices[i + 2]] - p[c.mesh->indices[i]]);
+            Vec3 n = Vec3::Cross(p[c.mesh->indices[i + 1]] - p[c.mesh->indices[i]],
+                                 p[c.mesh->indices[i + 2]] - p[c.mesh->indices[i]]);
             EXPECT_GT(Vec3::Dot(n.Normalized(), c.facing), 0.99f);
         }
     }
@@ -112,8 +126,7 @@ TEST(MeshTest, FlattenGivesEveryTriangleItsOwnFaceNormal) {
     m->Flatten();
     EXPECT_EQ(m->vertexCount(), triangles * 3);
     EXPECT_GT(m->version(), before);
-    for (size_t i = 0; i < m->indices.size(); i += 3)
-        EXPECT_EQ(m->normals[i], m->normals[i + 1]);
+    for (size_t i = 0; i < m->indices.size(); i += 3) EXPECT_EQ(m->normals[i], m->normals[i + 1]);
 }
 
 TEST(MeshBuilderTest, AppendMovesNormalsAndKeepsMirroredFacesOutward) {
@@ -126,7 +139,8 @@ TEST(MeshBuilderTest, AppendMovesNormalsAndKeepsMirroredFacesOutward) {
     // The tint multiplies the vertex colour: grey × red.
     EXPECT_EQ(m->colors[0] & 0xffffffu, 0x000080u);
     for (size_t i = 0; i < m->indices.size(); i += 3) {
-        Vec3 a = m->positions[m->indices[i]], bb = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+        Vec3 a = m->positions[m->indices[i]], bb = m->positions[m->indices[i + 1]],
+             c = m->positions[m->indices[i + 2]];
         Vec3 n = Vec3::Cross(bb - a, c - a);
         EXPECT_GT(Vec3::Dot(n, (a + bb + c) / 3.0f - m->bounds().center), 0.0f);
         EXPECT_GT(Vec3::Dot(n.Normalized(), m->normals[m->indices[i]]), 0.99f);
@@ -175,4 +189,4 @@ TEST(BitmapTest, PngRoundTripAndUnreadableFiles) {
     EXPECT_EQ(Bitmap{}.At(5, 5).a, 0);
 }
 
-}  // namespace
+} // namespace

@@ -36,7 +36,7 @@ TEST_F(ParticleTest, AOneShotBurstPlaysThenEndsWhenItsLastParticleDies) {
     EXPECT_EQ(p->particleCount(), 12);
     driver.RunSeconds(0.3f);
     EXPECT_EQ(p->particleCount(), 20);
-    driver.RunSeconds(0.3f);  // the cycle has ended; the particles still live
+    driver.RunSeconds(0.3f); // the cycle has ended; the particles still live
     EXPECT_FALSE(p->isEmitting());
     EXPECT_TRUE(p->isPlaying());
     driver.RunSeconds(0.5f);
@@ -88,7 +88,7 @@ TEST_F(ParticleTest, PlayOnAwakeAndTimeScales) {
     engine->time().timeScale = 0;
     float t = scaled->time(), u = unscaled->time();
     driver.RunSeconds(0.25f);
-    EXPECT_EQ(scaled->time(), t);  // paused with the game
+    EXPECT_EQ(scaled->time(), t); // paused with the game
     EXPECT_NE(unscaled->time(), u);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ParticleTest, ParticlesFlyFallAndDrawAsCameraFacingQuads) {
     p->startSize = {0.5f, 0.5f};
     p->endSize = 3;
     p->startLifetime = {1, 1};
-    p->gameObject()->transform().SetLocalEulerAngles({0, 90, 0});  // emits along +x
+    p->gameObject()->transform().SetLocalEulerAngles({0, 90, 0}); // emits along +x
     p->Emit(1);
     driver.RunSeconds(0.5f);
     const auto& q = p->particles()[0];
@@ -146,13 +146,13 @@ TEST_F(ParticleTest, BlobShadowShrinksAndFadesAsItsCasterRises) {
     ASSERT_EQ(f.packets.size(), 1u);
     const InstanceData& d = f.instances[f.packets[0].firstInstance];
     EXPECT_NEAR(d.tint.a, 0.375f, 1e-5f);
-    EXPECT_NEAR(d.model.m[12], 1, 1e-5f);  // under the caster
+    EXPECT_NEAR(d.model.m[12], 1, 1e-5f); // under the caster
     EXPECT_NEAR(d.model.m[13], 0.02f, 1e-5f);
     // Flat on the ground: the quad's facing (-z) turned to face up.
     Vec3 normal = d.model.MultiplyVector({0, 0, -1}).Normalized();
     EXPECT_NEAR(normal.y, 1, 1e-4f);
     runner->transform().SetLocalPosition({1, 5, 10});
-    EXPECT_EQ(world.BuildFrame().packets.size(), 0u);  // faded out entirely
+    EXPECT_EQ(world.BuildFrame().packets.size(), 0u); // faded out entirely
 }
 
-}  // namespace
+} // namespace

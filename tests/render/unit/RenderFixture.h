@@ -20,7 +20,8 @@ protected:
         material = std::make_shared<engine::Material>();
     }
 
-    engine::MeshRenderer* Cube(engine::Vec3 at, engine::MaterialRef mat = nullptr, engine::Transform* parent = nullptr) {
+    engine::MeshRenderer* Cube(engine::Vec3 at, engine::MaterialRef mat = nullptr,
+                               engine::Transform* parent = nullptr) {
         engine::GameObject* o = engine->CreateObject("Cube", parent);
         o->transform().SetLocalPosition(at);
         return o->AddComponent<engine::MeshRenderer>(cube, mat ? mat : material);
@@ -39,4 +40,4 @@ protected:
     engine::MaterialRef material;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

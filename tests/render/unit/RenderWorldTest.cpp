@@ -42,7 +42,8 @@ TEST_F(LateWorldTest, RenderersMadeBeforeTheWorldJoinIt) {
     MeshRef cube = Primitives::Box({1, 1, 1});
     auto mat = std::make_shared<Material>();
     Camera* cam = engine->CreateObject("Camera")->AddComponent<Camera>();
-    engine->CreateObject("a")->AddComponent<MeshRenderer>(cube, mat)->transform().SetLocalPosition({0, 0, 10});
+    engine->CreateObject("a")->AddComponent<MeshRenderer>(cube, mat)->transform().SetLocalPosition(
+        {0, 0, 10});
     engine->CreateObject("b")->AddComponent<MeshRenderer>(cube, mat)->SetEnabled(false);
     std::optional<RenderWorld> world;
     world.emplace(*engine);
@@ -58,12 +59,12 @@ TEST_F(RenderWorldTest, AnInstanceMaterialChangesOneObjectAndASharedOneChangesAl
     MeshRenderer* a = Cube({0, 0, 10});
     MeshRenderer* b = Cube({1, 0, 10});
     Material* own = a->InstanceMaterial();
-    EXPECT_EQ(a->InstanceMaterial(), own);  // copied once
+    EXPECT_EQ(a->InstanceMaterial(), own); // copied once
     EXPECT_NE(own, material.get());
     own->color = {1, 0, 0};
     EXPECT_EQ(b->material->color, Color::White());
     EXPECT_EQ(world.BuildFrame().packets.size(), 2u);
-    material->color = {0, 1, 0};  // the fence light's shared material
+    material->color = {0, 1, 0}; // the fence light's shared material
     EXPECT_EQ(b->material->color, Color(0, 1, 0));
     EXPECT_EQ(a->material->color, Color(1, 0, 0));
     // A copy of the object starts sharing the copied material and makes its own when asked.
@@ -84,20 +85,22 @@ TEST_F(RenderWorldTest, SameMeshAndMaterialDrawAsOneInstancedCall) {
     // Blended ones are sorted back to front, so they are drawn one by one.
     ASSERT_EQ(f.passes[0].blendedCount, 3u);
     const DrawPacket* blended = &f.packets[f.passes[0].firstPacket + f.passes[0].opaqueCount];
-    EXPECT_GT(f.instances[blended[0].firstInstance].model.m[14], f.instances[blended[2].firstInstance].model.m[14]);
+    EXPECT_GT(f.instances[blended[0].firstInstance].model.m[14],
+              f.instances[blended[2].firstInstance].model.m[14]);
     EXPECT_EQ(Instances(f), 53);
     EXPECT_EQ(world.stats().drawCalls, 5);
     EXPECT_EQ(world.stats().triangles, 53 * 12);
     // Each instance carries its own object's matrix.
     const DrawPacket& first = f.packets[0];
-    for (uint32_t i = 0; i < first.instanceCount; ++i) EXPECT_GE(f.instances[first.firstInstance + i].model.m[14], 10.0f);
+    for (uint32_t i = 0; i < first.instanceCount; ++i)
+        EXPECT_GE(f.instances[first.firstInstance + i].model.m[14], 10.0f);
 }
 
 TEST_F(RenderWorldTest, CamerasDrawTheirLayersInDepthOrderAndCullWhatTheyCannotSee) {
     Layers::Define(12, "Zel-Night");
     const int night = Layers::NameToLayer("Zel-Night");
     Cube({0, 0, 10});
-    Cube({0, 0, -10});                      // behind the camera
+    Cube({0, 0, -10}); // behind the camera
     Cube({0, 0, 10})->gameObject()->SetLayer(night);
     GameObject* second = engine->CreateObject("Night Camera");
     auto* nightCam = second->AddComponent<Camera>();
@@ -111,7 +114,7 @@ TEST_F(RenderWorldTest, CamerasDrawTheirLayersInDepthOrderAndCullWhatTheyCannotS
     EXPECT_EQ(f.passes[0].clear, CameraClear::solidColor);
     EXPECT_EQ(f.passes[0].opaqueCount, 1u);
     EXPECT_EQ(f.passes[1].opaqueCount, 1u);
-    EXPECT_EQ(world.stats().culledRenderers, 1);  // the one behind (the night camera skips its layer)
+    EXPECT_EQ(world.stats().culledRenderers, 1); // the one behind (the night camera skips its layer)
     // A camera drawing into part of the screen gets that part.
     nightCam->rect = {0.5f, 0, 0.5f, 0.25f};
     EXPECT_EQ(world.BuildFrame().passes[0].viewport, (Rect{360, 0, 360, 320}));
@@ -184,7 +187,7 @@ TEST_F(RenderWorldTest, OverlaysDrawInTheirOrderAndAnOverlaySystemIsFoundByItsel
     world.AddOverlaySource(&late);
     world.AddOverlaySource(&early);
     world.AddOverlaySource(&empty);
-    world.AddOverlaySource(&early);  // twice is once
+    world.AddOverlaySource(&early); // twice is once
     OverlaySystem ui(*engine);
     engine->screen().width = 400;
     const RenderFrame& f = world.BuildFrame();
@@ -205,7 +208,8 @@ public:
 };
 
 TEST_F(RenderWorldTest, ASteadyFrameAllocatesNothing) {
-    if (!render_testing::AllocationCountingAvailable()) GTEST_SKIP() << "allocations are not counted in this build";
+    if (!render_testing::AllocationCountingAvailable())
+        GTEST_SKIP() << "allocations are not counted in this build";
     RecordingBackend backend;
     world.SetBackend(&backend);
     for (int i = 0; i < 200; ++i) Cube({static_cast<float>(i % 10) - 5, 0, 5.0f + i});
@@ -216,7 +220,7 @@ TEST_F(RenderWorldTest, ASteadyFrameAllocatesNothing) {
     sparks->bursts.push_back({0.5f, 30});
     CountingOverlay panel(0, 20);
     world.AddOverlaySource(&panel);
-    driver.Step(120);  // warm up: every list has reached its size
+    driver.Step(120); // warm up: every list has reached its size
     render_testing::CountAllocations(true);
     driver.Step(120);
     render_testing::CountAllocations(false);
@@ -225,4 +229,4 @@ TEST_F(RenderWorldTest, ASteadyFrameAllocatesNothing) {
     EXPECT_GT(sparks->particleCount(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,8 @@ protected:
     // A segment of 30 static cubes in two materials, plus one moving cube.
     GameObject* Segment(GameObject* root, MaterialRef other) {
         for (int i = 0; i < 30; ++i) {
-            MeshRenderer* r = Cube({static_cast<float>(i % 3) - 1, 0, 10.0f + i}, i % 10 == 9 ? other : material,
-                                   &root->transform());
+            MeshRenderer* r = Cube({static_cast<float>(i % 3) - 1, 0, 10.0f + i},
+                                   i % 10 == 9 ? other : material, &root->transform());
             r->isStatic = true;
             pieces.push_back(r);
         }
@@ -34,22 +34,22 @@ TEST_F(StaticBatchTest, ASegmentDrawsInOneCallPerMaterial) {
     EXPECT_EQ(batch->groups()[0].sources.size(), 27u);
     EXPECT_EQ(batch->groups()[0].mesh->triangleCount(), 27u * 12u);
     const RenderFrame& f = world.BuildFrame();
-    EXPECT_EQ(f.packets.size(), 3u);  // two merged meshes and the moving cube
+    EXPECT_EQ(f.packets.size(), 3u); // two merged meshes and the moving cube
     EXPECT_EQ(Instances(f), 3);
     EXPECT_EQ(world.stats().triangles, 31 * 12);
     // The merged mesh is in the segment's space: moving the segment moves it all.
     seg->transform().SetLocalPosition({0, 0, 2000});
-    EXPECT_EQ(world.BuildFrame().packets.size(), 0u);  // beyond the far plane
+    EXPECT_EQ(world.BuildFrame().packets.size(), 0u); // beyond the far plane
 }
 
 TEST_F(StaticBatchTest, HiddenOrChangedPiecesLeaveTheMergedDraw) {
     GameObject* seg = Segment(engine->CreateObject("Segment"), other);
     seg->AddComponent<StaticBatch>()->Build();
-    pieces[4]->gameObject()->SetActive(false);  // a hole in the middle: two runs of the same mesh
+    pieces[4]->gameObject()->SetActive(false); // a hole in the middle: two runs of the same mesh
     auto& f = world.BuildFrame();
     EXPECT_EQ(f.packets.size(), 4u);
     EXPECT_EQ(world.stats().triangles, 30 * 12);
-    pieces[5]->material = other;  // a fence light turning blue: drawn on its own
+    pieces[5]->material = other; // a fence light turning blue: drawn on its own
     pieces[6]->SetEnabled(false);
     world.BuildFrame();
     EXPECT_EQ(world.stats().triangles, 29 * 12);
@@ -91,4 +91,4 @@ TEST_F(StaticBatchTest, CopiesOfABuiltTemplateShareItsMeshesAndTrackTheirOwnPiec
     EXPECT_EQ(world.stats().triangles, 2 * 31 * 12);
 }
 
-}  // namespace
+} // namespace

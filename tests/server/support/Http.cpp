@@ -12,9 +12,12 @@ std::string EncodeForm(const Fields& fields) {
         if (!out.empty()) out.push_back('&');
         for (const std::string* part : {&name, &value}) {
             for (unsigned char c : *part) {
-                if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out.push_back(static_cast<char>(c));
-                else if (c == ' ') out.push_back('+');
-                else out += {'%', hex[c >> 4], hex[c & 15]};
+                if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+                    out.push_back(static_cast<char>(c));
+                else if (c == ' ')
+                    out.push_back('+');
+                else
+                    out += {'%', hex[c >> 4], hex[c & 15]};
             }
             if (part == &name) out.push_back('=');
         }
@@ -41,14 +44,22 @@ Reply Get(int port, const std::string& path) {
     return {result->status, result->body};
 }
 
-Fields ScoreFields(const std::string& device, long long score, const std::string& country, int win, int lose, int fail,
-                   const std::string& name) {
-    return {{"table", "useTramquest"}, {"idUser", device},         {"name", name},
-            {"avatar", "Null"},        {"score", std::to_string(score)}, {"country", country},
-            {"win", std::to_string(win)}, {"lose", std::to_string(lose)}, {"fail", std::to_string(fail)}};
+Fields ScoreFields(const std::string& device, long long score, const std::string& country, int win, int lose,
+                   int fail, const std::string& name) {
+    return {{"table", "useTramquest"},
+            {"idUser", device},
+            {"name", name},
+            {"avatar", "Null"},
+            {"score", std::to_string(score)},
+            {"country", country},
+            {"win", std::to_string(win)},
+            {"lose", std::to_string(lose)},
+            {"fail", std::to_string(fail)}};
 }
 
-Reply PostScore(int port, const Fields& fields) { return Post(port, "/PostScoreQz.php", EncodeForm(fields)); }
+Reply PostScore(int port, const Fields& fields) {
+    return Post(port, "/PostScoreQz.php", EncodeForm(fields));
+}
 
 Reply GetList(int port, const std::string& script, int limit, const std::string& country) {
     Fields fields{{"table", "useTramquest"}, {"limit", std::to_string(limit)}};

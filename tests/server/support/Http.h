@@ -22,8 +22,8 @@ Reply Post(int port, const std::string& path, const std::string& body, const std
 Reply Get(int port, const std::string& path);
 
 /// A score post with the game's nine fields in the game's order.
-Fields ScoreFields(const std::string& device, long long score, const std::string& country = "Null", int win = 0,
-                   int lose = 0, int fail = 0, const std::string& name = "Null");
+Fields ScoreFields(const std::string& device, long long score, const std::string& country = "Null",
+                   int win = 0, int lose = 0, int fail = 0, const std::string& name = "Null");
 Reply PostScore(int port, const Fields& fields);
 Reply GetList(int port, const std::string& script, int limit, const std::string& country = "");
 

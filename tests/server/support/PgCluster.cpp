@@ -25,7 +25,8 @@ std::string privateDir;
 
 void StopPrivateCluster() {
     if (privateDir.empty()) return;
-    const std::string command = std::string(LANEDASH_PG_CLUSTER_SCRIPT) + " stop '" + privateDir + "' >/dev/null 2>&1";
+    const std::string command =
+        std::string(LANEDASH_PG_CLUSTER_SCRIPT) + " stop '" + privateDir + "' >/dev/null 2>&1";
     [[maybe_unused]] const int ignored = std::system(command.c_str());
 }
 

@@ -15,7 +15,9 @@ namespace lanedash::test {
 
 enum class Backend { sqlite, postgres };
 
-inline void PrintTo(Backend backend, std::ostream* out) { *out << (backend == Backend::sqlite ? "sqlite" : "postgres"); }
+inline void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::sqlite ? "sqlite" : "postgres");
+}
 
 inline std::string BackendName(const testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::sqlite ? "Sqlite" : "Postgres";

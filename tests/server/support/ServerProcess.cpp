@@ -106,7 +106,9 @@ ServerProcess::ServerProcess(std::vector<std::string> args, const std::filesyste
     if (port == 0) ADD_FAILURE() << "server did not start; its log:\n" << ReadFile(logFile);
 }
 
-ServerProcess::~ServerProcess() { Kill(); }
+ServerProcess::~ServerProcess() {
+    Kill();
+}
 
 bool ServerProcess::Running() {
     if (pid < 0) return false;
