@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/RunFlow.h"
 #include "game/locale/LocalText.h"
 #include "game/state/Modules.h"
 
@@ -42,7 +43,6 @@ void PrepareGuidePanel(engine::GameObject* panel) {
 
 void ModulesRecord::ResetGame() {
     indexLanguage = kDefaultLanguage;
-    statusGame = StatusGame::menu;
     startBonusRoad = false;
     speedGame = 0.78f;
     speedAddMoreUse = 1;
@@ -61,8 +61,8 @@ void ModulesRecord::ResetGame() {
     showScorePlay = false;
     runGameOverEffect = false;
     getPointFirst = false;
-    // The run's mission and challenge counters (ResetMissions, ResetChallenge) come with missions
-    // and challenges.
+    // The run's mission and challenge counters (ResetMissions, ResetChallenge) reset where those
+    // features hear the `menu` transition.
 
     for (const engine::Ref<engine::GameObject>* panel :
          {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,
@@ -82,13 +82,13 @@ void ModulesRecord::ResetGame() {
     // The pooled items' reset (HighItemsController.ResetAllItems on poolOthers) comes with the
     // collectibles.
     startViewOnline = false;
+    RunFlow::Enter(RunTransition::menu);
 }
 
 void ModulesRecord::HandleGameOver() {
     // A run ends once: whatever asks again before the next menu reset (a second offer ending, a
     // fall after the crash) must not pay the run's coins twice.
     if (showScorePlay) return;
-    statusGame = StatusGame::over;
     CheckShowAds();
     UpdateIndexRunTerrain();
     showScorePlay = true;
@@ -104,6 +104,7 @@ void ModulesRecord::HandleGameOver() {
     // The new-high-score, mystery-box and leaderboard pages (with the leaderboard's score post)
     // come with the online and shop features; until then one result panel shows every run's end.
     if (PageMainGame* page = PageMainGame::Find()) page->ShowRunResult(newHighScore);
+    RunFlow::Enter(RunTransition::over);
 }
 
 void ModulesRecord::CheckShowAds() {

@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/RunFlow.h"
 #include "game/locale/AllLanguages.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
@@ -155,7 +156,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
 
 void PageMainGame::StartMainGame() {
     if (Modules.statusGame != StatusGame::menu) return;
-    Modules.statusGame = StatusGame::start;
+    RunFlow::Enter(RunTransition::start);
     SetupCharacterStart();
 }
 
@@ -202,7 +203,7 @@ void PageMainGame::EndIntroWalk() {
     mesAniStart = false;
     if (engine::GameObject* runner = Modules.mainCharacter.Get())
         runner->transform().SetPosition(pointHeroTarget);
-    Modules.statusGame = StatusGame::play;
+    RunFlow::Enter(RunTransition::play);
     SetShown(containUIPlay, true);
     // The pause button comes with the pause dialog, and the run's head-start and score-booster
     // buttons (CreateButtonItemBuys) with the shop's in-run use buttons.

@@ -1,6 +1,7 @@
 // The runner's lifecycle: creation, the per-frame order of its steps, the run start, the display
 // mode of menu models, the stop after a duel, and the chaser's drop-back.
 #include "game/runner/HeroController.h"
+#include "game/flow/RunFlow.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
@@ -90,7 +91,7 @@ void HeroController::Update() {
     }
     if (p.y < -50 || p.x > 10 || p.x < -10) {
         Modules.startViewOnline = false;
-        Modules.statusGame = StatusGame::over;
+        RunFlow::Enter(RunTransition::crash);
         Modules.HandleGameOver();
     }
 }
@@ -142,7 +143,7 @@ void HeroController::SetStopGame() {
     SetRigibodyNormal();
     CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);
     statusHero = StatusHero::fallB;
-    Modules.statusGame = StatusGame::stop;
+    RunFlow::Enter(RunTransition::stop);
     CancelInvoke();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/RunFlow.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
@@ -229,7 +230,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         break;
     }
     if (engine::GameObject* panel = Modules.panelChallenge.Get()) panel->SetActive(false);
-    Modules.statusGame = StatusGame::over;
+    RunFlow::Enter(RunTransition::crash);
     Invoke("ShowBoxSaveMe", delay);
 }
 
@@ -245,6 +246,7 @@ void HeroController::ShowBoxSaveMe() {
     box->SetActive(true);
     HeroPanels::SetTrigger(box, "TriOpen");
     box->SendMessage("StartShowMessage");
+    RunFlow::Enter(RunTransition::saveMe);
 }
 
 void HeroController::SetBackObjectFollow() {

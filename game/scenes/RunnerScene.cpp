@@ -1,5 +1,6 @@
 // The runner's part of the loading and main scenes, and the direct run.
 #include "game/scenes/RunnerScene.h"
+#include "game/flow/RunFlow.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -148,7 +149,6 @@ void ShowRunDirectMenu(int scene) {
         Modules.listCodeTerrain.clear();
     }
     // The menu reset's shared state, and no guided run: this is not the first run of a player.
-    Modules.statusGame = StatusGame::menu;
     Modules.gameGuide = "NO";
     Modules.speedGame = 0.78f;
     Modules.speedAddMoreUse = 1;
@@ -159,6 +159,7 @@ void ShowRunDirectMenu(int scene) {
     Modules.useSkis = Modules.usePower = Modules.useMagnet = Modules.useRocket = false;
     Modules.useJumper = Modules.useXPoint = Modules.useCable = Modules.useBonus = false;
     Modules.allowUseHoverbike = true;
+    RunFlow::Enter(RunTransition::menu);
 
     if (TerrainController* track = engine.FindObjectOfType<TerrainController>()) track->ResetTerrain();
     CreateRunnerCharacters(Modules.pointHeroTerrain);
@@ -170,7 +171,7 @@ void StartRunDirect() {
     engine::GameObject* runner = Modules.mainCharacter.Get();
     if (!runner) return;
     ModulesRecord::RemoveModelUseItem(&runner->transform(), "Skis");
-    Modules.statusGame = StatusGame::play;
+    RunFlow::Enter(RunTransition::play);
     auto* hero = runner->GetComponent<HeroController>();
     hero->SetupShowMenu(0);
     hero->ReStart();

@@ -24,6 +24,7 @@
 #include "game/BuildSettings.h"
 #include "game/state/ListChallengeClass.h"
 #include "game/state/ListMissionsClass.h"
+#include "game/state/RunTransition.h"
 #include "game/state/SharedList.h"
 #include "game/state/StatusGame.h"
 #include "game/state/TypeItems.h"
@@ -68,7 +69,12 @@ struct ModulesRecord {
     bool showScorePlay = false;
     bool autoTapPlay = false;
     std::string nextPageOpenBox = "ShowAchievement";
+    /// Changed only through `RunFlow::Enter` (game/flow/RunFlow.h), which announces the change.
     StatusGame statusGame = StatusGame::menu;
+    /// Who hears the run's transitions (`RunFlow::Listen`), in registration order.
+    std::vector<RunListener> runListeners;
+    /// Transitions entered but not yet announced (one entered while another is heard waits).
+    std::vector<RunTransition> runTransitionsDue;
     bool startBonusRoad = false;
     int distanceEnemy = 1; ///< chaser: 2 far, 1 close behind, 0 caught
     bool runAffterDownBonus = false;

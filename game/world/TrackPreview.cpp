@@ -1,5 +1,6 @@
 // Running the track on its own.
 #include "game/world/TrackPreview.h"
+#include "game/flow/RunFlow.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ void TrackPreview::Start() {
     if (!t) return;
     // What the menu reset and the run start would do, without a runner or a page.
     Modules.gameGuide = "NO";
-    Modules.statusGame = StatusGame::play;
+    RunFlow::Enter(RunTransition::play);
     if (startSpeed > 0) Modules.speedGame = startSpeed;
     t->ResetTerrain();
     const auto& bonus = t->listIndexScenesBonus;
@@ -27,7 +28,7 @@ void TrackPreview::Start() {
         // The bonus road as a run reaches it: laid behind, swept in, then run forward.
         t->listIndexScenesBonus = {firstScene};
         Modules.useBonus = true;
-        Modules.statusGame = StatusGame::bonusEffect;
+        RunFlow::Enter(RunTransition::bonus);
         t->SetBonusScene();
         Invoke("CheckBonusRoad", 0.1f);
     } else if (firstScene >= 0 && firstScene != t->indexScenesNow) {
@@ -41,7 +42,7 @@ void TrackPreview::CheckBonusRoad() {
     if (!t) return;
     if (Modules.startBonusRoad) {
         Modules.startBonusRoad = false;
-        Modules.statusGame = StatusGame::play;
+        RunFlow::Enter(RunTransition::play);
     }
     if (Modules.useBonus && Modules.statusGame == StatusGame::play && t->listShowTerrain.size() <= 1) {
         Modules.useBonus = false;
