@@ -42,7 +42,9 @@ void PrepareGuidePanel(engine::GameObject* panel) {
 } // namespace
 
 void ModulesRecord::ResetGame() {
-    indexLanguage = kDefaultLanguage;
+    // The chosen language (`indexLanguage`, loaded at start-up and set by the language list) is the
+    // player's and stays as it is: a reset that put it back to the default would bring every text
+    // that follows the choice back in Chinese after each run.
     startBonusRoad = false;
     speedGame = 0.78f;
     speedAddMoreUse = 1;

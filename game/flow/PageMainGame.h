@@ -55,6 +55,7 @@ public:
     engine::Ref<engine::GameObject> parentSkis, parentKey; ///< where the "+n" effects show
     int oldValueSkis = 0, oldValueKeys = 0;                ///< the counts shown last
     engine::Ref<engine::Image> imageLanguage;              ///< the language button's flag
+    engine::Ref<engine::Text> textBestLabel; ///< the best score's heading, in the chosen language
 
     //-------------------------------------------------------------------------
     // [SECTION] Run display (registered into Modules at creation)
@@ -178,6 +179,7 @@ private:
     void IntroWalkStep();
     void EndIntroWalk();
     void WriteTotals();
+    /// The flag and the menu's texts that follow the chosen language.
     void ShowLanguageFlag();
     bool pressIsOurs_ = false;
 };

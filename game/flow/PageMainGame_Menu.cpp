@@ -90,8 +90,12 @@ void PageMainGame::ChangeAllLanguage() {
 }
 
 void PageMainGame::ShowLanguageFlag() {
-    if (engine::Image* flag = imageLanguage.Get())
-        flag->sprite = AllLanguages::IconLang(Modules.indexLanguage);
+    const int language = Modules.indexLanguage;
+    if (engine::Image* flag = imageLanguage.Get()) flag->sprite = AllLanguages::IconLang(language);
+    if (engine::Text* best = textBestLabel.Get()) {
+        best->font = AllLanguages::FontLangA(language);
+        best->SetText(AllLanguages::playHighScore[language]);
+    }
 }
 
 void PageMainGame::WriteTotals() {

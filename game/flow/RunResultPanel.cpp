@@ -15,10 +15,10 @@ namespace game {
 namespace {
 
 void SetLabel(const engine::Ref<engine::Text>& label, const LocalText& text) {
-    // The result pages' fixed labels read language 9, as every page's do.
+    // The panel is filled when it is shown, as a dialog is, so it speaks the chosen language.
     if (engine::Text* t = label.Get()) {
-        t->font = AllLanguages::FontLangA(kDefaultLanguage);
-        t->SetText(text[kDefaultLanguage]);
+        t->font = AllLanguages::FontLangA(Modules.indexLanguage);
+        t->SetText(text[Modules.indexLanguage]);
     }
 }
 

@@ -19,8 +19,8 @@ class AllLanguages {
 public:
     // [SECTION] Languages, in index order (the order of every per-language list).
     static inline const std::array<std::string, kLanguageCount> listLanguage = {
-        "English", "Русский", "Français", "Deutsche", "Español",   "Português",
-        "عربى",    "日本語",  "한국어",   "中文",     "Tiếng Việt"};
+        "English", "Русский", "Français", "Deutsch", "Español",   "Português",
+        "عربى",    "日本語",  "한국어",   "中文",    "Tiếng Việt"};
     static inline const std::array<std::string, kLanguageCount> listLangShort = {
         "EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
     static inline const std::array<bool, kLanguageCount> listSupport = {true, true, true, true, true, true,

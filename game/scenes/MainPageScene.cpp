@@ -195,8 +195,9 @@ void BuildMenu(Kit& k, engine::Transform* root, PageMainGame& page) {
     // The best score under the wallet.
     engine::Image* best = k.Picture("BestScore", m, {0.5f, 1}, {400, 76}, {0, -160}, "pill", kChip);
     k.Picture("Icon", &best->transform(), {0, 0.5f}, {84, 84}, {34, 4}, "trophy", Color::White());
-    k.Label("Label", &best->transform(), {0, 0.5f}, {130, 60}, {148, 0}, k.words, 28, kCream,
-            TextAnchor::middleLeft, AllLanguages::playHighScore[kDefaultLanguage]);
+    page.textBestLabel =
+        k.Label("Label", &best->transform(), {0, 0.5f}, {130, 60}, {148, 0}, k.words, 28, kCream,
+                TextAnchor::middleLeft, AllLanguages::playHighScore[kDefaultLanguage]);
     page.textTotalScore = k.Label("Value", &best->transform(), {1, 0.5f}, {170, 60}, {-104, 0}, k.digits, 38,
                                   kGold, TextAnchor::middleRight, "0");
 

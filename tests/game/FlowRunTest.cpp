@@ -16,6 +16,7 @@
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
+#include "game/locale/MessageListLanguage.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/RunRecorder.h"
@@ -300,6 +301,67 @@ TEST_F(FlowRunTest, TheFlagOpensTheLanguageListAndAChoiceKeepsTheFixedLabels) {
     EXPECT_EQ(p->imageLanguage->sprite, AllLanguages::IconLang(0));
     EXPECT_EQ(TextOf(p->textTapToPlay), AllLanguages::menuTapToPlay[9]);
     EXPECT_FALSE(Shown(p->listLanguageBox));
+}
+
+// A player who picks English keeps it: over a run, its result and the menu after it, and after the
+// game is closed and started again. The main page's fixed labels stay in language 9 throughout.
+TEST_F(FlowRunTest, AChosenLanguageStaysOverRunsAndRestarts) {
+    SkipGuide();
+    ToMenu();
+    game::PageMainGame* p = page();
+    const auto openList = [&] {
+        engine::GameObject* flag = page()->imageLanguage->transform().parent()->gameObject();
+        game.Tap(flag->GetComponent<engine::RectTransform>()->screenCenter());
+        game.StepFrames(2);
+        ASSERT_TRUE(Shown(page()->listLanguageBox));
+    };
+    openList();
+    // The list's first row is English; the player taps it.
+    engine::GameObject* english = p->listLanguageBox->FindChild("Item");
+    ASSERT_NE(english, nullptr);
+    game.Tap(english->GetComponent<engine::RectTransform>()->screenCenter());
+    game.RunSeconds(1);
+    ASSERT_EQ(Modules.indexLanguage, 0);
+    ASSERT_FALSE(Shown(p->listLanguageBox));
+
+    const auto expectEnglishMenu = [&](const char* when) {
+        SCOPED_TRACE(when);
+        game::PageMainGame* m = page();
+        EXPECT_EQ(Modules.indexLanguage, 0);
+        EXPECT_EQ(m->imageLanguage->sprite, AllLanguages::IconLang(0));
+        EXPECT_EQ(TextOf(m->textBestLabel), AllLanguages::playHighScore[0]);
+        EXPECT_EQ(m->textBestLabel->font, AllLanguages::FontLangA(0));
+        EXPECT_EQ(TextOf(m->textTapToPlay), AllLanguages::menuTapToPlay[9]);
+        EXPECT_EQ(m->textTapToPlay->font, AllLanguages::FontLangA(9));
+    };
+    const auto playToEnglishResult = [&](const char* when) {
+        SCOPED_TRACE(when);
+        TapToPlay();
+        game.RunSeconds(1);
+        CrashToResult();
+        game::RunResultPanel* r = result();
+        EXPECT_EQ(TextOf(r->textTapContinue), AllLanguages::otherTapContinue[0]);
+        EXPECT_EQ(TextOf(r->textCoinsLabel), AllLanguages::playCoins[0]);
+        EXPECT_EQ(r->textCoinsLabel->font, AllLanguages::FontLangA(0));
+        game.PressKey(engine::Key::enter);
+        game.StepFrames(2);
+        ASSERT_EQ(Modules.statusGame, StatusGame::menu);
+    };
+    expectEnglishMenu("chosen");
+    playToEnglishResult("first run");
+    expectEnglishMenu("after a run");
+    EXPECT_EQ(game.LoadVerified("SaveSetLanguage"), "EN");
+
+    ToMenu(true);
+    expectEnglishMenu("after a restart");
+    openList();
+    auto* list = page()->listLanguageBox->GetComponent<game::MessageListLanguage>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(TextOf(list->textTitle), AllLanguages::menuLanguage[0]);
+    game.PressBack();
+    game.RunSeconds(1);
+    ASSERT_FALSE(Shown(page()->listLanguageBox));
+    playToEnglishResult("a run after the restart");
 }
 
 // The attract mode: the headless game's default, and the window's --autopilot.

@@ -56,7 +56,7 @@ TEST_F(LocaleTable, TheShippedTableHasEveryKeyInAllElevenLanguages) {
 }
 
 TEST_F(LocaleTable, TheLanguageListsAreTheGamesElevenInOrder) {
-    const std::array<std::string, 11> names = {"English", "Русский",   "Français",  "Deutsche",
+    const std::array<std::string, 11> names = {"English", "Русский",   "Français",  "Deutsch",
                                                "Español", "Português", "عربى",      "日本語",
                                                "한국어",  "中文",      "Tiếng Việt"};
     const std::array<std::string, 11> codes = {"EN", "RU", "FR", "DE", "ES", "PT",
