@@ -21,6 +21,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -332,6 +333,61 @@ int main(int argc, char** argv) {
         std::printf(
             "overlap sphere, radius 15 around the runner: %.3f us  (%zu colliders, %ld allocations)\n", best,
             found, static_cast<long>(HeapAllocations()) - a0);
+    }
+    {
+        // The static query API finds the world on every call, as the game's probes use it.
+        const int n = 40000;
+        double best = 1e30;
+        int hits = 0;
+        for (int batch = 0; batch < 5; ++batch) {
+            auto t0 = Clock::now();
+            for (int i = 0; i < n; ++i) {
+                RaycastHit hit;
+                hits += Physics::Raycast({0, 1.5f, 0}, {0, -1, 0}, hit, 50.0f, LayerMask{1u << terrain});
+            }
+            best = std::min(best, Micros(Clock::now() - t0) / n);
+        }
+        std::printf("ray cast through Physics::Raycast (finds the world each call), shadow probe: %.3f us "
+                    "(hit %s)\n",
+                    best, hits ? "yes" : "no");
+    }
+
+    // The step against the length of the track: the same segments, 10, 40 and 160 of them on
+    // show, all moving every step. The runner only ever meets the few near it.
+    engine.Destroy(track);
+    engine.Frame(0);
+    for (int count : {10, 40, 160}) {
+        GameObject* longTrack = engine.CreateObject("LongTrack");
+        std::vector<GameObject*> shown;
+        for (int s = 0; s < count; ++s)
+            shown.push_back(makeSegment(&longTrack->transform(), s * kSegmentLength));
+        auto advance = [&](int step) {
+            for (GameObject* seg : shown) {
+                Vec3 p = seg->transform().localPosition();
+                p.z -= kRunSpeed * dt;
+                if (p.z < -kSegmentLength * 1.5f) p.z += static_cast<float>(count) * kSegmentLength;
+                seg->transform().SetLocalPosition(p);
+            }
+            moveRunner(step);
+        };
+        for (int i = 0; i < 200; ++i) {
+            advance(i);
+            physics.FixedStep(dt);
+        }
+        std::vector<double> samples;
+        for (int i = 0; i < steps; ++i) {
+            advance(i);
+            auto t0 = Clock::now();
+            physics.FixedStep(dt);
+            samples.push_back(Micros(Clock::now() - t0));
+        }
+        std::sort(samples.begin(), samples.end());
+        std::printf("physics step, %3d segments on show (%4d colliders): median %.2f us, p90 %.2f us over %d "
+                    "steps\n",
+                    count, physics.stats().colliders, samples[samples.size() / 2],
+                    samples[samples.size() * 9 / 10], steps);
+        engine.Destroy(longTrack);
+        engine.Frame(0);
     }
     BenchAnimation(engine);
     return 0;
