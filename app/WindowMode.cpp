@@ -53,7 +53,7 @@ int RunWindow(const WindowOptions& o) {
     engine::StandardSystems systems(engine);
     systems.render().SetBackend(gl.get());
 #ifdef LANEDASH_HAVE_OPENAL
-    auto sound = window->audioAvailable() && !shot ? engine::OpenAlAudioDevice::Open(engine) : nullptr;
+    auto sound = !shot ? engine::OpenAlAudioDevice::Open(engine) : nullptr;
 #endif
     window->SetScreenFollowsWindow(!shot);
     if (shot) {

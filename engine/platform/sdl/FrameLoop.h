@@ -1,5 +1,6 @@
-// The windowed frame loop: events, one engine frame, the swap; paced by the display when vertical
-// synchronisation is on, else by the screen's target frame rate.
+// The windowed frame loop: events, one engine frame, the swap; paced by the display when it
+// synchronises (and really waits), else by sleeping to an absolute deadline at the screen's target
+// frame rate. It never spins.
 #pragma once
 
 #include <functional>

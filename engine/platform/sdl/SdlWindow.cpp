@@ -67,11 +67,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video");
+    // Sound goes through OpenAL, which opens its own device: SDL's audio subsystem stays off (its
+    // device-watching thread would poll the sound system for nothing).
     std::unique_ptr<SdlWindow> w(new SdlWindow);
     w->h_ = std::make_unique<Handles>();
-    // Sound is optional: a machine without an audio device still plays, silently.
-    w->audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!w->audio_) LOG_INFO("window: no audio subsystem (%s); the game runs silent", SDL_GetError());
 
     int width = std::max(config.width, 1), height = std::max(config.height, 1);
     SDL_Rect usable;
@@ -108,6 +107,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
     if (!w->h_->window) return fail("no window");
     if (!w->h_->context) return fail("no OpenGL ES 3.0 context");
     SDL_GL_MakeCurrent(w->h_->window, w->h_->context);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(w->h_->window), 0), &mode) == 0)
+        w->refreshRate_ = std::max(mode.refresh_rate, 0);
     Screen unused;
     w->RefreshSize(unused);
     return w;
@@ -117,7 +119,6 @@ SdlWindow::~SdlWindow() {
     LeakCheckPause pause;
     if (h_ && h_->context) SDL_GL_DeleteContext(h_->context);
     if (h_ && h_->window) SDL_DestroyWindow(h_->window);
-    if (audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // The last user of SDL lets it tidy up everything it started on the side (its bus link).
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -225,11 +226,23 @@ void SdlWindow::ApplyScreenSettings(const Screen& screen) {
         else
             SDL_EnableScreenSaver();
     }
-    int want = screen.vSync ? 1 : 0;
+    // The display paces frames whenever it runs at the rate the game wants, even when the game
+    // turned synchronisation off: the same frames, shown without a timer or tearing.
+    const bool displayRate = refreshRate_ > 0 && std::abs(refreshRate_ - screen.targetFrameRate) <= 1;
+    int want = displayPaces_ && (screen.vSync || displayRate) ? 1 : 0;
     if (want != appliedVSync_) {
         appliedVSync_ = want;
         vSyncActive_ = SDL_GL_SetSwapInterval(want) == 0 && want == 1;
     }
+}
+
+void SdlWindow::DistrustDisplayPacing() {
+    if (!displayPaces_) return;
+    displayPaces_ = false;
+    LOG_INFO("window: the display does not wait for its refresh; frames are paced by the timer");
+    appliedVSync_ = 0;
+    vSyncActive_ = false;
+    SDL_GL_SetSwapInterval(0);
 }
 
 } // namespace engine

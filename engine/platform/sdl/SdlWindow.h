@@ -1,8 +1,7 @@
 // The desktop and Android window: SDL2 with an OpenGL ES 3.0 context (portrait 720 × 1280 by
-// default, scaled down to fit the desktop, resizable), the audio subsystem started for the sound
-// device, and the platform events fed into the engine's input and screen: pointer (mouse or first
-// touch) down / held / up in pixels from the bottom left, keys (Escape and Android's back key are
-// the back key), window size, sleep time-out and vertical synchronisation.
+// default, scaled down to fit the desktop, resizable) and the platform events fed into the engine's input and
+// screen: pointer (mouse or first touch) down / held / up in pixels from the bottom left, keys (Escape and
+// Android's back key are the back key), window size, sleep time-out and vertical synchronisation.
 #pragma once
 
 #include <memory>
@@ -48,7 +47,11 @@ public:
     void ApplyScreenSettings(const Screen& screen);
     /// True when swaps wait for the display (the frame loop then needs no timer of its own).
     bool vSyncActive() const { return vSyncActive_; }
-    bool audioAvailable() const { return audio_; }
+    /// The display's refresh rate in hertz, or 0 when it does not say.
+    int displayRefreshRate() const { return refreshRate_; }
+    /// The display lets swaps through without waiting although it accepted synchronisation:
+    /// synchronisation goes off and stays off, and the frame loop paces with its timer.
+    void DistrustDisplayPacing();
     /// Whether the engine's screen size follows the window's (off for an off-screen picture of a
     /// fixed size). = true
     void SetScreenFollowsWindow(bool follow) { screenFollowsWindow_ = follow; }
@@ -64,7 +67,8 @@ private:
     void ReleaseAll(Input& input);
 
     std::unique_ptr<Handles> h_;
-    bool audio_ = false, closed_ = false, vSyncActive_ = false, screenFollowsWindow_ = true;
+    bool closed_ = false, vSyncActive_ = false, screenFollowsWindow_ = true, displayPaces_ = true;
+    int refreshRate_ = 0;
     int drawableWidth_ = 0, drawableHeight_ = 0, windowWidth_ = 0, windowHeight_ = 0;
     bool mouseHeld_ = false;
     long long finger_ = -1; // the touch that drives the pointer

@@ -1,5 +1,7 @@
 // The windowed frame loop: a set number of frames, a fixed frame time for pictures that repeat,
 // stopping on request, and frames held to the target rate when the display does not pace them.
+#include <sys/resource.h>
+
 #include <chrono>
 
 #include "GpuFixture.h"
@@ -37,6 +39,29 @@ TEST_F(FrameLoopTest, FramesAreHeldToTheTargetRateWithoutVerticalSync) {
     EXPECT_FALSE(window()->vSyncActive());
     // Real time flows into the engine's clock.
     EXPECT_NEAR(engine->time().unscaledTime, seconds, 0.05);
+}
+
+double ThreadCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Waiting for the next frame must sleep: a loop that spins on the clock burns a phone's battery
+// for nothing. An empty scene's frames take microseconds: nearly all of each period is slept.
+TEST_F(FrameLoopTest, WaitingForTheNextFrameSleeps) {
+    engine->screen().vSync = false;
+    engine->screen().targetFrameRate = 50;
+    FrameLoopOptions o;
+    o.frames = 25;
+    o.swap = false;
+    const double cpu0 = ThreadCpuSeconds();
+    auto start = std::chrono::steady_clock::now();
+    RunFrameLoop(*engine, *window(), o);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 25 / 50.0 - 0.01);
+    EXPECT_LT(ThreadCpuSeconds() - cpu0, 0.02 * seconds);
 }
 
 } // namespace
