@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the optimised preset and runs every benchmark, each printing its own figures:
 # engine dispatch, physics, user interface, sound, track, runner, the run loop, the autopilot's
-# survival, rendering (under a private Xvfb)
+# survival, rendering and the game in a window (under a private Xvfb)
 # and the game server under wrk (SQLite and PostgreSQL). They are measurements, not tests.
 #   scripts/bench.sh            everything (the server's million-player runs take a few minutes)
 #   scripts/bench.sh --quick    everything but the server benchmark
@@ -20,6 +20,8 @@ run "runner, chaser and camera" "$b/runner/runner_bench"
 run "the whole run loop in attract mode" "$b/flow/flow_bench"
 run "autopilot survival, 20 seeds a scene at both speeds" "$b/autopilot/autopilot_survival" 20
 run "rendering at 720 x 1280 (software renderer)" cmake --build build/release --target bench_render
+run "the game in a window: time to the menu, CPU a frame, pacing (cold and warm start)" \
+    cmake --build build/release --target bench_window
 if [ "${1:-}" != "--quick" ]; then
     run "game server under load" cmake --build build/release --target bench_server
 fi
