@@ -17,7 +17,6 @@
 #include "engine/systems/StandardSystems.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
-#include "game/scenes/RunnerScene.h"
 #ifdef LANEDASH_HAVE_OPENAL
 #include "engine/audio/openal/OpenAlAudioDevice.h"
 #endif
@@ -69,17 +68,15 @@ int RunWindow(const WindowOptions& o) {
         engine.LoadSceneImmediate(kDemoScene);
     } else {
         game::RegisterScenes(engine);
-        if (o.run)
-            game::RegisterRunDirect(engine, game::RunDirectOptions{o.autopilot});
-        else if (o.autopilot)
-            game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo});
+        // A run started at once is still the game's run: it ends with its result, and the menu
+        // or the next run follow, whoever plays it.
+        if (o.run || o.autopilot)
+            game::RegisterMainGame(engine, game::MainGameOptions{o.autopilot, o.letGo, o.run});
         if (!o.scene.empty() && !engine.HasScene(o.scene)) {
             std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
             return 2;
         }
-        engine.LoadSceneImmediate(o.run              ? game::kRunDirectScene
-                                  : !o.scene.empty() ? o.scene.c_str()
-                                                     : game::kFirstScene);
+        engine.LoadSceneImmediate(!o.scene.empty() ? o.scene.c_str() : game::kFirstScene);
     }
 
     engine::FrameLoopOptions loop;

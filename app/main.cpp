@@ -104,9 +104,12 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot,
                    "Render --frames frames (default 1) and write the last to this PNG");
     app.add_option("--samples", o.samples, "Multisampling (0: none)")->check(CLI::Range(0, 16));
-    app.add_flag("--run", o.run, "Start a run at once, without the menu (headless: the autopilot plays it)");
+    app.add_flag("--run", o.run,
+                 "Start a run at once instead of waiting at the menu; window: it ends with its result, "
+                 "then the menu (headless: a run alone, played by the autopilot)");
     app.add_flag("--autopilot", o.autopilot,
-                 "Window: the autopilot plays (attract mode; with --run, the direct run)");
+                 "Window: the attract mode, the autopilot plays run after run (with --run, from a run "
+                 "started at once)");
     app.add_option("--let-go", o.letGo,
                    "Attract mode: seconds of each run before the autopilot lets go (0: never)")
         ->check(CLI::Range(0.0f, 86400.0f));

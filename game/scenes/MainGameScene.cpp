@@ -148,6 +148,7 @@ void BuildMainGame(engine::Scene&, const MainGameOptions& options) {
     walkFrom->transform().SetLocalPosition(kIntroWalkFrom);
     page->pointShowHero = walkFrom;
     BuildMainPage(*page);
+    if (options.startAtOnce) Modules.autoTapPlay = true;
 
     if (options.autoplay) {
         engine::GameObject* player = engine.CreateObject("Autoplay");

@@ -22,6 +22,9 @@ struct MainGameOptions {
     /// With autoplay: seconds of play after which the autopilot lets go, so runs end and the next
     /// begins (0: each run lasts until the autopilot crashes).
     float letGoSeconds = 45;
+    /// The first menu starts its run at once, as a result page's play button does (the window's
+    /// --run); the run then ends as any other, with its result and the menu or the next run.
+    bool startAtOnce = false;
 };
 
 /// The name of the main scene.

@@ -364,6 +364,32 @@ TEST_F(FlowRunTest, AChosenLanguageStaysOverRunsAndRestarts) {
     playToEnglishResult("a run after the restart");
 }
 
+// The window's --run: the first menu starts its run at once; the run still ends as any run does,
+// with its result, and the result's tap leads to the menu and its tap to the next run.
+TEST_F(FlowRunTest, ARunStartedAtOnceEndsWithItsResultAndTheMenuFollows) {
+    game.AddScene(game::kMainGameScene, [](engine::Scene& scene) {
+        game::MainGameOptions options;
+        options.startAtOnce = true;
+        game::BuildMainGame(scene, options);
+    });
+    SkipGuide();
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 30))
+        << "nobody tapped, yet the run started";
+    game.RunSeconds(1);
+    CrashToResult();
+    EXPECT_TRUE(Shown(page()->panelResult));
+    game.PressKey(engine::Key::enter);
+    game.StepFrames(2);
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_TRUE(Shown(page()->containUIMenu));
+    // Only the first menu starts by itself: this one waits for the player.
+    game.RunSeconds(3);
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    TapToPlay();
+    EXPECT_TRUE(Shown(page()->containUIPlay));
+}
+
 // The attract mode: the headless game's default, and the window's --autopilot.
 game_testing::HarnessOptions Seeded(uint64_t seed) {
     game_testing::HarnessOptions o;
