@@ -46,6 +46,13 @@ int RunWindow(const WindowOptions& o) {
     }
 
     engine::Platform platform(engine::PlatformConfig{o.dataDir});
+    // Two instances on one folder would lose each other's saves: the second one only says so.
+    if (platform.readOnly() && !o.demo) {
+        std::fprintf(stderr,
+                     "lanedash: another Lane Dash is already running on the data folder %s; close it first\n",
+                     platform.dataDir().c_str());
+        return 3;
+    }
     engine::WebClient web; // the game server, avatars and geocoding
     platform.SetWebClient(&web);
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 extern char** environ;
 
@@ -156,30 +158,57 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
 
 Device::Device(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
 
+// The file holds the identifier and its checksum on one line. Files written before the checksum
+// (the identifier alone) still read.
+bool Device::IsValidIdentifier(std::string_view id) {
+    return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+std::string Device::ReadIdentifierFile() const {
+    const std::filesystem::path file = dataDir_ / "device-id";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > 64 || ec)
+        return {};
+    std::ifstream in(file, std::ios::binary);
+    std::string text(64, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    std::string_view line(text);
+    if (line.empty() || line.back() != '\n') return {};
+    line.remove_suffix(1);
+    std::string_view id = line.substr(0, 32);
+    if (!IsValidIdentifier(id)) return {};
+    if (line.size() == 32) return std::string(id);
+    if (line.size() != 41 || line[32] != ' ') return {};
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08x", Crc32(id));
+    return line.substr(33) == hex ? std::string(id) : std::string();
+}
+
+bool Device::WriteIdentifierFile() const {
+    if (readOnly_) return false;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08x", Crc32(uniqueId_));
+    std::string error;
+    const std::filesystem::path file = dataDir_ / "device-id";
+    if (WriteFileAtomically(file, uniqueId_ + " " + hex + "\n", error)) return true;
+    LOG_WARN("could not keep the device identifier in %s: %s", file.c_str(), error.c_str());
+    return false;
+}
+
+bool Device::AdoptIdentifier(const std::string& id) {
+    uniqueId_ = id;
+    return WriteIdentifierFile();
+}
+
 const std::string& Device::UniqueIdentifier() {
     if (!uniqueId_.empty()) return uniqueId_;
-    std::filesystem::path file = dataDir_ / "device-id";
-    {
-        std::ifstream in(file);
-        std::string id;
-        if (in >> id && id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
-            uniqueId_ = id;
-            return uniqueId_;
-        }
-    }
+    uniqueId_ = ReadIdentifierFile();
+    if (!uniqueId_.empty()) return uniqueId_;
     std::random_device rd;
     static const char* hex = "0123456789abcdef";
     for (int i = 0; i < 32; ++i) uniqueId_ += hex[rd() & 15];
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << uniqueId_ << "\n";
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) LOG_WARN("could not keep the device identifier in %s", file.c_str());
+    WriteIdentifierFile();
     return uniqueId_;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -78,8 +79,21 @@ public:
     /// `dataDir` holds the device identifier file.
     explicit Device(std::filesystem::path dataDir);
 
-    /// 32 hexadecimal characters, generated once and kept in the data folder.
+    /// 32 hexadecimal characters, generated once and kept in the data folder (see
+    /// `ReadIdentifierFile`). The platform also keeps it with the saved data and restores it from
+    /// there (`AdoptIdentifier`), so losing the file never loses what the identifier protects.
     const std::string& UniqueIdentifier();
+    /// The identifier the file holds, when it holds a whole and valid one ("" otherwise).
+    std::string ReadIdentifierFile() const;
+    /// Uses `id` from now on and keeps it in the file (unless read-only). False when it could not
+    /// be written.
+    bool AdoptIdentifier(const std::string& id);
+    /// Uses `id` from now on, the file already holding it.
+    void UseIdentifier(const std::string& id) { uniqueId_ = id; }
+    /// A second instance on the same data folder writes nothing.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    /// 32 lowercase hexadecimal characters.
+    static bool IsValidIdentifier(std::string_view id);
     /// Local date and time now (or the override).
     DateTime Now() const;
     void OverrideNow(std::optional<DateTime> now) { nowOverride_ = now; }
@@ -110,6 +124,9 @@ private:
     std::string packageIdentifier_ = "com.lanedash.game";
     std::vector<std::string> opened_;
     bool openForReal_ = false;
+    bool readOnly_ = false;
+
+    bool WriteIdentifierFile() const;
 };
 
 /// $XDG_DATA_HOME/lanedash, or ~/.local/share/lanedash.

@@ -1,5 +1,10 @@
 // The platform services of this process: the preference store and the device. The game reaches
 // them through `GetPlatform()`; tests make their own with a temporary data folder.
+//
+// One instance owns a data folder at a time: the platform holds an advisory lock on
+// "instance.lock" in it for its whole life. A second platform on the same folder opens it
+// read-only (`readOnly()`): it reads the saved data and never writes a file there; the game tells
+// the player and stops.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +32,17 @@ public:
     static Platform* TryCurrent() { return current_; }
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    /// True when another instance holds the data folder.
+    bool readOnly() const { return readOnly_; }
+    /// True when the device identifier file was missing, damaged or held another identifier than
+    /// the one kept with the saved data; the saved one stays in use and the file is restored.
+    bool identifierRestored() const { return identifierRestored_; }
+    /// True when the store did not keep the identifier yet (a first start, or saves from before it
+    /// was kept there); it keeps it from now on.
+    bool identifierFirstKept() const { return identifierFirstKept_; }
+    /// The store's entry that keeps the device identifier with the saved data: the identifier, a
+    /// space and the data folder's identity.
+    static constexpr const char* kIdentifierEntry = "DeviceIdentifier";
     Prefs& prefs() { return *prefs_; }
     Device& device() { return device_; }
     /// Web requests (form posts and gets), when a backend is installed; may be null.
@@ -36,9 +52,16 @@ public:
 private:
     static Platform* current_;
     std::filesystem::path dataDir_;
+    int lockFd_ = -1;
+    bool readOnly_ = false;
+    bool identifierRestored_ = false;
+    bool identifierFirstKept_ = false;
     std::unique_ptr<Prefs> prefs_;
     Device device_;
     WebClient* web_ = nullptr;
+
+    bool LockDataDir();
+    void ReconcileIdentifier();
 };
 
 inline Platform& GetPlatform() {

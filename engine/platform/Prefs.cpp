@@ -1,16 +1,13 @@
-// Preference store file format and atomic replacement.
+// Preference store file format, salvage of damaged files and atomic replacement.
 //
-// Format (text, length-prefixed so values may hold any bytes):
-//   lanedash-prefs 1\n
-//   i <key length>:<key> <decimal value>\n
-//   s <key length>:<key> <value length>:<value>\n
+// Format 2 (text, length-prefixed so values may hold any bytes; every entry checks itself):
+//   lanedash-prefs 2\n
+//   i <key length>:<key> <decimal value> <crc32 of the entry up to here, 8 hex digits>\n
+//   s <key length>:<key> <value length>:<value> <crc32 of the entry up to here>\n
 //   end <crc32 of everything before this line, 8 hex digits>\n
+// Format 1, still read, is the same without the entries' own checksums.
 #include "engine/platform/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -18,27 +15,14 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::string_view kHeader = "lanedash-prefs 1\n";
-
-uint32_t Crc32(std::string_view data) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xffffffffu;
-    for (unsigned char b : data) c = table[(c ^ b) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
-}
+constexpr std::string_view kHeaderV1 = "lanedash-prefs 1\n";
+constexpr std::string_view kHeaderV2 = "lanedash-prefs 2\n";
 
 bool ReadLengthPrefixed(std::string_view text, size_t& pos, std::string& out) {
     size_t colon = text.find(':', pos);
@@ -53,106 +37,177 @@ bool ReadLengthPrefixed(std::string_view text, size_t& pos, std::string& out) {
     return true;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
+void AppendHex(std::string& out, uint32_t v) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08x", v);
+    out += hex;
+}
+
+/// Reads the 8 hex digits of a checksum at `pos` and the newline after them.
+bool ReadChecksum(std::string_view text, size_t& pos, uint32_t& out) {
+    if (text.size() - pos < 9 || text[pos + 8] != '\n') return false;
+    auto r = std::from_chars(text.data() + pos, text.data() + pos + 8, out, 16);
+    if (r.ec != std::errc() || r.ptr != text.data() + pos + 8) return false;
+    pos += 9;
+    return true;
+}
+
+/// One entry starting at `pos` and ending before `limit`; `pos` moves past it when it is whole.
+/// With `checked`, the entry ends with its own checksum, which must verify.
+bool ReadEntry(std::string_view text, size_t& pos, size_t limit, bool checked, std::string& key,
+               Prefs::Entry& value) {
+    text = text.substr(0, limit);
+    size_t p = pos;
+    if (p + 2 > text.size() || text[p + 1] != ' ') return false;
+    const char kind = text[p];
+    const size_t start = p;
+    p += 2;
+    if (!ReadLengthPrefixed(text, p, key) || p >= text.size() || text[p] != ' ') return false;
+    ++p;
+    size_t bodyEnd = 0; // where the checksum's space (or the newline) is
+    if (kind == 'i') {
+        size_t end = text.find(checked ? ' ' : '\n', p);
+        if (end == std::string_view::npos) return false;
+        int32_t v = 0;
+        auto rv = std::from_chars(text.data() + p, text.data() + end, v);
+        if (rv.ec != std::errc() || rv.ptr != text.data() + end) return false;
+        value = v;
+        bodyEnd = end;
+    } else if (kind == 's') {
+        std::string s;
+        if (!ReadLengthPrefixed(text, p, s) || p >= text.size() || text[p] != (checked ? ' ' : '\n'))
             return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
+        value = std::move(s);
+        bodyEnd = p;
+    } else {
+        return false;
     }
+    p = bodyEnd + 1;
+    if (checked) {
+        uint32_t stored = 0;
+        if (!ReadChecksum(text, p, stored) || Crc32(text.substr(start, bodyEnd - start)) != stored)
+            return false;
+    }
+    pos = p;
     return true;
 }
 
 } // namespace
 
 std::string Prefs::Serialise(const Map& entries) {
-    std::string out(kHeader);
+    std::string out(kHeaderV2);
     for (const auto& [key, value] : entries) {
+        const size_t start = out.size();
         if (const int32_t* i = std::get_if<int32_t>(&value)) {
-            out += "i " + std::to_string(key.size()) + ":" + key + " " + std::to_string(*i) + "\n";
+            out += "i " + std::to_string(key.size()) + ":" + key + " " + std::to_string(*i);
         } else {
             const std::string& s = std::get<std::string>(value);
-            out += "s " + std::to_string(key.size()) + ":" + key + " " + std::to_string(s.size()) + ":" + s +
-                   "\n";
+            out += "s " + std::to_string(key.size()) + ":" + key + " " + std::to_string(s.size()) + ":" + s;
         }
+        const uint32_t crc = Crc32(std::string_view(out).substr(start));
+        out += ' ';
+        AppendHex(out, crc);
+        out += '\n';
     }
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "%08x", Crc32(out));
+    const uint32_t crc = Crc32(out);
     out += "end ";
-    out += crc;
+    AppendHex(out, crc);
     out += "\n";
     return out;
 }
 
 bool Prefs::Parse(std::string_view text, Map& out) {
     out.clear();
-    if (text.substr(0, kHeader.size()) != kHeader) return false;
+    const bool checked = text.substr(0, kHeaderV2.size()) == kHeaderV2;
+    if (!checked && text.substr(0, kHeaderV1.size()) != kHeaderV1) return false;
+    const size_t headerSize = kHeaderV2.size();
     size_t endLine = text.rfind("end ");
-    if (endLine == std::string_view::npos || endLine < kHeader.size()) return false;
+    if (endLine == std::string_view::npos || endLine < headerSize) return false;
     std::string_view tail = text.substr(endLine);
     if (tail.size() != 13 || tail.back() != '\n') return false;
     uint32_t stored = 0;
-    auto r = std::from_chars(tail.data() + 4, tail.data() + 12, stored, 16);
-    if (r.ec != std::errc() || r.ptr != tail.data() + 12) return false;
-    if (Crc32(text.substr(0, endLine)) != stored) return false;
+    size_t at = endLine + 4;
+    if (!ReadChecksum(text, at, stored) || Crc32(text.substr(0, endLine)) != stored) return false;
 
-    size_t pos = kHeader.size();
+    size_t pos = headerSize;
     while (pos < endLine) {
-        if (pos + 2 > endLine || text[pos + 1] != ' ') return false;
-        char kind = text[pos];
-        pos += 2;
         std::string key;
-        if (!ReadLengthPrefixed(text, pos, key) || pos >= endLine || text[pos] != ' ') return false;
-        ++pos;
-        if (kind == 'i') {
-            size_t nl = text.find('\n', pos);
-            if (nl == std::string_view::npos || nl > endLine) return false;
-            int32_t v = 0;
-            auto rv = std::from_chars(text.data() + pos, text.data() + nl, v);
-            if (rv.ec != std::errc() || rv.ptr != text.data() + nl) return false;
-            out[key] = v;
-            pos = nl + 1;
-        } else if (kind == 's') {
-            std::string value;
-            if (!ReadLengthPrefixed(text, pos, value) || pos >= endLine || text[pos] != '\n') return false;
-            out[key] = std::move(value);
-            ++pos;
-        } else {
-            return false;
-        }
+        Entry value;
+        if (!ReadEntry(text, pos, endLine, checked, key, value)) return out.clear(), false;
+        out[std::move(key)] = std::move(value);
     }
-    return pos == endLine;
+    return true;
 }
 
-Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
-    std::error_code ec;
-    // Left-overs of a flush that was interrupted before its rename.
-    if (std::filesystem::exists(file_.parent_path(), ec)) {
-        for (const auto& e : std::filesystem::directory_iterator(file_.parent_path(), ec)) {
-            std::string n = e.path().filename().string();
-            if (n.rfind(file_.filename().string() + ".tmp", 0) == 0) std::filesystem::remove(e.path(), ec);
+size_t Prefs::Salvage(std::string_view text, Map& out) {
+    out.clear();
+    // Only entries that carry their own checksum can be trusted here, wherever the damage is (the
+    // header and the last line included). After a damaged entry, the next line may begin the next
+    // entry: the checksums make a false start practically impossible.
+    size_t pos = 0;
+    while (pos < text.size()) {
+        std::string key;
+        Entry value;
+        if (ReadEntry(text, pos, text.size(), true, key, value)) {
+            out[std::move(key)] = std::move(value);
+            continue;
         }
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
     }
+    return out.size();
+}
+
+Prefs::Prefs(std::filesystem::path file, Access access) : file_(std::move(file)), access_(access) {
+    std::error_code ec;
+    // Left-overs of flushes interrupted before their rename; another instance's live one stays.
+    if (access_ == Access::owner &&
+        std::filesystem::exists(file_.parent_path().empty() ? "." : file_.parent_path(), ec))
+        RemoveStaleTemporaryFiles(file_);
     if (!std::filesystem::exists(file_, ec)) return;
+    if (!std::filesystem::is_regular_file(file_, ec)) {
+        LOG_WARN("saved preferences in %s are not a file; started from defaults", file_.c_str());
+        openedCorrupt_ = true;
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
-    if (in.bad() || !Parse(text, entries_)) {
-        entries_.clear();
-        openedCorrupt_ = true;
-        std::filesystem::path aside;
-        for (int n = 1;; ++n) {
-            aside = file_;
-            aside += ".corrupt-" + std::to_string(n);
-            if (!std::filesystem::exists(aside, ec)) break;
-        }
-        std::filesystem::rename(file_, aside, ec);
-        LOG_WARN("saved preferences in %s were unreadable; kept them as %s and started from defaults",
-                 file_.c_str(), aside.filename().c_str());
+    if (!in.bad() && Parse(text, entries_)) return;
+
+    openedCorrupt_ = true;
+    salvaged_ = Salvage(text, entries_);
+    if (access_ == Access::readOnly) {
+        LOG_WARN("saved preferences in %s are damaged; %zu entries verified (read-only: left as they are)",
+                 file_.c_str(), salvaged_);
+        return;
     }
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = file_;
+        aside += ".corrupt-" + std::to_string(n);
+        if (!std::filesystem::exists(aside, ec)) break;
+    }
+    // With nothing to keep, the damaged file simply moves aside. With entries to keep, a copy goes
+    // aside and the verified entries replace the file atomically: at no moment is the only copy of
+    // what verified missing from the store's own path.
+    if (salvaged_ == 0)
+        std::filesystem::rename(file_, aside, ec);
+    else
+        std::filesystem::copy_file(file_, aside, ec);
+    const std::string keptAs =
+        ec ? std::string("could not keep the damaged file aside (") + ec.message() + ")"
+           : std::string("kept the damaged file as ") + aside.filename().string();
+    if (salvaged_ == 0) {
+        LOG_WARN("saved preferences in %s were unreadable; %s and started from defaults", file_.c_str(),
+                 keptAs.c_str());
+        return;
+    }
+    LOG_WARN("saved preferences in %s were damaged; kept the %zu entries that verified; %s", file_.c_str(),
+             salvaged_, keptAs.c_str());
+    if (!ec) Flush();
 }
 
 bool Prefs::HasKey(std::string_view key) const {
@@ -199,30 +254,18 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Flush() {
-    std::error_code ec;
-    std::filesystem::path dir = file_.parent_path();
-    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp" + std::to_string(::getpid());
-    std::string data = Serialise(entries_);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        LOG_ERROR("could not save preferences to %s: %s", tmp.c_str(), std::strerror(errno));
+    if (access_ == Access::readOnly) return false;
+    std::string error;
+    if (!WriteFileAtomically(file_, Serialise(entries_), error)) {
+        // One line per failure streak: a full disk would otherwise log every save of a run.
+        if (!lastFlushFailed_)
+            LOG_ERROR("could not save preferences to %s: %s", file_.c_str(), error.c_str());
+        lastFlushFailed_ = true;
+        ++failedFlushes_;
         return false;
     }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), file_.c_str()) != 0) {
-        LOG_ERROR("could not save preferences to %s: %s", file_.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself is only durable once the folder is synced.
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (lastFlushFailed_) LOG_INFO("saved preferences to %s again", file_.c_str());
+    lastFlushFailed_ = false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
@@ -46,6 +47,10 @@ void ModulesRecord::LoadDataSave() {
 
     // 1. Check copies are bound to this device.
     SaveLoadData::khoaBiMat = platform->device().UniqueIdentifier().substr(0, kKeyLength);
+    // Saves from before the identifier was kept with them may have lost it with its file.
+    if (const int kept = platform->identifierFirstKept() ? SaveLoadData::RecoverEntriesOfLostKey() : 0;
+        kept > 0)
+        LOG_WARN("the saved data was bound to a lost device identifier; %d entries were kept", kept);
 
     // 2. Totals. The score's default is the current best, so 100 on a fresh record.
     totalScore = static_cast<float>(LoadNumber("SaveScore", saved::RoundedText(totalScore)));

@@ -2,6 +2,8 @@
 #include "game/state/SaveLoadData.h"
 
 #include <array>
+#include <utility>
+#include <variant>
 
 #include "engine/platform/Platform.h"
 
@@ -107,6 +109,69 @@ void SaveLoadData::DeleteAllVar(std::string_view) {
     if (!store) return;
     store->DeleteAll();
     store->Flush();
+}
+
+namespace {
+constexpr size_t kKeyLength = 5;
+
+// Every text entry with a check copy beside it, as (value, check copy).
+std::vector<std::pair<std::string, std::string>> CheckedEntries(const engine::Prefs& store,
+                                                                std::vector<std::string>* names = nullptr) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [name, entry] : store.entries()) {
+        const std::string* value = std::get_if<std::string>(&entry);
+        if (!value || value->empty()) continue;
+        auto it = store.entries().find(CheckName(name));
+        if (it == store.entries().end()) continue;
+        const std::string* check = std::get_if<std::string>(&it->second);
+        if (!check || check->empty()) continue;
+        out.emplace_back(*value, *check);
+        if (names) names->push_back(name);
+    }
+    return out;
+}
+} // namespace
+
+int SaveLoadData::CountVerified(std::string_view khoa) {
+    engine::Prefs* store = Store();
+    if (!store) return 0;
+    int n = 0;
+    for (const auto& [value, check] : CheckedEntries(*store))
+        if (GiaiMaVigenere(check, khoa) == value) ++n;
+    return n;
+}
+
+int SaveLoadData::RecoverEntriesOfLostKey() {
+    engine::Prefs* store = Store();
+    if (!store || CountVerified(khoaBiMat) > 0) return 0;
+    std::vector<std::string> names;
+    const auto entries = CheckedEntries(*store, &names);
+    // With every character in the alphabet, check copy = value shifted by the key's characters in
+    // turn, so any value of five or more characters gives the whole key back.
+    std::string best;
+    int bestCount = 0;
+    for (const auto& [value, check] : entries) {
+        if (value.size() < kKeyLength || check.size() != value.size()) continue;
+        std::string key;
+        for (size_t i = 0; i < kKeyLength; ++i) {
+            const int v = IndexOf(value[i]), c = IndexOf(check[i]);
+            if (v < 0 || c < 0) break;
+            key += banKyTu[static_cast<size_t>((c - v + kAlphabetSize) % kAlphabetSize)];
+        }
+        if (key.size() != kKeyLength || key == best) continue;
+        const int count = CountVerified(key);
+        if (count > bestCount) best = key, bestCount = count;
+    }
+    if (bestCount == 0) return 0;
+    int kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [value, check] = entries[i];
+        if (GiaiMaVigenere(check, best) != value) continue;
+        store->SetString(CheckName(names[i]), MaHoaVigenere(value, khoaBiMat));
+        ++kept;
+    }
+    store->Flush();
+    return kept;
 }
 
 } // namespace game
