@@ -32,7 +32,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_server() { # args: extra server flags
-    "${pinServer[@]}" "$server" --port 0 --data-dir "$work/data" --rate-limit 0 --threads 64 "$@" \
+    "${pinServer[@]}" "$server" --port 0 --data-dir "$work/data" --rate-limit 0 "$@" \
         >"$work/server.out" 2>>"$work/server.log" &
     pid=$!
     for _ in $(seq 1 600); do

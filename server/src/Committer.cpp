@@ -21,20 +21,18 @@ Committer::~Committer() {
     thread.join();
 }
 
-std::future<Committer::Receipt> Committer::Submit(StoreOp op) {
-    Pending pending{std::move(op), {}};
-    auto future = pending.done.get_future();
+void Committer::Submit(StoreOp op, std::function<void(Receipt)> done) {
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         if (stopping || queue.size() >= settings.maxQueue) {
-            pending.done.set_value({Outcome::busy, 0});
-            return future;
+            lock.unlock();
+            done({Outcome::busy, 0});
+            return;
         }
-        pending.op.now = NowMicros();
-        queue.push_back(std::move(pending));
+        op.now = NowMicros();
+        queue.push_back(Pending{std::move(op), std::move(done)});
     }
     wake.notify_one();
-    return future;
 }
 
 bool Committer::Healthy() const {
@@ -85,7 +83,7 @@ void Committer::Commit(std::vector<Pending>& batch) {
             std::lock_guard lock(mutex);
             lastCommitFailed = true;
         }
-        for (auto& pending : batch) pending.done.set_value({Outcome::failed, 0});
+        for (auto& pending : batch) pending.done({Outcome::failed, 0});
         return;
     }
     {
@@ -103,8 +101,7 @@ void Committer::Commit(std::vector<Pending>& batch) {
             logError(error.what()); // stored all the same; the next reload corrects the lists
         }
     }
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        batch[i].done.set_value({Outcome::stored, results[i].erased});
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done({Outcome::stored, results[i].erased});
 }
 
 } // namespace lanedash::server

@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -35,13 +34,15 @@ public:
               CommitterSettings settings, std::function<void(const std::string&)> logError);
     ~Committer(); ///< stores what is queued, then stops
 
-    std::future<Receipt> Submit(StoreOp op);
+    /// Queues a write; `done` runs exactly once, on the committer's thread (or at once when the
+    /// queue is full), after the write is durable or has failed. It must not block.
+    void Submit(StoreOp op, std::function<void(Receipt)> done);
     bool Healthy() const;
 
 private:
     struct Pending {
         StoreOp op;
-        std::promise<Receipt> done;
+        std::function<void(Receipt)> done;
     };
 
     void Run();

@@ -1,268 +1,464 @@
-// Request handlers. Every reply is plain text the game can read whatever happens: list and daily
-// scripts answer "null" when they have nothing (or refuse), the score post answers "Done" only once
-// the score is durable and anything else when it is not.
+// Connections on Boost.Beast. Every wait a client can cause has a deadline: the first byte of a
+// request (idle keep-alive or a fresh connection), the whole header, the whole body, the reply's
+// write. A connection that misses one is closed; it never holds a thread, only a socket and a few
+// kilobytes, so slow clients cost the others nothing until the connection caps refuse more.
 #include "HttpServer.h"
 
-#include "Form.h"
+#include "ConnectionGate.h"
+#include "RateLimiter.h"
 
-#include <httplib.h>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
-#include <algorithm>
+#include <sched.h>
+
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <thread>
+#include <unordered_set>
 
 namespace lanedash::server {
 
 namespace {
 
-constexpr const char* kTextType = "text/plain; charset=utf-8";
-constexpr const char* kScriptPost = "PostScoreQz.php";
-constexpr const char* kScriptWorld = "GetScoreQz.php";
-constexpr const char* kScriptCountry = "GetScoreCountryQz.php";
-constexpr const char* kScriptWins = "GetDataMultiplayerQz.php";
-constexpr const char* kScriptMissions = "GetMissions.php";
-constexpr const char* kScriptChallenge = "GetChallenge.php";
-constexpr const char* kMissionsTable = "MissionsMivo";
-constexpr const char* kChallengeTable = "ChallengeMivo";
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using Strand = net::strand<net::io_context::executor_type>;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMaxHeaderBytes = 8 * 1024; ///< request line and every header line together
+constexpr std::size_t kMaxHeaderFields = 64;
+// The kernel clamps this to net.core.somaxconn (4096 on current Linux): a launch-day burst of
+// connections waits in the queue instead of being dropped while the loop accepts.
+constexpr int kListenBacklog = 65535;
+constexpr unsigned kMaxRequestsPerConnection = 1000;
+constexpr auto kWriteTimeout = std::chrono::seconds(5);
 constexpr auto kCommitWait = std::chrono::seconds(10);
+constexpr auto kLinger = std::chrono::seconds(1); ///< reading what a refused client still sends
+constexpr std::size_t kMaxLingering = 4096;       ///< refused connections allowed to linger at once
 
-// What the log line of the request on this thread should say; set by handlers, read by the logger.
-struct RequestNote {
-    std::chrono::steady_clock::time_point start;
-    bool started = false;
-    std::string outcome;
-};
-thread_local RequestNote note;
+std::string_view View(beast::string_view text) {
+    return {text.data(), text.size()};
+}
 
-bool SameToken(std::string_view a, std::string_view b) {
-    // Constant time in the content, so the token cannot be guessed a byte at a time.
-    unsigned char diff = a.size() == b.size() ? 0 : 1;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i % std::max<std::size_t>(1, b.size())]);
-    return diff == 0;
+// The cores this process may run on (a server pinned with taskset gets that many threads).
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::chrono::milliseconds Millis(double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+}
+
+Reply Canned(int status, std::string body, std::string outcome) {
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.outcome = std::move(outcome);
+    return reply;
 }
 
 } // namespace
 
 struct HttpServer::Impl {
     Services& s;
-    httplib::Server http;
-    std::mutex dailyMutex;
-    DayNumber dailyDay = -1;
-    std::string dailyMission, dailyChallenge;
+    Routes routes;
+    net::io_context ioc;
+    tcp::acceptor acceptor{ioc};
+    net::steady_timer acceptRetry{ioc};
+    ConnectionGate gate;
+    std::atomic<bool> stopping{false};
+    std::atomic<std::size_t> lingering{0};
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
 
-    explicit Impl(Services& services) : s(services) {}
+    class Session;
+    class Refused;
+    std::mutex sessionsMutex;
+    std::unordered_set<Session*> sessions;
 
-    static void Reply(httplib::Response& res, int status, std::string body, std::string outcome) {
-        res.status = status;
-        res.set_content(std::move(body), kTextType);
-        note.outcome = std::move(outcome);
+    explicit Impl(Services& services)
+        : s(services), routes(services),
+          gate(services.settings.maxConnections, services.settings.maxConnectionsPerAddress) {}
+
+    void LogRequest(std::string_view method, std::string_view target, int status, Clock::time_point start,
+                    std::size_t in, std::size_t out, const std::string& outcome) {
+        std::string line = "method=";
+        line += method.empty() ? std::string_view("-") : method;
+        line += " route=" + (target.empty() ? std::string("other") : routes.RouteName(target));
+        line += " status=" + std::to_string(status);
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+        line += " dur_us=" + std::to_string(micros.count());
+        line += " in=" + std::to_string(in) + " out=" + std::to_string(out);
+        if (!outcome.empty()) line += " outcome=" + outcome;
+        s.log.Line(line);
     }
 
-    std::string ClientAddress(const httplib::Request& req) const {
-        const auto& proxies = s.settings.trustedProxies;
-        if (std::find(proxies.begin(), proxies.end(), req.remote_addr) == proxies.end())
-            return req.remote_addr;
-        std::string forwarded = req.get_header_value("X-Forwarded-For");
-        const auto comma = forwarded.rfind(',');
-        if (comma != std::string::npos) forwarded = forwarded.substr(comma + 1);
-        forwarded.erase(0, forwarded.find_first_not_of(' '));
-        forwarded.erase(forwarded.find_last_not_of(' ') + 1);
-        return forwarded.empty() ? req.remote_addr : forwarded;
-    }
-
-    // Rate limit and form reading shared by every script. Writes the refusal itself and returns
-    // nullopt when the request goes no further.
-    // A score post is refused with words; the list and daily scripts with "null", which the game
-    // reads as "nothing today".
-    std::optional<Form> Admit(const httplib::Request& req, httplib::Response& res, bool post) {
-        if (!s.limiter.Allow(ClientAddress(req))) {
-            Reply(res, 429, post ? "Refused: too many requests" : "null", "rate_limited");
-            return std::nullopt;
-        }
-        auto form = Form::Parse(req.body);
-        if (!form) Reply(res, 400, post ? "Refused: not a form" : "null", "refused_form");
-        return form;
-    }
-
-    void PostScore(const httplib::Request& req, httplib::Response& res) {
-        auto form = Admit(req, res, true);
-        if (!form) return;
-        auto post = ReadScorePost(*form, s.settings.limits);
-        if (!post.value)
-            return Reply(res, 400, "Refused: " + post.refusal.Text(), "refused_" + post.refusal.field);
-        const auto board = s.boards.find(post.value->table);
-        if (board == s.boards.end()) return Reply(res, 400, "Refused: table: unknown", "refused_table");
-        StoreOp op;
-        op.board = board->second;
-        op.post = std::move(*post.value);
-        auto receipt = s.committer.Submit(std::move(op));
-        if (receipt.wait_for(kCommitWait) != std::future_status::ready)
-            return Reply(res, 503, "Error: storage is slow", "timeout");
-        switch (receipt.get().outcome) {
-        case Committer::Outcome::stored:
-            return Reply(res, 200, "Done", "done");
-        case Committer::Outcome::busy:
-            return Reply(res, 503, "Error: busy", "busy");
-        case Committer::Outcome::failed:
-            return Reply(res, 503, "Error: storage", "store_failed");
-        }
-    }
-
-    void List(const httplib::Request& req, httplib::Response& res, ListKind kind) {
-        auto form = Admit(req, res, false);
-        if (!form) return;
-        auto query = ReadListQuery(*form, kind == ListKind::country, s.settings.limits);
-        if (!query.value) return Reply(res, 400, "null", "refused_" + query.refusal.field);
-        const auto board = s.boards.find(query.value->table);
-        if (board == s.boards.end()) return Reply(res, 400, "null", "refused_table");
-        std::string text = s.rankings.Reply(board->second, kind, query.value->country, query.value->limit);
-        if (text.empty()) return Reply(res, 200, "null", "empty");
-        Reply(res, 200, std::move(text), "list");
-    }
-
-    void Daily(const httplib::Request& req, httplib::Response& res, bool mission) {
-        auto form = Admit(req, res, false);
-        if (!form) return;
-        const std::string* table = form->Find("table");
-        if (table == nullptr || *table != (mission ? kMissionsTable : kChallengeTable))
-            return Reply(res, 400, "null", "refused_table");
-        const DayNumber day = s.fixedDay ? *s.fixedDay : TodayUtc();
-        std::string text;
-        {
-            std::lock_guard lock(dailyMutex);
-            if (day != dailyDay) {
-                dailyDay = day;
-                dailyMission = s.content.MissionFor(day);
-                dailyChallenge = s.content.ChallengeFor(day);
-            }
-            text = mission ? dailyMission : dailyChallenge;
-        }
-        Reply(res, 200, std::move(text), "daily");
-    }
-
-    void DeletePlayer(const httplib::Request& req, httplib::Response& res) {
-        if (!s.limiter.Allow(ClientAddress(req)))
-            return Reply(res, 429, "Refused: too many requests", "rate_limited");
-        const std::string& token = s.settings.adminToken;
-        if (token.empty()) return Reply(res, 404, "Not found", "admin_off");
-        const std::string header = req.get_header_value("Authorization");
-        if (!header.starts_with("Bearer ") || !SameToken(std::string_view(header).substr(7), token))
-            return Reply(res, 403, "Refused: token", "admin_refused");
-        auto form = Form::Parse(req.body);
-        if (!form) return Reply(res, 400, "Refused: not a form", "refused_form");
-        auto device = ReadDeviceId(*form);
-        if (!device.value) return Reply(res, 400, "Refused: " + device.refusal.Text(), "refused_idUser");
-        StoreOp op;
-        op.kind = StoreOp::Kind::erase;
-        op.device = std::move(*device.value);
-        auto receipt = s.committer.Submit(std::move(op));
-        if (receipt.wait_for(kCommitWait) != std::future_status::ready)
-            return Reply(res, 503, "Error: storage is slow", "timeout");
-        const auto result = receipt.get();
-        if (result.outcome != Committer::Outcome::stored)
-            return Reply(res, 503, "Error: storage", "store_failed");
-        Reply(res, 200, "Deleted " + std::to_string(result.erased), "deleted");
-    }
-
-    void Health(httplib::Response& res) {
-        if (s.committer.Healthy())
-            Reply(res, 200, "ok", "healthy");
-        else
-            Reply(res, 503, "storage failing", "unhealthy");
-    }
-
-    std::string RouteName(const std::string& path) const {
-        const std::string& base = s.settings.basePath;
-        if (path.size() > base.size() && path.compare(0, base.size(), base) == 0) {
-            const std::string_view rest = std::string_view(path).substr(base.size());
-            for (const char* known : {kScriptPost, kScriptWorld, kScriptCountry, kScriptWins, kScriptMissions,
-                                      kScriptChallenge, "healthz", "admin/delete-player"})
-                if (rest == known) return std::string(rest);
-        }
-        return "other"; // an unknown path may carry anything; it stays out of the log
-    }
-
-    void Setup() {
-        const std::string& base = s.settings.basePath;
-        using Req = const httplib::Request&;
-        using Res = httplib::Response&;
-        http.Post(base + kScriptPost, [this](Req req, Res res) { PostScore(req, res); });
-        http.Post(base + kScriptWorld, [this](Req req, Res res) { List(req, res, ListKind::world); });
-        http.Post(base + kScriptCountry, [this](Req req, Res res) { List(req, res, ListKind::country); });
-        http.Post(base + kScriptWins, [this](Req req, Res res) { List(req, res, ListKind::wins); });
-        http.Post(base + kScriptMissions, [this](Req req, Res res) { Daily(req, res, true); });
-        http.Post(base + kScriptChallenge, [this](Req req, Res res) { Daily(req, res, false); });
-        http.Post(base + "admin/delete-player", [this](Req req, Res res) { DeletePlayer(req, res); });
-        http.Get(base + "healthz", [this](Req, Res res) { Health(res); });
-
-        http.set_pre_routing_handler([](Req, Res) {
-            note.start = std::chrono::steady_clock::now();
-            note.started = true;
-            note.outcome.clear();
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        http.set_error_handler([](Req, Res res) {
-            if (res.body.empty())
-                res.set_content(res.status == 413 ? "Refused: too large" : "Not found", kTextType);
-        });
-        http.set_exception_handler([this](Req, Res res, std::exception_ptr) {
-            s.log.Event("handler_error");
-            res.status = 500;
-            res.set_content("Error", kTextType);
-        });
-        http.set_logger([this](Req req, const httplib::Response& res) {
-            std::string line = "method=" + req.method + " route=" + RouteName(req.path) +
-                               " status=" + std::to_string(res.status);
-            if (note.started) {
-                const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                    std::chrono::steady_clock::now() - note.start);
-                line += " dur_us=" + std::to_string(micros.count());
-            }
-            line += " in=" + std::to_string(req.body.size()) + " out=" + std::to_string(res.body.size());
-            if (!note.outcome.empty()) line += " outcome=" + note.outcome;
-            note.started = false;
-            note.outcome.clear();
-            s.log.Line(line);
-        });
-
-        const int threads = s.settings.threads;
-        http.new_task_queue = [threads] {
-            return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-        };
-        http.set_payload_max_length(s.settings.maxBody);
-        http.set_keep_alive_max_count(1000);
-        http.set_keep_alive_timeout(5);
-        http.set_read_timeout(5, 0);
-        http.set_write_timeout(5, 0);
-        http.set_tcp_nodelay(true);
-    }
+    void Accept();
+    void OnAccept(beast::error_code ec, tcp::socket socket, Strand strand);
+    void Refuse(tcp::socket socket, ConnectionGate::Verdict verdict, const std::string& key);
+    void SessionEnded(Session* session);
 };
 
-HttpServer::HttpServer(Services& services) : impl(std::make_unique<Impl>(services)) {
-    impl->Setup();
+// One client connection: read a request, answer it, and again while the client keeps it alive.
+class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(Impl& server, tcp::socket socket, Strand strand, std::string peer, std::string key, bool exempt)
+        : server(server), strand(strand), stream(std::move(socket)), commitTimer(strand),
+          peer(std::move(peer)), key(std::move(key)), exempt(exempt) {
+        std::lock_guard lock(server.sessionsMutex);
+        server.sessions.insert(this);
+    }
+
+    ~Session() {
+        server.gate.Release(key, exempt);
+        server.SessionEnded(this);
+    }
+
+    void Start() {
+        net::dispatch(strand, [self = shared_from_this()] { self->AwaitRequest(); });
+    }
+
+    /// On the way down: a connection waiting for its next request is closed now.
+    void StopIfIdle() {
+        auto self = weak_from_this().lock();
+        if (!self) return; // ending already
+        net::dispatch(strand, [self] {
+            if (self->idle) self->stream.socket().cancel();
+        });
+    }
+
+private:
+    using Parser = http::request_parser<http::string_body>;
+
+    void AwaitRequest() {
+        if (server.stopping) return Close();
+        parser.emplace();
+        parser->header_limit(kMaxHeaderBytes);
+        parser->body_limit(server.s.settings.maxBody);
+        if (buffer.size() > 0) return ReadHeader(); // the client sent its next request already
+        buffer.shrink_to_fit();                     // an idle connection keeps no buffer
+        idle = true;
+        const auto& settings = server.s.settings;
+        stream.expires_after(Millis(served == 0 ? settings.headerTimeout : settings.keepAliveTimeout));
+        stream.async_read_some(buffer.prepare(1024),
+                               [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                   self->idle = false;
+                                   if (ec) return self->Close();
+                                   self->buffer.commit(n);
+                                   self->ReadHeader();
+                               });
+    }
+
+    void ReadHeader() {
+        start = Clock::now();
+        stream.expires_after(Millis(server.s.settings.headerTimeout));
+        http::async_read_header(
+            stream, buffer, *parser,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+    }
+
+    void OnHeader(beast::error_code ec) {
+        if (ec) return ReadFailed(ec);
+        const auto& req = parser->get();
+        std::size_t fields = 0, lengths = 0, encodings = 0;
+        for (const auto& field : req) {
+            ++fields;
+            if (field.name() == http::field::content_length) ++lengths;
+            if (field.name() == http::field::transfer_encoding) ++encodings;
+        }
+        if (fields > kMaxHeaderFields)
+            return Fail(Canned(431, "Refused: too many header fields", "header_too_large"));
+        // Two framings (or two lengths) may be read differently by a proxy in front: whichever we
+        // chose, a request could be smuggled past it. Refuse them.
+        if (lengths > 1 || (lengths > 0 && encodings > 0) || (encodings > 0 && !parser->chunked()))
+            return Fail(Canned(400, "Refused: ambiguous framing", "bad_framing"));
+        if (beast::iequals(req[http::field::expect], "100-continue") && !parser->is_done()) {
+            auto proceed =
+                std::make_shared<http::response<http::empty_body>>(http::status::continue_, req.version());
+            stream.expires_after(kWriteTimeout);
+            return http::async_write(
+                stream, *proceed,
+                [self = shared_from_this(), proceed](beast::error_code failed, std::size_t) {
+                    if (failed) return self->Close();
+                    self->ReadBody();
+                });
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        if (parser->is_done()) return Dispatch();
+        stream.expires_after(Millis(server.s.settings.bodyTimeout));
+        http::async_read(stream, buffer, *parser,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec) return self->ReadFailed(ec);
+                             self->Dispatch();
+                         });
+    }
+
+    void ReadFailed(beast::error_code ec) {
+        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+            return Fail(Canned(431, "Refused: header too large", "header_too_large"));
+        if (ec == http::error::body_limit) return Fail(Canned(413, "Refused: too large", "too_large"));
+        // Deadline missed, client gone, or the server stopping: nobody to answer.
+        if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
+            ec == http::error::partial_message || ec == net::error::operation_aborted ||
+            ec == net::error::eof || ec == net::error::connection_reset)
+            return Close();
+        Fail(Canned(400, "Refused: bad request", "bad_request"));
+    }
+
+    void Dispatch() {
+        const auto& req = parser->get();
+        Request request;
+        request.method = View(req.method_string());
+        request.target = View(req.target());
+        request.body = req.body();
+        request.authorization = View(req[http::field::authorization]);
+        request.origin = View(req[http::field::origin]);
+        request.forwardedFor = View(req["X-Forwarded-For"]);
+        request.peer = peer;
+        const std::uint64_t ticket = ++tickets;
+        waiting = true;
+        server.routes.Handle(request, [self = shared_from_this(), ticket](Reply reply) {
+            if (self->strand.running_in_this_thread()) return self->Answer(ticket, std::move(reply));
+            net::post(self->strand, [self, ticket, reply = std::move(reply)]() mutable {
+                self->Answer(ticket, std::move(reply));
+            });
+        });
+        if (!waiting) return;
+        // A write that the store never finishes (a database that hangs) still gets an answer.
+        commitTimer.expires_after(kCommitWait);
+        commitTimer.async_wait([self = shared_from_this(), ticket](beast::error_code ec) {
+            if (!ec) self->Answer(ticket, Canned(503, "Error: storage is slow", "timeout"));
+        });
+    }
+
+    void Answer(std::uint64_t ticket, Reply reply) {
+        if (!waiting || ticket != tickets) return; // answered already (by the deadline)
+        waiting = false;
+        commitTimer.cancel();
+        Send(std::move(reply), false);
+    }
+
+    /// Answers a request that goes no further, and ends the connection.
+    void Fail(Reply reply) { Send(std::move(reply), true); }
+
+    void Send(Reply reply, bool close) {
+        const auto& req = parser->get();
+        const bool headerRead = parser->is_header_done();
+        server.LogRequest(headerRead ? View(req.method_string()) : std::string_view(),
+                          headerRead ? View(req.target()) : std::string_view(), reply.status, start,
+                          headerRead ? req.body().size() : 0, reply.body.size(), reply.outcome);
+        if (close && headerRead) server.routes.AddCors(View(req[http::field::origin]), reply);
+        auto res = std::make_shared<http::response<http::string_body>>(
+            static_cast<http::status>(reply.status), headerRead ? req.version() : 11);
+        res->set(http::field::content_type, reply.contentType);
+        for (auto& [name, value] : reply.headers) res->set(name, value);
+        res->body() = std::move(reply.body);
+        const bool again =
+            !close && req.keep_alive() && !server.stopping && ++served < kMaxRequestsPerConnection;
+        res->keep_alive(again);
+        res->prepare_payload();
+        stream.expires_after(kWriteTimeout);
+        http::async_write(stream, *res,
+                          [self = shared_from_this(), res, again, close](beast::error_code ec, std::size_t) {
+                              if (ec) return self->Close();
+                              if (close) return self->Linger();
+                              if (!again) return self->Close();
+                              self->AwaitRequest();
+                          });
+    }
+
+    /// After a refusal the client may still be sending; reading it for a moment lets the refusal
+    /// arrive rather than be lost to a reset.
+    void Linger() {
+        beast::error_code ignored;
+        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        lingerUntil = Clock::now() + kLinger;
+        Drain();
+    }
+
+    void Drain() {
+        stream.expires_at(lingerUntil);
+        stream.async_read_some(net::buffer(drain),
+                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                   if (ec) return self->Close();
+                                   self->Drain();
+                               });
+    }
+
+    void Close() {
+        beast::error_code ignored;
+        stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream.close();
+    }
+
+    Impl& server;
+    Strand strand;
+    beast::tcp_stream stream;
+    beast::flat_buffer buffer{kMaxHeaderBytes + 8 * 1024};
+    std::optional<Parser> parser;
+    net::steady_timer commitTimer;
+    std::string peer, key;
+    bool exempt;
+    bool idle = false, waiting = false;
+    unsigned served = 0;
+    std::uint64_t tickets = 0;
+    Clock::time_point start = Clock::now(), lingerUntil;
+    std::array<char, 4096> drain{};
+};
+
+void HttpServer::Impl::SessionEnded(Session* session) {
+    std::lock_guard lock(sessionsMutex);
+    sessions.erase(session);
+    if (stopping && sessions.empty()) keepRunning.reset();
 }
+
+void HttpServer::Impl::Accept() {
+    // Each connection lives on a strand of its own: its handlers never run at once, and different
+    // connections run on every loop thread.
+    Strand strand = net::make_strand(ioc);
+    acceptor.async_accept(strand, [this, strand](beast::error_code ec, tcp::socket socket) {
+        OnAccept(ec, std::move(socket), strand);
+    });
+}
+
+void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, Strand strand) {
+    if (stopping || ec == net::error::operation_aborted) return;
+    if (ec) {
+        // Out of descriptors or buffers: wait a moment for connections to end instead of spinning.
+        if (ec == net::error::no_descriptors || ec == net::error::no_buffer_space ||
+            ec == net::error::no_memory) {
+            std::size_t suppressed = 0;
+            if (gate.ShouldLogRefusal("#accept", suppressed)) s.log.Event("accept_failed", ec.message());
+            acceptRetry.expires_after(std::chrono::milliseconds(50));
+            acceptRetry.async_wait([this](beast::error_code wait) {
+                if (!wait) Accept();
+            });
+            return;
+        }
+        return Accept();
+    }
+    beast::error_code addressError;
+    const auto endpoint = socket.remote_endpoint(addressError);
+    if (addressError) return Accept(); // gone already
+    std::string peer = endpoint.address().to_string();
+    std::string key = RateLimiter::KeyFor(peer);
+    const bool exempt = routes.IsTrustedProxy(peer);
+    const auto verdict = gate.Admit(key, exempt);
+    if (verdict == ConnectionGate::Verdict::admitted) {
+        socket.set_option(tcp::no_delay(true), addressError);
+        std::make_shared<Session>(*this, std::move(socket), strand, std::move(peer), std::move(key), exempt)
+            ->Start();
+    } else {
+        Refuse(std::move(socket), verdict, key);
+    }
+    Accept();
+}
+
+// A connection over a cap gets a short answer without its request being read: cheap enough to
+// hand out thousands a second.
+class HttpServer::Impl::Refused : public std::enable_shared_from_this<Refused> {
+public:
+    Refused(Impl& server, tcp::socket socket, bool total) : server(server), stream(std::move(socket)) {
+        text = std::string("HTTP/1.1 ") + (total ? "503 Service Unavailable" : "429 Too Many Requests") +
+               "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 4\r\nConnection: close\r\n"
+               "Retry-After: 1\r\n\r\nnull";
+        ++server.lingering;
+    }
+    ~Refused() { --server.lingering; }
+
+    void Start() {
+        stream.expires_after(kLinger);
+        net::async_write(stream, net::buffer(text),
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec) return;
+                             beast::error_code ignored;
+                             self->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                             self->Drain();
+                         });
+    }
+
+private:
+    // Read until the client closes or the moment is up, so the answer is not lost to a reset.
+    void Drain() {
+        stream.async_read_some(net::buffer(drain),
+                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                   if (!ec) self->Drain();
+                               });
+    }
+
+    Impl& server;
+    beast::tcp_stream stream;
+    std::string text;
+    std::array<char, 1024> drain{};
+};
+
+void HttpServer::Impl::Refuse(tcp::socket socket, ConnectionGate::Verdict verdict, const std::string& key) {
+    const bool total = verdict == ConnectionGate::Verdict::totalFull;
+    std::size_t suppressed = 0;
+    if (gate.ShouldLogRefusal(key, suppressed)) {
+        std::string message = total ? "server connection limit" : "per-address connection limit";
+        if (suppressed > 0)
+            message += "; " + std::to_string(suppressed) + " more from this address in the last minute";
+        s.log.Event("connection_refused", message);
+    }
+    if (lingering >= kMaxLingering) return; // closing at once is all a flood this size gets
+    std::make_shared<Refused>(*this, std::move(socket), total)->Start();
+}
+
+HttpServer::HttpServer(Services& services) : impl(std::make_unique<Impl>(services)) {}
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::Bind() {
     const auto& settings = impl->s.settings;
-    if (settings.port == 0) {
-        const int port = impl->http.bind_to_any_port(settings.bind);
-        if (port <= 0) throw std::runtime_error("cannot listen on " + settings.bind);
-        return port;
-    }
-    if (!impl->http.bind_to_port(settings.bind, settings.port))
-        throw std::runtime_error("cannot listen on " + settings.bind + ":" + std::to_string(settings.port));
-    return settings.port;
+    beast::error_code ec;
+    const auto address = net::ip::make_address(settings.bind, ec);
+    if (ec) throw std::runtime_error("cannot listen on " + settings.bind + ": not an address");
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.port));
+    auto& acceptor = impl->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(kListenBacklog, ec);
+    if (ec)
+        throw std::runtime_error("cannot listen on " + settings.bind + ":" + std::to_string(settings.port) +
+                                 ": " + ec.message());
+    return acceptor.local_endpoint().port();
 }
 
 void HttpServer::Run() {
-    impl->http.listen_after_bind();
+    impl->keepRunning.emplace(impl->ioc.get_executor());
+    impl->Accept();
+    const int configured = impl->s.settings.threads;
+    const int threads = configured > 0 ? configured : UsableCores();
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back([this] { impl->ioc.run(); });
+    impl->ioc.run();
+    for (auto& thread : pool) thread.join();
 }
 
 void HttpServer::Stop() {
-    impl->http.stop();
+    net::post(impl->ioc, [impl = impl.get()] {
+        if (impl->stopping.exchange(true)) return;
+        beast::error_code ignored;
+        impl->acceptor.close(ignored);
+        impl->acceptRetry.cancel();
+        std::lock_guard lock(impl->sessionsMutex);
+        for (Impl::Session* session : impl->sessions) session->StopIfIdle();
+        if (impl->sessions.empty()) impl->keepRunning.reset();
+    });
 }
 
 } // namespace lanedash::server

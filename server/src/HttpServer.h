@@ -1,31 +1,14 @@
-// The HTTP face of the server: the six game scripts, the health check and the admin deletion.
-// The only file that sees cpp-httplib.
+// The HTTP transport: Boost.Beast on Asio. A few event-loop threads serve every connection, and
+// each connection is bounded in time (idle, header, body and write deadlines) and in size (header
+// bytes and count, body bytes whatever the transfer encoding); connections are capped in total and
+// per client address. The only file that sees Beast.
 #pragma once
 
-#include "Committer.h"
-#include "DailyContent.h"
-#include "Log.h"
-#include "Options.h"
-#include "Rankings.h"
-#include "RateLimiter.h"
+#include "Routes.h"
 
-#include <map>
 #include <memory>
-#include <optional>
 
 namespace lanedash::server {
-
-/// Everything the request handlers use; owned by the caller and outliving the HttpServer.
-struct Services {
-    const Settings& settings;
-    std::map<std::string, int, std::less<>> boards; ///< table name -> board id
-    Committer& committer;
-    Rankings& rankings;
-    const DailyContent& content;
-    std::optional<DayNumber> fixedDay;
-    RateLimiter& limiter;
-    Log& log;
-};
 
 class HttpServer {
 public:
@@ -36,7 +19,7 @@ public:
     int Bind();
     /// Serves until Stop; returns once every connection is finished.
     void Run();
-    /// Safe from any thread.
+    /// Safe from any thread: stops accepting, closes idle connections, lets requests in flight end.
     void Stop();
 
 private:

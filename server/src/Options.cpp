@@ -50,6 +50,32 @@ std::string ReadToken(const std::string& file) {
 
 } // namespace
 
+bool IsValidOrigin(std::string_view origin) {
+    // What a browser sends: a scheme, "://", a host and perhaps a port; no path, no user, no space.
+    std::string_view rest;
+    if (origin.starts_with("http://"))
+        rest = origin.substr(7);
+    else if (origin.starts_with("https://"))
+        rest = origin.substr(8);
+    else
+        return false;
+    if (rest.empty() || rest.size() > 253 + 6) return false;
+    const auto colon = rest.rfind(':');
+    const std::string_view host = colon == std::string_view::npos ? rest : rest.substr(0, colon);
+    if (host.empty()) return false;
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '[' && c != ']' &&
+            c != ':')
+            return false;
+    if (colon != std::string_view::npos) {
+        const std::string_view port = rest.substr(colon + 1);
+        if (port.empty() || port.size() > 5) return false;
+        for (char c : port)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
 Command ParseCommand(int argc, char** argv) {
     Command command;
     Settings& s = command.settings;
@@ -88,9 +114,36 @@ Command ParseCommand(int argc, char** argv) {
     app.add_option("--rate-burst", s.rateBurst, "requests an idle address may send at once")
         ->envname("LANEDASH_RATE_BURST")
         ->check(CLI::Range(1.0, 1e9));
-    app.add_option("--threads", s.threads, "connections served at once")
+    app.add_option("--threads", s.threads, "event-loop threads serving every connection; 0 = one per core")
         ->envname("LANEDASH_THREADS")
-        ->check(CLI::Range(2, 4096));
+        ->check(CLI::Range(0, 4096));
+    app.add_option("--max-connections", s.maxConnections,
+                   "open connections in all; more are answered 503 (clipped to the descriptor limit)")
+        ->envname("LANEDASH_MAX_CONNECTIONS")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--max-connections-per-address", s.maxConnectionsPerAddress,
+                   "open connections from one client address (IPv6: per /64); more are answered 429")
+        ->envname("LANEDASH_MAX_CONNECTIONS_PER_ADDRESS")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--header-timeout", s.headerTimeout,
+                   "seconds a client has from a request's first byte to the end of its header")
+        ->envname("LANEDASH_HEADER_TIMEOUT")
+        ->check(CLI::Range(0.1, 600.0));
+    app.add_option("--body-timeout", s.bodyTimeout, "seconds a client has to send a request's body")
+        ->envname("LANEDASH_BODY_TIMEOUT")
+        ->check(CLI::Range(0.1, 600.0));
+    app.add_option("--keep-alive-timeout", s.keepAliveTimeout,
+                   "seconds an idle connection is kept open for the next request")
+        ->envname("LANEDASH_KEEP_ALIVE_TIMEOUT")
+        ->check(CLI::Range(0.1, 600.0));
+    app.add_option(
+           "--cors-origin", s.corsOrigins,
+           "origin (scheme://host[:port]) whose pages may call the server from a browser (repeatable)")
+        ->delimiter(',')
+        ->envname("LANEDASH_CORS_ORIGINS");
+    app.add_option("--ads-switch", s.adsSwitchFile,
+                   "JSON file served at BASE/ads/switch for the ad layer's remote switch; none = 404")
+        ->envname("LANEDASH_ADS_SWITCH");
     app.add_option("--max-queue", s.maxQueue, "score posts waiting for a commit before more are refused")
         ->envname("LANEDASH_MAX_QUEUE")
         ->check(CLI::Range(1, 1000000));
@@ -125,6 +178,10 @@ Command ParseCommand(int argc, char** argv) {
             if (!IsValidTableName(table))
                 throw CLI::ValidationError("--tables", "not a table name: " + table);
         if (s.tables.empty()) throw CLI::ValidationError("--tables", "at least one table");
+        for (const auto& origin : s.corsOrigins)
+            if (!IsValidOrigin(origin))
+                throw CLI::ValidationError("--cors-origin",
+                                           "not an origin (scheme://host[:port]): " + origin);
         if (!s.databaseUrl.empty() && !s.databaseUrl.starts_with("postgresql://") &&
             !s.databaseUrl.starts_with("postgres://"))
             throw CLI::ValidationError("--database-url", "must start with postgresql://");

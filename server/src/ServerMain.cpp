@@ -1,6 +1,7 @@
 // Start-up, the delete-player command, list refreshing for shared databases, and clean shutdown.
 #include "ServerMain.h"
 
+#include "AdsSwitch.h"
 #include "Committer.h"
 #include "DailyContent.h"
 #include "HttpServer.h"
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
@@ -93,8 +95,29 @@ private:
     std::thread thread;
 };
 
-int Serve(const Settings& settings) {
+// Every connection is a descriptor: take all the process may have, and keep the connection cap
+// below it with room for the database, the log and the refusals in flight.
+std::size_t ConnectionCapFor(std::size_t wanted, Log& log) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const std::size_t reserve = 128;
+    const std::size_t fits = limit.rlim_cur > reserve * 2 ? static_cast<std::size_t>(limit.rlim_cur) - reserve
+                                                          : static_cast<std::size_t>(limit.rlim_cur) / 2;
+    if (wanted <= fits) return wanted;
+    log.Event("connection_cap_lowered", "--max-connections " + std::to_string(wanted) +
+                                            " exceeds the descriptor limit; using " + std::to_string(fits));
+    return fits;
+}
+
+int Serve(const Settings& requested) {
     Log log;
+    Settings settings = requested;
+    settings.maxConnections = ConnectionCapFor(settings.maxConnections, log);
     std::optional<DayNumber> fixedDay;
     if (!settings.fixedDate.empty()) {
         fixedDay = ParseIsoDate(settings.fixedDate);
@@ -130,7 +153,13 @@ int Serve(const Settings& settings) {
         Committer committer(std::move(store), rankings, boardIds, commitSettings,
                             [&log](const std::string& error) { log.Event("store_error", error); });
         RateLimiter limiter(settings.rateLimit, settings.rateBurst);
-        Services services{settings, boards, committer, rankings, content, fixedDay, limiter, log};
+        std::unique_ptr<AdsSwitch> adsSwitch;
+        if (!settings.adsSwitchFile.empty())
+            adsSwitch = std::make_unique<AdsSwitch>(settings.adsSwitchFile, [&log](const std::string& error) {
+                log.Event("ads_switch_refused", error);
+            });
+        Services services{settings, boards,  committer, rankings,       content,
+                          fixedDay, limiter, log,       adsSwitch.get()};
         HttpServer http(services);
         const int port = http.Bind();
 
@@ -164,6 +193,9 @@ int Serve(const Settings& settings) {
         log.Event("start_failed", error.what());
         return 1;
     } catch (const StoreError& error) {
+        log.Event("start_failed", error.what());
+        return 1;
+    } catch (const AdsSwitchError& error) {
         log.Event("start_failed", error.what());
         return 1;
     } catch (const std::exception& error) {
