@@ -14,6 +14,13 @@ namespace game {
 
 namespace {
 
+// Ranges of the catalogue's numbers: parts and offsets are metres on a body about 2 m tall, the
+// camera and chaser sit within a segment's length of the runner, and the chaser's delay is a count
+// of physics steps it replays the runner's path after (its buffer holds that many).
+constexpr float kMaxPart = 10, kMaxDegrees = 360, kMaxDistance = 1000, kMaxSeconds = 60;
+constexpr float kMaxTuning = 1000, kMaxCost = 10000000;
+constexpr int kMaxNote = 1000, kMaxFollowSteps = 600;
+
 using Json = nlohmann::json;
 constexpr int kVersion = 1;
 
@@ -48,9 +55,9 @@ std::vector<PartSpec> ReadParts(JsonFields& f,
         PartSpec part;
         part.bone = p.String("bone", "");
         part.shape = p.String("shape", part.shape);
-        part.size = p.Vec("size", part.size);
-        part.at = p.Vec("at", part.at);
-        part.rot = p.Vec("rot", part.rot);
+        part.size = p.Vec("size", part.size, 0, kMaxPart);
+        part.at = p.Vec("at", part.at, -kMaxPart, kMaxPart);
+        part.rot = p.Vec("rot", part.rot, -kMaxDegrees, kMaxDegrees);
         part.color = p.String("color", part.color);
         p.Finish();
         engine::Color c;
@@ -83,16 +90,16 @@ void ReadRunner(const Json& j, CharacterCatalogue& out) {
         "jumpBonusHeight",  "speedJumpBonus",   "balloonHeight",   "speedBalloonFly",    "timeFallJumper",
         "timeFallPower",    "timeFallNormal",   "timeFlying"};
     for (const char* name : kFields)
-        if (f.Raw(name)) out.runner.fields[name] = f.Float(name, 0);
+        if (std::optional<float> v = f.OptFloat(name, 0, kMaxTuning)) out.runner.fields[name] = *v;
     if (const Json* c = f.Raw("collider")) {
         JsonFields cf(*c, "runner.collider", out.problems);
-        out.runner.colliderRadius = cf.Float("radius", out.runner.colliderRadius);
-        out.runner.colliderHeight = cf.Float("height", out.runner.colliderHeight);
-        out.runner.colliderPointY = cf.Float("pointY", out.runner.colliderPointY);
-        out.runner.colliderCenterY = cf.Float("centerY", out.runner.colliderCenterY);
+        out.runner.colliderRadius = cf.Float("radius", out.runner.colliderRadius, 0, kMaxPart);
+        out.runner.colliderHeight = cf.Float("height", out.runner.colliderHeight, 0, kMaxPart);
+        out.runner.colliderPointY = cf.Float("pointY", out.runner.colliderPointY, -kMaxPart, kMaxPart);
+        out.runner.colliderCenterY = cf.Float("centerY", out.runner.colliderCenterY, -kMaxPart, kMaxPart);
         cf.Finish();
     }
-    out.runner.probeHeight = f.Float("probeHeight", out.runner.probeHeight);
+    out.runner.probeHeight = f.Float("probeHeight", out.runner.probeHeight, 0, kMaxPart);
     f.Finish();
 }
 
@@ -111,9 +118,9 @@ void ReadAttachments(const Json& j, CharacterCatalogue& out) {
             AttachSpec a;
             a.item = item;
             a.bone = r.String("bone", "");
-            a.point = r.Vec("point", a.point);
-            a.angle = r.Vec("angle", a.angle);
-            a.scale = r.Vec("scale", a.scale);
+            a.point = r.Vec("point", a.point, -kMaxPart, kMaxPart);
+            a.angle = r.Vec("angle", a.angle, -kMaxDegrees, kMaxDegrees);
+            a.scale = r.Vec("scale", a.scale, 0, kMaxPart);
             r.Finish();
             if (a.bone.empty()) r.Bad("bone", "a bone name");
             out.attachments.push_back(a);
@@ -170,6 +177,11 @@ const BodySpec* CharacterCatalogue::FindBody(std::string_view codeBody) const {
 
 CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
     CharacterCatalogue out;
+    if (!JsonFields::WithinDepth(text)) {
+        out.problems.push_back("characters.json: nests deeper than " + std::to_string(JsonFields::kMaxDepth) +
+                               " objects and lists");
+        return out;
+    }
     Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         out.problems.push_back("characters.json: not a JSON object");
@@ -183,12 +195,13 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
     if (const Json* r = f.Raw("runner")) ReadRunner(*r, out);
     if (const Json* c = f.Raw("camera")) {
         JsonFields cf(*c, "camera", out.problems);
-        out.camera.point = cf.Vec("point", out.camera.point);
-        out.camera.angle = cf.Vec("angle", out.camera.angle);
-        out.camera.menuPoint = cf.Vec("menuPoint", out.camera.menuPoint);
-        out.camera.menuAngle = cf.Vec("menuAngle", out.camera.menuAngle);
-        out.camera.timeFollow = cf.Float("timeFollow", out.camera.timeFollow);
-        out.camera.menuToRunSeconds = cf.Float("menuToRunSeconds", out.camera.menuToRunSeconds);
+        out.camera.point = cf.Vec("point", out.camera.point, -kMaxDistance, kMaxDistance);
+        out.camera.angle = cf.Vec("angle", out.camera.angle, -kMaxDegrees, kMaxDegrees);
+        out.camera.menuPoint = cf.Vec("menuPoint", out.camera.menuPoint, -kMaxDistance, kMaxDistance);
+        out.camera.menuAngle = cf.Vec("menuAngle", out.camera.menuAngle, -kMaxDegrees, kMaxDegrees);
+        out.camera.timeFollow = cf.Float("timeFollow", out.camera.timeFollow, 0, kMaxSeconds);
+        out.camera.menuToRunSeconds =
+            cf.Float("menuToRunSeconds", out.camera.menuToRunSeconds, 0, kMaxSeconds);
         cf.Finish();
     }
     if (const Json* b = f.Raw("bodies"); b && b->is_array()) {
@@ -208,8 +221,8 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
             ch.id = cf.String("id", "");
             ch.name = cf.String("name", "");
             ch.codeBody = cf.String("codeBody", "N01");
-            ch.cost = cf.Float("cost", ch.cost);
-            ch.note = cf.Int("note", ch.note);
+            ch.cost = cf.Float("cost", ch.cost, 0, kMaxCost);
+            ch.note = cf.Int("note", ch.note, 0, kMaxNote);
             ch.clips = cf.String("clips", ch.clips);
             ch.colors = ReadColors(cf);
             ch.parts = ReadParts(cf, ch.colors);
@@ -224,8 +237,8 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
             BoardSpec board;
             board.id = bf.String("id", "");
             board.name = bf.String("name", "");
-            board.cost = bf.Float("cost", board.cost);
-            board.note = bf.Int("note", board.note);
+            board.cost = bf.Float("cost", board.cost, 0, kMaxCost);
+            board.note = bf.Int("note", board.note, 0, kMaxNote);
             board.shape = bf.String("shape", board.shape);
             board.colors = ReadColors(bf);
             board.parts = ReadParts(bf, board.colors);
@@ -238,12 +251,14 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
         ReadBody(cf, out.chaser.body);
         out.chaser.colors = ReadColors(cf);
         out.chaser.parts = ReadParts(cf, out.chaser.colors);
-        out.chaser.pointZNear = cf.Float("pointZNear", out.chaser.pointZNear);
-        out.chaser.pointZFar = cf.Float("pointZFar", out.chaser.pointZFar);
-        out.chaser.pointX = cf.Float("pointX", out.chaser.pointX);
-        out.chaser.timeDelayFollow = cf.Int("timeDelayFollow", out.chaser.timeDelayFollow);
-        out.chaser.speedMoveNearFar = cf.Int("speedMoveNearFar", out.chaser.speedMoveNearFar);
-        out.chaser.numEditSpeed = cf.Float("numEditSpeed", out.chaser.numEditSpeed);
+        out.chaser.pointZNear = cf.Float("pointZNear", out.chaser.pointZNear, -kMaxDistance, kMaxDistance);
+        out.chaser.pointZFar = cf.Float("pointZFar", out.chaser.pointZFar, -kMaxDistance, kMaxDistance);
+        out.chaser.pointX = cf.Float("pointX", out.chaser.pointX, -kMaxDistance, kMaxDistance);
+        out.chaser.timeDelayFollow =
+            cf.Int("timeDelayFollow", out.chaser.timeDelayFollow, 0, kMaxFollowSteps);
+        out.chaser.speedMoveNearFar =
+            cf.Int("speedMoveNearFar", out.chaser.speedMoveNearFar, 0, static_cast<int>(kMaxTuning));
+        out.chaser.numEditSpeed = cf.Float("numEditSpeed", out.chaser.numEditSpeed, 0, kMaxTuning);
         cf.Finish();
     }
     if (const Json* p = f.Raw("policeCar")) {
@@ -260,7 +275,7 @@ const CharacterCatalogue& LoadCharacterCatalogue() {
         std::optional<std::string> text = engine::ReadAssetText("characters/characters.json");
         CharacterCatalogue c = text ? ParseCharacterCatalogue(*text) : CharacterCatalogue{};
         if (!text) c.problems.push_back("characters/characters.json: cannot be read");
-        for (const std::string& p : c.problems) LOG_WARN("characters: %s", p.c_str());
+        for (const std::string& p : c.problems) LOG_WARN("characters/characters.json: %s", p.c_str());
         return c;
     }();
     return catalogue;

@@ -1,6 +1,7 @@
 #include "game/state/JsonFields.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -21,23 +22,61 @@ const JsonFields::Json* JsonFields::Raw(const char* key) {
     return it == object_.end() ? nullptr : &*it;
 }
 
-float JsonFields::Float(const char* key, float fallback) {
-    const Json* v = Raw(key);
-    if (!v) return fallback;
-    if (!v->is_number() || !std::isfinite(v->get<double>())) return Bad(key, "a number"), fallback;
-    return v->get<float>();
+namespace {
+std::string NumberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+} // namespace
+
+bool JsonFields::WithinDepth(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
 }
 
-std::optional<float> JsonFields::OptFloat(const char* key) {
-    if (!Has(key)) return Raw(key), std::nullopt;
-    return Float(key, 0);
+float JsonFields::Float(const char* key, float fallback, float lo, float hi) {
+    const Json* v = Raw(key);
+    if (!v) return fallback;
+    const double d = v->is_number() ? v->get<double>() : 0.0;
+    if (!v->is_number() || !std::isfinite(d) || d < lo || d > hi) {
+        const std::string range = "a number from " + NumberText(lo) + " to " + NumberText(hi);
+        return Bad(key, range.c_str()), fallback;
+    }
+    return static_cast<float>(d);
+}
+
+std::optional<float> JsonFields::OptFloat(const char* key, float lo, float hi) {
+    const Json* v = Raw(key);
+    if (!v) return std::nullopt;
+    const double d = v->is_number() ? v->get<double>() : 0.0;
+    if (!v->is_number() || !std::isfinite(d) || d < lo || d > hi) {
+        const std::string range = "a number from " + NumberText(lo) + " to " + NumberText(hi);
+        return Bad(key, range.c_str()), std::nullopt;
+    }
+    return static_cast<float>(d);
 }
 
 int JsonFields::Int(const char* key, int fallback, int lo, int hi) {
     const Json* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi) {
-        if (lo == INT_MIN && hi == INT_MAX) return Bad(key, "a whole number"), fallback;
         const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
         return Bad(key, range.c_str()), fallback;
     }
@@ -91,15 +130,19 @@ std::vector<int> JsonFields::Ints(const char* key) {
     return out;
 }
 
-engine::Vec3 JsonFields::Vec(const char* key, engine::Vec3 fallback) {
+engine::Vec3 JsonFields::Vec(const char* key, engine::Vec3 fallback, float lo, float hi) {
     const Json* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_array() || v->size() < 2 || v->size() > 3)
         return Bad(key, "a list of 2 or 3 numbers"), fallback;
     float out[3] = {fallback.x, fallback.y, fallback.z};
     for (size_t i = 0; i < v->size(); ++i) {
-        if (!(*v)[i].is_number()) return Bad(key, "a list of numbers"), fallback;
-        out[i] = (*v)[i].get<float>();
+        const double d = (*v)[i].is_number() ? (*v)[i].get<double>() : 0.0;
+        if (!(*v)[i].is_number() || !std::isfinite(d) || d < lo || d > hi) {
+            const std::string range = "a list of numbers from " + NumberText(lo) + " to " + NumberText(hi);
+            return Bad(key, range.c_str()), fallback;
+        }
+        out[i] = static_cast<float>(d);
     }
     if (v->size() == 2) out[2] = out[0];
     return {out[0], out[1], out[2]};

@@ -1,6 +1,9 @@
 // Reads one object of a content file key by key: each read names its key as used and falls back
-// to its default with a problem line when the value has the wrong kind, and `Finish` names every
-// key never read, so a misspelt key in a hand-edited file is reported instead of silently ignored.
+// to its default with a problem line when the value has the wrong kind or lies outside its range,
+// and `Finish` names every key never read, so a misspelt key in a hand-edited file is reported
+// instead of silently ignored. Content can come from another folder or a mod: every number has a
+// range (by default +-kMaxMagnitude, tighter where the field says so), so no value can make the
+// game build a giant mesh or reserve a giant buffer.
 #pragma once
 
 #include <climits>
@@ -8,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,9 +29,18 @@ public:
     /// The value under `key` (nullptr: none), marking the key as read.
     const Json* Raw(const char* key);
 
-    float Float(const char* key, float fallback);
-    std::optional<float> OptFloat(const char* key);
-    int Int(const char* key, int fallback, int lo = INT_MIN, int hi = INT_MAX);
+    /// No number in any content file means anything beyond this (metres, seconds, coins).
+    static constexpr float kMaxMagnitude = 100000.0f;
+    /// Objects and lists nest at most this deep in a content file.
+    static constexpr int kMaxDepth = 64;
+    /// False when `text` nests objects and lists deeper than `maxDepth` (checked before parsing,
+    /// so a hostile file costs one pass over its bytes).
+    static bool WithinDepth(std::string_view text, int maxDepth = kMaxDepth);
+
+    float Float(const char* key, float fallback, float lo = -kMaxMagnitude, float hi = kMaxMagnitude);
+    std::optional<float> OptFloat(const char* key, float lo = -kMaxMagnitude, float hi = kMaxMagnitude);
+    int Int(const char* key, int fallback, int lo = -static_cast<int>(kMaxMagnitude),
+            int hi = static_cast<int>(kMaxMagnitude));
     bool Bool(const char* key, bool fallback);
     std::optional<bool> OptBool(const char* key);
     std::string String(const char* key, std::string fallback);
@@ -36,7 +49,8 @@ public:
     std::vector<int> Ints(const char* key);
     /// Two or three numbers; two are a round shape's diameter and length (the depth repeats the
     /// diameter).
-    engine::Vec3 Vec(const char* key, engine::Vec3 fallback);
+    engine::Vec3 Vec(const char* key, engine::Vec3 fallback, float lo = -kMaxMagnitude,
+                     float hi = kMaxMagnitude);
     engine::Color Color(const char* key, engine::Color fallback);
     /// A non-empty list of colours.
     std::vector<engine::Color> Colors(const char* key, std::vector<engine::Color> fallback);

@@ -143,13 +143,16 @@ int SaveLoadData::CountVerified(std::string_view khoa) {
 
 int SaveLoadData::RecoverEntriesOfLostKey() {
     engine::Prefs* store = Store();
-    if (!store || CountVerified(khoaBiMat) > 0) return 0;
+    if (!store) return 0;
+    // Short values verify by chance under a key that shares their first characters, so the key
+    // read back must do better than the current one, not merely find something.
+    const int current = CountVerified(khoaBiMat);
     std::vector<std::string> names;
     const auto entries = CheckedEntries(*store, &names);
     // With every character in the alphabet, check copy = value shifted by the key's characters in
     // turn, so any value of five or more characters gives the whole key back.
     std::string best;
-    int bestCount = 0;
+    int bestCount = current;
     for (const auto& [value, check] : entries) {
         if (value.size() < kKeyLength || check.size() != value.size()) continue;
         std::string key;
@@ -162,7 +165,7 @@ int SaveLoadData::RecoverEntriesOfLostKey() {
         const int count = CountVerified(key);
         if (count > bestCount) best = key, bestCount = count;
     }
-    if (bestCount == 0) return 0;
+    if (best.empty()) return 0;
     int kept = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& [value, check] = entries[i];

@@ -44,9 +44,9 @@ public:
     /// How many entries of the store verify against their check copies under `khoa`.
     static int CountVerified(std::string_view khoa);
     /// Saves from before the device identifier was kept with them lose every entry when the
-    /// identifier file is lost. When nothing verifies under `khoaBiMat`, the key is read back from
-    /// the entries themselves (each value and its check copy give the key's characters); if that
-    /// key verifies entries, their check copies are written again under `khoaBiMat`. Returns how
+    /// identifier file is lost. The key is read back from the entries themselves (each value and its
+    /// check copy give the key's characters); if that key verifies more entries than `khoaBiMat`,
+    /// their check copies are written again under `khoaBiMat`. Returns how
     /// many entries were kept that way.
     static int RecoverEntriesOfLostKey();
 };

@@ -46,7 +46,10 @@ void MeshKit::Add(const engine::Mesh& mesh, engine::Vec3 center, engine::Vec3 eu
 }
 
 void MeshKit::Box(engine::Vec3 center, engine::Vec3 size, engine::Color color, engine::Vec3 euler) {
-    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(size.z) / 5.0f)));
+    // Long boxes are cut every 5 m so that the world bend curves them. A huge or invalid size must
+    // not reach the conversion to int (undefined beyond its range); UnitBox caps the count anyway.
+    const float pieces = std::ceil(std::fabs(size.z) / 5.0f);
+    const int segments = pieces >= 1 && pieces <= 64 ? static_cast<int>(pieces) : pieces > 64 ? 64 : 1;
     Add(UnitBox(segments), center, euler, size, color);
 }
 

@@ -17,36 +17,46 @@ namespace {
 using Json = nlohmann::json;
 constexpr int kVersion = 1;
 
+// Ranges of a placement: a segment is at most kMaxSegmentLength long and the track a few lanes
+// wide, so nothing placed on it is longer, wider or further out than that.
+constexpr float kMaxSegmentLength = 1000;
+constexpr float kMaxLane = 3, kMaxSide = 50, kMaxHeight = 200, kMaxSpeed = 200;
+// An object carried by another ("other") is one level; a few cover every real use.
+constexpr int kMaxOtherDepth = 4;
+
 void ReadCoins(const Json& j, const std::string& where, std::vector<std::string>& problems, CoinSpec& c);
 
 void ReadPlacement(const Json& j, const std::string& where, std::vector<std::string>& problems,
-                   PlacementSpec& p) {
+                   PlacementSpec& p, int depth) {
     if (!j.is_object()) return problems.push_back(where + ": an object must be a JSON object");
     JsonFields f(j, where, problems);
     p.kind = f.String("kind", "");
     if (p.kind.empty()) f.Problem("an object needs a \"kind\"");
-    p.lane = f.Float("lane", 0);
-    p.x = f.OptFloat("x");
-    p.z = f.Float("z", 0);
-    p.y = f.Float("y", 0);
-    p.length = f.OptFloat("length");
-    p.width = f.OptFloat("width");
-    p.speed = f.OptFloat("speed");
+    p.lane = f.Float("lane", 0, -kMaxLane, kMaxLane);
+    p.x = f.OptFloat("x", -kMaxSide, kMaxSide);
+    p.z = f.Float("z", 0, -kMaxSegmentLength, kMaxSegmentLength);
+    p.y = f.Float("y", 0, -kMaxHeight, kMaxHeight);
+    p.length = f.OptFloat("length", 0, kMaxSegmentLength);
+    p.width = f.OptFloat("width", 0, kMaxSide);
+    p.speed = f.OptFloat("speed", -kMaxSpeed, kMaxSpeed);
     p.percentShow = f.Int("percentShow", 100, 0, 100);
     p.horn = f.OptBool("horn");
     p.percentPlay = f.Int("percentPlay", 100, 0, 100);
-    p.distancePlay = f.Float("distancePlay", 70);
-    p.farMoreHide = f.Float("farMoreHide", 0);
+    p.distancePlay = f.Float("distancePlay", 70, 0, kMaxSegmentLength);
+    p.farMoreHide = f.Float("farMoreHide", 0, 0, kMaxSegmentLength);
     p.isWallLeft = f.Bool("isWallLeft", false);
     p.isWallRight = f.Bool("isWallRight", false);
     p.heightItem = f.Bool("heightItem", false);
     if (const Json* other = f.Raw("other")) {
-        if (other->is_object() && other->contains("shape")) {
+        if (depth >= kMaxOtherDepth) {
+            f.Problem("\"other\" nests deeper than " + std::to_string(kMaxOtherDepth) +
+                      " objects; the rest is left out");
+        } else if (other->is_object() && other->contains("shape")) {
             p.otherCoins = std::make_shared<CoinSpec>();
             ReadCoins(*other, where + " other", problems, *p.otherCoins);
         } else {
             p.other = std::make_shared<PlacementSpec>();
-            ReadPlacement(*other, where + " other", problems, *p.other);
+            ReadPlacement(*other, where + " other", problems, *p.other, depth + 1);
         }
     }
     f.Finish();
@@ -57,13 +67,13 @@ void ReadCoins(const Json& j, const std::string& where, std::vector<std::string>
     JsonFields f(j, where, problems);
     c.shape = f.String("shape", "row");
     if (c.shape != "row" && c.shape != "arc") f.Problem("unknown coin shape \"" + c.shape + "\"");
-    c.lane = f.Float("lane", 0);
-    c.x = f.OptFloat("x");
-    c.z = f.Float("z", 0);
-    c.y = f.Float("y", 0);
+    c.lane = f.Float("lane", 0, -kMaxLane, kMaxLane);
+    c.x = f.OptFloat("x", -kMaxSide, kMaxSide);
+    c.z = f.Float("z", 0, -kMaxSegmentLength, kMaxSegmentLength);
+    c.y = f.Float("y", 0, -kMaxHeight, kMaxHeight);
     c.count = f.Int("count", 5, 1, 64);
-    c.spacing = f.Float("spacing", 4);
-    c.height = f.Float("height", 4.5f);
+    c.spacing = f.Float("spacing", 4, 0, 100);
+    c.height = f.Float("height", 4.5f, 0, kMaxHeight);
     f.Finish();
 }
 
@@ -74,10 +84,11 @@ void ReadLook(const Json& j, const std::string& where, std::vector<std::string>&
     l.fog = f.Color("fog", l.fog);
     l.sun = f.Color("sun", l.sun);
     if (const Json* a = f.Raw("sunAngles")) {
-        if (a->is_array() && a->size() == 2 && (*a)[0].is_number() && (*a)[1].is_number())
+        if (a->is_array() && a->size() == 2 && (*a)[0].is_number() && (*a)[1].is_number() &&
+            std::fabs((*a)[0].get<double>()) <= 360 && std::fabs((*a)[1].get<double>()) <= 360)
             l.sunAngles = {(*a)[0].get<float>(), (*a)[1].get<float>()};
         else
-            f.Problem("\"sunAngles\" must be [pitch, heading]");
+            f.Problem("\"sunAngles\" must be [pitch, heading] in degrees from -360 to 360");
     }
     l.ambient = f.Color("ambient", l.ambient);
     l.ambientGround = f.Color("ambientGround", l.ambientGround);
@@ -100,6 +111,11 @@ void ReadLook(const Json& j, const std::string& where, std::vector<std::string>&
 
 bool ParseDocument(std::string_view text, std::string_view fileName, std::vector<std::string>& problems,
                    Json& out) {
+    if (!JsonFields::WithinDepth(text)) {
+        problems.push_back(std::string(fileName) + ": nests deeper than " +
+                           std::to_string(JsonFields::kMaxDepth) + " objects and lists");
+        return false;
+    }
     out = Json::parse(text.begin(), text.end(), nullptr, false);
     if (out.is_discarded() || !out.is_object()) {
         problems.push_back(std::string(fileName) + ": not a JSON object");
@@ -155,7 +171,7 @@ void ParseSegmentsFile(std::string_view text, std::string_view fileName, TrackCa
         s.code = f.String("code", "");
         if (s.code.empty()) f.Problem("a segment needs a \"code\"");
         s.length = f.Float("length", 60);
-        if (!(s.length > 0 && s.length <= 1000)) {
+        if (!(s.length > 0 && s.length <= kMaxSegmentLength)) {
             f.Problem("\"length\" must be above 0 and at most 1000");
             s.length = 60;
         }
@@ -168,7 +184,7 @@ void ParseSegmentsFile(std::string_view text, std::string_view fileName, TrackCa
         if (s.ground != "road" && s.ground != "sky") f.Problem("unknown ground \"" + s.ground + "\"");
         if (const Json* objects = f.Raw("objects"); objects && objects->is_array()) {
             for (const Json& o : *objects)
-                ReadPlacement(o, f.where(), out.problems, s.objects.emplace_back());
+                ReadPlacement(o, f.where(), out.problems, s.objects.emplace_back(), 0);
         } else if (objects) {
             f.Problem("\"objects\" must be a list");
         }
