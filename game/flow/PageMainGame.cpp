@@ -92,6 +92,9 @@ void PageMainGame::InputButtonStay(engine::Vec2 position) {
 }
 
 void PageMainGame::ApplySwipe(const char* move) {
+    // A press that became a swipe was no tap: a quick jump then a lane change from the same spot
+    // must not spend a hoverboard.
+    oldTap = kNoTap;
     const bool first = oldSwipe.empty();
     oldSwipe = move;
     firstSwipe = false;

@@ -32,6 +32,9 @@ void HeroController::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, HeroController, CheckCeintBlock);
     ENGINE_OP(ops, HeroController, ResetItemUse);
     ENGINE_OP(ops, HeroController, RemoveGuide);
+    ENGINE_OP(ops, HeroController, UpdateXPoint);
+    ENGINE_OP(ops, HeroController, RemovePowerItem);
+    ENGINE_OP(ops, HeroController, RemoveXPointItem);
 }
 
 void HeroController::Awake() {

@@ -16,6 +16,7 @@
 // [SECTION] Operations
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "game/runner/StatusHero.h"
 #include "game/runner/TypeAniRun.h"
 #include "game/runner/TypeCollider.h"
+#include "game/state/TypeItems.h"
 
 namespace engine {
 class Animation;
@@ -155,6 +157,12 @@ public:
     float speedFlying = 0, runTimeFlying = 0;
     bool isFlying = false, mesFlyBalloon = false;
     int runStumbles = 0, runCrashes = 0; ///< counted for the run's summary
+    /// Pick-ups of this run by `TypeItems` code, and boards put on (under `hoverboard` too), for
+    /// the run's summary.
+    std::array<int, 20> runPickups{};
+    /// Where the camera gate taken off the track goes back to once the camera lets it go.
+    engine::Ref<engine::GameObject> itemCameraParent;
+    engine::Vec3 itemCameraLocal;
 
     //-------------------------------------------------------------------------
     // [SECTION] Operations
@@ -218,6 +226,27 @@ public:
     /// Detaches the power-up models (revive).
     void ResetItemUse();
 
+    // Items (HeroController_Pickup.cpp, HeroController_Skis.cpp) -------------
+    /// Applies an item's effect: from a pick-up with the item's x, from the run's buttons with the
+    /// runner's x and `useBuy`.
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    /// Snaps the runner to the lane nearest `pointXItems` (-1 below x -1, 1 above x 1, else 0).
+    void SetLaneFollowItem(float pointXItems);
+    /// Ends every timer panel of that kind with its effect.
+    static void RemoveProgress(TypeItems codeItem);
+    /// The removers the timer panels call when they end.
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveXPointItem();
+    void RemoveSkisItem(bool setAni);
+    /// Timed: the multiplier label shows the multiplier.
+    void UpdateXPoint();
+    /// Starts the flight look: the track `speedAddUseRocket` × `speedMore` faster, speed lines,
+    /// a wider pick-up reach.
+    void CreateEffectItemFly(float speedMore);
+    /// The runner's trigger met something: items are picked up here.
+    void OnTriggerEnter(engine::Collider& other) override;
+
     /// The sorting of one contact (before the flight and consequence steps), and the object id to
     /// record as the one stood on, if any.
     static TypeCollider SortContact(const ContactReading& reading, bool& recordStoodOn);
@@ -251,6 +280,10 @@ private:
     void SetReturnRunBasic(bool autoReturn);
     void ShowPanelCrack();
     void RemoveEffectItemFly();
+    /// The magnet's running styles on or off (the plain and magnet loops of each style).
+    void SetMagnetStyle(bool on);
+    /// A jetpack, hoverbike or trampoline takes over from whichever flight ran.
+    void StartFlightStyle(TypeItems flight);
     void SetAniAfterFall();
     bool CheckAniAllowJump() const;
     bool CheckAniAllowDown() const;

@@ -254,8 +254,19 @@ void HeroController::SetBackObjectFollow() {
         cam->ResetTimeFollow();
         cam->objectFollow = Modules.mainCharacter.Get();
     }
-    if (engine::GameObject* gate = itemCamera.Get()) engine::Destroy(gate);
+    // The gate belongs to a pooled segment: it goes back there, hidden, for the segment's next pass.
+    if (engine::GameObject* gate = itemCamera.Get()) {
+        engine::GameObject* home = itemCameraParent.Get();
+        gate->SetActive(false);
+        if (home) {
+            gate->transform().SetParent(&home->transform(), false);
+            gate->transform().SetLocalPosition(itemCameraLocal);
+        } else {
+            engine::Destroy(gate);
+        }
+    }
     itemCamera = nullptr;
+    itemCameraParent = nullptr;
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/locale/AllLanguages.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroPanels.h"
@@ -42,12 +43,6 @@ void HeroController::RemoveGuide() {
     if (engine::GameObject* page = Modules.containMainGame.Get()) page->SendMessage("ShowMissionsChallenge");
 }
 
-// The hoverboard itself (its timer panel, the board model, riding walls, absorbing crashes)
-// arrives with the hoverboard feature; these are the runner's calls into it.
-void HeroController::PutOnSkis() {}
-void HeroController::RebornSkis() {}
-void HeroController::GiveUpSkis() {}
-void HeroController::StartWallRide(bool /*leftSide*/) {}
 // Leaving the bonus road arrives with the bonus road.
 void HeroController::SetDownBonusRoad(int /*typeDown*/) {}
 
@@ -67,6 +62,7 @@ bool HeroController::FlightPanelShown() const {
 
 void HeroController::RemoveEffectItemFly() {
     Modules.speedAddMoreUse = 1;
+    if (engine::ParticleSystem* lines = Modules.parSpeedFly.Get()) lines->Stop();
     if (engine::GameObject* col = myCollider.Get()) {
         engine::Vec3 s = col->transform().localScale();
         col->transform().SetLocalScale({originScaleX, s.y, s.z});
@@ -115,7 +111,10 @@ void HeroController::RemoveCableItem(bool setAni) {
 void HeroController::ResetItemUse() {
     for (const char* name : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
         ModulesRecord::RemoveModelUseItem(&transform(), name);
-    if (Modules.useXPoint) Modules.xPointPlayer -= Modules.numberXpoint;
+    if (Modules.useXPoint) {
+        Modules.xPointPlayer -= Modules.numberXpoint;
+        UpdateXPoint();
+    }
 }
 
 } // namespace game

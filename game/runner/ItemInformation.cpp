@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/runner/BarrierController.h"
+#include "game/runner/HighItemsController.h"
 #include "game/state/Modules.h"
 #include "game/world/RunnerProbe.h"
 
@@ -87,6 +88,8 @@ void ItemInformation::FixedUpdate() {
     const bool flying = Modules.useRocket || Modules.useCable;
     if (heightItem ? !(flying || Modules.useJumper) : flying) return;
     if (!(RunnerPosition().z < z && z <= Modules.rangeShowCoin)) return;
+    if (Modules.reducedEffect <= 1 && Modules.statusGame == StatusGame::play)
+        if (HighItemsController* effects = HighItemsController::Find()) effects->PlayEffectCoin(&transform());
     SetChildrenActive(true);
     checkShowItems = false;
 }

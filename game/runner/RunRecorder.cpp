@@ -67,6 +67,8 @@ void RunRecorder::Update() {
         finishedCoins += runCoins;
         finishedStumbles += runStumbles;
         finishedCrashes += runCrashes;
+        for (size_t i = 0; i < runPickups.size(); ++i) finishedPickups[i] += runPickups[i];
+        runPickups.fill(0);
         runScore = 0;
         runCoins = runStumbles = runCrashes = 0;
         ++runs;
@@ -80,6 +82,7 @@ void RunRecorder::Update() {
         if (const HeroController* hero = Runner()) {
             runStumbles = hero->runStumbles;
             runCrashes = hero->runCrashes;
+            runPickups = hero->runPickups;
         }
     }
     if (status != StatusGame::play) return;
@@ -108,6 +111,7 @@ uint64_t RunRecorder::StateHash() const {
     f.Int(finishedCoins);
     f.Int(totalStumbles());
     f.Int(totalCrashes());
+    for (int i = 0; i < 20; ++i) f.Int(totalPickups(i));
     if (const TerrainController* t = track.Get()) {
         for (size_t i = 0; i < t->listShowTerrain.size(); ++i) {
             if (const TerrainInformation* info = t->ShownInfo(i)) f.Text(info->codeTerrain);
@@ -119,12 +123,32 @@ uint64_t RunRecorder::StateHash() const {
 }
 
 std::string RunRecorder::Describe() const {
-    char line[360];
-    std::snprintf(line, sizeof line,
-                  "distance=%.1f score=%.0f coins=%lld stumbles=%d crashes=%d runs=%d state=%s played=%.2fs "
-                  "hash=%016" PRIx64,
-                  static_cast<double>(distance), totalScore(), totalCoins(), totalStumbles(), totalCrashes(),
-                  runs, StateName(Modules.statusGame), static_cast<double>(secondsPlayed), StateHash());
+    // The power-ups a run can take, by their item names.
+    struct Kind {
+        const char* name;
+        TypeItems code;
+    };
+    static constexpr Kind kPowerUps[] = {
+        {"sneaker", TypeItems::sneaker},       {"magnet", TypeItems::magnet},
+        {"jetpack", TypeItems::jetpack},       {"trampoline", TypeItems::trampoline},
+        {"xpoint", TypeItems::xpoint},         {"hoverbike", TypeItems::hoverbike},
+        {"hoverboard", TypeItems::hoverboard}, {"scoreBooster", TypeItems::scoreBooster},
+        {"headStart", TypeItems::headStart},   {"mysteryBox", TypeItems::mysteryBox}};
+    std::string powerups;
+    for (const Kind& k : kPowerUps) {
+        char part[40];
+        std::snprintf(part, sizeof part, "%s%s:%lld", powerups.empty() ? "" : ",", k.name,
+                      totalPickups(static_cast<int>(k.code)));
+        powerups += part;
+    }
+    char line[640];
+    std::snprintf(
+        line, sizeof line,
+        "distance=%.1f score=%.0f coins=%lld coins_picked=%lld keys_picked=%lld powerups=%s stumbles=%d "
+        "crashes=%d runs=%d state=%s played=%.2fs hash=%016" PRIx64,
+        static_cast<double>(distance), totalScore(), totalCoins(), totalPickups(0), totalPickups(1),
+        powerups.c_str(), totalStumbles(), totalCrashes(), runs, StateName(Modules.statusGame),
+        static_cast<double>(secondsPlayed), StateHash());
     return line;
 }
 

@@ -3,6 +3,7 @@
 // (the same runs give the same hash).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -32,18 +33,25 @@ public:
     /// The current run as last seen (kept through its end until the next run begins).
     float runScore = 0;
     int runCoins = 0, runStumbles = 0, runCrashes = 0;
+    /// Pick-ups by `TypeItems` code (boards put on count under the hoverboard), before the current
+    /// run and in it.
+    std::array<long long, 20> finishedPickups{};
+    std::array<int, 20> runPickups{};
     engine::Ref<TerrainController> track;
 
     double totalScore() const { return finishedScore + runScore; }
     long long totalCoins() const { return finishedCoins + runCoins; }
     int totalStumbles() const { return finishedStumbles + runStumbles; }
     int totalCrashes() const { return finishedCrashes + runCrashes; }
+    long long totalPickups(int code) const {
+        return finishedPickups[static_cast<size_t>(code)] + runPickups[static_cast<size_t>(code)];
+    }
 
     /// Hash of the runner's pose and state, the score, coins, distance, game state, the runs and
     /// their sums, and the shown segments (codes and places).
     uint64_t StateHash() const;
-    /// "distance=… score=… coins=… stumbles=… crashes=… runs=… state=… played=…s hash=…", the
-    /// counts summed over every run.
+    /// "distance=… score=… coins=… keys_picked=… powerups=sneaker:…,magnet:…,… stumbles=…
+    /// crashes=… runs=… state=… played=…s hash=…", the counts summed over every run.
     std::string Describe() const;
 
     void Update() override;

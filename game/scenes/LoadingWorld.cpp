@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/BuildSettings.h"
 #include "game/locale/LanguageResources.h"
+#include "game/scenes/ItemsScene.h"
 #include "game/world/CreatePoolTerrains.h"
 #include "game/world/ListResourcesGame.h"
 #include "game/world/LoadController.h"
@@ -185,6 +186,7 @@ void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
     engine::GameObject* poolTerrains = BuildTerrainPool();
     engine::GameObject* poolOthers = engine.CreateObject("PoolOthers");
     engine.DontDestroyOnLoad(poolOthers);
+    BuildItemPools(poolOthers);
 
     // The screen: a night-blue backdrop, the title, the bar and its label, the panel on top.
     Ui ui{engine, sprites};

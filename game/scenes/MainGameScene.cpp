@@ -14,6 +14,7 @@
 #include "game/runner/Autopilot.h"
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ItemsScene.h"
 #include "game/scenes/LoadingWorld.h"
 #include "game/scenes/RunnerScene.h"
 #include "game/state/Modules.h"
@@ -140,6 +141,7 @@ void BuildMainGame(engine::Scene&, const MainGameOptions& options) {
     engine::GameObject* rig = engine.CreateObject("CamRig", &container->transform());
     const MainWorld world = BuildWorld(&rig->transform(), "CamContent");
     AttachRunnerToCamera(*world.camera);
+    BuildRunEffects(*world.camera);
     auto* page = world.camera->GetComponent<PageMainGame>();
     page->containMainGame = container;
     page->parentCam = rig;

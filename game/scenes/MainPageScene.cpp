@@ -23,6 +23,7 @@
 #include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/ListLanguageDialog.h"
+#include "game/scenes/ItemsScene.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/world/TerrainController.h"
 
@@ -228,7 +229,9 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     engine::Image* score = k.Picture("Score", p, {1, 1}, {300, 80}, {-176, -64}, "pill", kChip);
     page.textScorePlay = k.Label("Text", &score->transform(), {0.5f, 0.5f}, {270, 70}, {0, 2}, k.digits, 50,
                                  Color::White(), TextAnchor::middleCenter, "0000000");
-    engine::Image* multiplier = k.Picture("Multiplier", p, {1, 1}, {84, 84}, {-380, -64}, "circle", kOrange);
+    // The multiplier sits under the score, left of the coins: the rival pill has the top left to
+    // itself on the narrowest screen.
+    engine::Image* multiplier = k.Picture("Multiplier", p, {1, 1}, {84, 84}, {-296, -152}, "circle", kOrange);
     page.textXPointPlay = k.Label("Text", &multiplier->transform(), {0.5f, 0.5f}, {76, 60}, {0, 2}, k.digits,
                                   36, Color::White(), TextAnchor::middleCenter, "x1");
     page.textCoinPlay = k.Chip("Coins", p, {1, 1}, {220, 64}, {-136, -152}, "coin", kGold, 36);
@@ -281,6 +284,8 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
             TextAnchor::middleCenter);
     Animate(add->gameObject(), Rise());
     page.panelEffectAddPoint = add->gameObject();
+
+    BuildRunDisplayItems(page, p, k.sprites, k.digits);
 }
 
 //-----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "game/runner/ShadowFixed.h"
 #include "game/runner/SkisController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ItemsScene.h"
 #include "game/scenes/LoadingWorld.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/state/ListCharacterUse.h"
@@ -59,6 +60,7 @@ void BuildLoadingRunner(engine::Scene&) {
         if (list->listSkisUse.empty())
             for (engine::GameObject* b : t.boards) list->listSkisUse.push_back(b);
     }
+    EquipItemTemplates(t);
     Modules.itemShoeLeft = t.shoeLeft;
     Modules.itemShoeRight = t.shoeRight;
     Modules.itemMagnet = t.magnet;
@@ -190,7 +192,10 @@ void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options) {
     });
     engine.RegisterScene(kRunDirectMainScene, [&engine, options](engine::Scene& scene) {
         engine::GameObject* camera = BuildMainWorld(scene);
-        if (camera) AttachRunnerToCamera(*camera);
+        if (camera) {
+            AttachRunnerToCamera(*camera);
+            BuildRunEffects(*camera);
+        }
         // The main page's container, which the run flow fills with the page; the runner's shadow
         // shows while it does.
         if (!Modules.containMainGame) Modules.containMainGame = engine.CreateObject("ContainMainGame");

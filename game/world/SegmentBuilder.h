@@ -25,6 +25,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "game/state/TypeItems.h"
 #include "game/world/TrackAssets.h"
 #include "game/world/TrackContent.h"
 
@@ -32,6 +33,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class MeshRenderer;
+class Transform;
 } // namespace engine
 
 namespace game {
@@ -98,6 +100,9 @@ engine::GameObject* BuildGate(const PlacementSpec& p, SegmentBuildContext& c);
 engine::GameObject* BuildMarker(const PlacementSpec& p, SegmentBuildContext& c);
 /// A coin group (row or arc) under the coin displays, or the coin alternates.
 engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c, bool alternate);
+/// A loose airborne coin or item (for the rows of flights), hidden, under `parent`.
+engine::GameObject* BuildAirborneItem(TypeItems type, TrackAssets& assets, const LookSpec& look,
+                                      engine::Transform* parent);
 /// The roadside scenery of the segment's look and decoration variant, under `c.twoSide`.
 void BuildScenery(SegmentBuildContext& c);
 

@@ -185,15 +185,43 @@ engine::GameObject* BuildMarker(const PlacementSpec& p, SegmentBuildContext& c) 
     return root;
 }
 
-engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c, bool alternate) {
-    engine::GameObject* row = c.Object("CoinRow", alternate ? c.coinInsteads : c.coinDisplays);
-    const engine::MeshRef& mesh = c.assets.Mesh("coin", [] {
+static engine::MeshRef CoinMesh(TrackAssets& assets) {
+    return assets.Mesh("coin", [] {
         MeshKit kit;
         kit.Cylinder({0, 0, 0}, 0.62f, 0.16f, {0.93f, 0.62f, 0.08f}, 10, {90, 0, 0});
         kit.Cylinder({0, 0, 0}, 0.44f, 0.2f, {1.0f, 0.86f, 0.25f}, 10, {90, 0, 0});
         kit.Box({0, 0, 0}, {0.12f, 0.5f, 0.22f}, {1.0f, 0.96f, 0.65f});
         return kit.Build();
     });
+}
+
+engine::GameObject* BuildAirborneItem(TypeItems type, TrackAssets& assets, const LookSpec& look,
+                                      engine::Transform* parent) {
+    engine::Engine& engine = engine::Engine::Current();
+    const LookMaterials& materials = assets.Materials(look);
+    engine::GameObject* root = engine.CreateObject(type == TypeItems::coin ? "HighCoin" : "HighItem", parent);
+    auto* item = root->AddComponent<ItemInformation>();
+    item->typeItem = type;
+    item->heightItem = true;
+    auto* trigger = root->AddComponent<engine::SphereCollider>();
+    trigger->isTrigger = true;
+    const bool coin = type == TypeItems::coin;
+    trigger->center = {0, coin ? kCoinHeight : kItemHeight, 0};
+    trigger->radius = coin ? 0.9f : 1.2f;
+    engine::MeshRef mesh = coin ? CoinMesh(assets) : ItemModel(type, look);
+    engine::GameObject* model = engine.CreateObject(coin ? "CoinMesh" : "Model", &root->transform());
+    model->transform().SetLocalPosition({0, coin ? kCoinHeight : kItemHeight, 0});
+    if (mesh)
+        model->AddComponent<engine::MeshRenderer>(std::move(mesh), coin ? materials.glow : materials.lit);
+    item->meshShow = model;
+    item->speedRotate = coin ? 180 : 50;
+    root->SetActive(false);
+    return root;
+}
+
+engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c, bool alternate) {
+    engine::GameObject* row = c.Object("CoinRow", alternate ? c.coinInsteads : c.coinDisplays);
+    const engine::MeshRef mesh = CoinMesh(c.assets);
     for (int i = 0; i < coins.count; ++i) {
         const float z = coins.z + static_cast<float>(i) * coins.spacing;
         engine::GameObject* coin =

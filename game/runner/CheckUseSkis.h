@@ -1,0 +1,22 @@
+// The spare board a character carries while it has boards in stock and none under its feet.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class CheckUseSkis : public engine::Behaviour<CheckUseSkis> {
+public:
+    engine::Ref<engine::GameObject> boneControllSkis; ///< the bone a ridden board is attached to
+    engine::Ref<engine::GameObject> meshShowSkis;     ///< the spare board on the character
+
+    /// Every physics step: the spare shows while boards are in stock and none is attached.
+    void FixedUpdate() override;
+};
+
+} // namespace game
