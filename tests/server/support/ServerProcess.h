@@ -28,6 +28,7 @@ public:
     ~ServerProcess(); ///< SIGKILL if still running
 
     int Port() const { return port; }
+    int Pid() const { return pid; }
     bool Running();
     /// SIGTERM and wait; the exit status (or -1 when it had to be killed after 10 s).
     int Terminate();
