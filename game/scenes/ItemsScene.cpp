@@ -14,12 +14,14 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/PanelShowUseItem.h"
+#include "game/locale/AllLanguages.h"
 #include "game/runner/CharacterModels.h"
 #include "game/runner/HighItemsController.h"
 #include "game/runner/MagnetController.h"
@@ -154,6 +156,22 @@ void BuildRunDisplayItems(PageMainGame& page, engine::Transform* runDisplay,
     }
     page.panelShowEatItemsLeft = PanelTemplate(e, false, sprites, digits);
     page.panelShowEatItemsRight = PanelTemplate(e, true, sprites, digits);
+}
+
+void BuildTimerPanelsAlone() {
+    if (Modules.containMesItems) return;
+    engine::Engine& e = engine::Engine::Current();
+    engine::GameObject* canvas = e.CreateObject("ItemsCanvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* container = e.CreateObject("ContainMesItems", &canvas->transform());
+    Rect(container, {0.5f, 0}, {10, 10}, {75, 250});
+    container->transform().SetLocalScale({0.72f, 0.72f, 1});
+    const engine::SpriteFactory sprites;
+    const engine::FontRef digits = AllLanguages::FontLangA(0);
+    Modules.containMesItems = container;
+    Modules.panelShowEatItemsLeft = PanelTemplate(e, false, sprites, digits);
+    Modules.panelShowEatItemsRight = PanelTemplate(e, true, sprites, digits);
 }
 
 void BuildItemPools(engine::GameObject* poolOthers) {

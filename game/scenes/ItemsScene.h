@@ -24,6 +24,9 @@ struct RunnerTemplates;
 /// Timer-panel templates (registered on `page`) and where the panels stand on the run display.
 void BuildRunDisplayItems(PageMainGame& page, engine::Transform* runDisplay,
                           const engine::SpriteFactory& sprites, const engine::FontRef& digits);
+/// The timer panels for a scene without the main page's run display (the direct run), so the
+/// power-ups last and end there as in the game.
+void BuildTimerPanelsAlone();
 /// The airborne coins and items and the pick-up effects, as a `HighItemsController` on `poolOthers`.
 void BuildItemPools(engine::GameObject* poolOthers);
 /// The speed lines of flights (on the camera) and the board's crash burst; registered in Modules.

@@ -196,6 +196,7 @@ void RegisterRunDirect(engine::Engine& engine, RunDirectOptions options) {
             AttachRunnerToCamera(*camera);
             BuildRunEffects(*camera);
         }
+        BuildTimerPanelsAlone();
         // The main page's container, which the run flow fills with the page; the runner's shadow
         // shows while it does.
         if (!Modules.containMainGame) Modules.containMainGame = engine.CreateObject("ContainMainGame");
