@@ -32,7 +32,10 @@ public:
     void SetActive(bool value);
 
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        layer_ = layer;
+        transform_.Written();
+    }
 
     /// Creates a component of type T on this object. In a live scene its `Awake` runs now (or at
     /// the end of the scene build), then `OnEnable` if the object is active.

@@ -126,6 +126,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     dirty_ = false; // force the walk below to mark the whole subtree
     MarkDirty();
+    Written();
     if (engine) engine->ActivationChanged(owner_);
 }
 

@@ -2,6 +2,7 @@
 // (cached, recomputed lazily when the object or an ancestor moved).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,18 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+/// Told whenever a watched transform's local pose, parent or object's layer is written: the
+/// physics world's broad phase, which then never has to look at what stands still.
+class TransformWatcher {
+public:
+    /// `tag` is the one given to `Transform::SetWatcher`.
+    virtual void TransformWritten(Transform& transform, int32_t tag) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -40,20 +53,24 @@ public:
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
         MarkDirty();
+        Written();
     }
     void SetLocalRotation(Quat q) {
         localRotation_ = q;
         MarkDirty();
+        Written();
     }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
         MarkDirty();
+        Written();
     }
     void SetLocalPositionAndRotation(Vec3 p, Quat q) {
         localPosition_ = p;
         localRotation_ = q;
         MarkDirty();
+        Written();
     }
 
     // World pose.
@@ -84,11 +101,22 @@ public:
         return worldVersion_;
     }
 
+    /// One watcher at a time, called with `tag`; null stops watching. The watcher must stop
+    /// watching (or outlive the transform).
+    void SetWatcher(TransformWatcher* watcher, int32_t tag = -1) {
+        watcher_ = watcher;
+        watchTag_ = tag;
+    }
+    TransformWatcher* watcher() const { return watcher_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
     void DetachFromParent();
+    void Written() {
+        if (watcher_) watcher_->TransformWritten(*this, watchTag_);
+    }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -99,6 +127,8 @@ private:
     mutable Mat4 world_;
     mutable bool dirty_ = true;
     mutable uint32_t worldVersion_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    int32_t watchTag_ = -1;
 };
 
 } // namespace engine

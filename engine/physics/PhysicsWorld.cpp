@@ -117,8 +117,10 @@ void PhysicsWorld::ColliderEnabledChanged(Collider* c, bool enabled) {
     w.CountEnabled(s.node, enabled ? 1 : -1);
     if (w.structureDirty)
         w.NoteChain(s.node);
-    else
+    else {
         w.nodes[static_cast<size_t>(s.node)].dirty = true;
+        w.Touch(s.node);
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {

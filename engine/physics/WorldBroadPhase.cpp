@@ -89,6 +89,7 @@ int WorldImpl::EnsureNode(Transform* t) {
                             (!parent || oldNodes[static_cast<size_t>(old)].parent < 0 ||
                              oldNodes[static_cast<size_t>(oldNodes[static_cast<size_t>(old)].parent)].owner ==
                                  parent->gameObject()->id());
+    t->SetWatcher(this, idx);
     {
         Node& n = nodes[static_cast<size_t>(idx)];
         n.transform = t;
@@ -134,6 +135,7 @@ void WorldImpl::NoteChain(int node) {
 }
 
 void WorldImpl::CountEnabled(int node, int delta) {
+    Touch(node);
     for (int n = node; n >= 0; n = nodes[static_cast<size_t>(n)].parent) {
         Node& x = nodes[static_cast<size_t>(n)];
         const bool was = x.live > 0;
@@ -184,6 +186,9 @@ void WorldImpl::MarkChainDirty(int node) {
 
 void WorldImpl::Rebuild() {
     ++rebuilds;
+    work.clear();
+    rollWork.clear();
+    fullPass = true;
     oldNodes.swap(nodes);
     oldTable.swap(table);
     nodes.clear();
@@ -249,6 +254,11 @@ void WorldImpl::Rebuild() {
         }
     }
     liveOrderDirty = true;
+    // What left the tree (its colliders gone, or moved elsewhere) need not tell us any more.
+    for (const Node& o : oldNodes)
+        if (FindNode(table, o.transform) < 0 && ObjectTable::Resolve(o.owner) &&
+            o.transform->watcher() == this)
+            o.transform->SetWatcher(nullptr);
     for (const Transform* t : changed)
         if (int n = FindNode(table, const_cast<Transform*>(t)); n >= 0) MarkChainDirty(n);
     changed.clear();
@@ -339,68 +349,155 @@ void WorldImpl::Grow(int slot) {
     }
 }
 
+void WorldImpl::TransformWritten(Transform& transform, int32_t tag) {
+    // A rebuild looks at everything anyway; a tag from before one may name another node now.
+    if (structureDirty || tag < 0 || static_cast<size_t>(tag) >= nodes.size() ||
+        nodes[static_cast<size_t>(tag)].transform != &transform)
+        return;
+    Touch(tag);
+}
+
+void WorldImpl::Touch(int node) {
+    for (int n = node; n >= 0 && static_cast<size_t>(n) < nodes.size();
+         n = nodes[static_cast<size_t>(n)].parent) {
+        Node& x = nodes[static_cast<size_t>(n)];
+        if (x.queued && x.queuedRoll) break; // and so are its ancestors
+        if (!x.queued) {
+            x.queued = true;
+            work.push_back(n);
+        }
+        if (!x.queuedRoll) {
+            x.queuedRoll = true;
+            rollWork.push_back(n);
+        }
+    }
+}
+
+void WorldImpl::Unwatch(const std::vector<Node>& list) {
+    for (const Node& n : list)
+        if (ObjectTable::Resolve(n.owner) && n.transform->watcher() == this) n.transform->SetWatcher(nullptr);
+}
+
+WorldImpl::~WorldImpl() {
+    Unwatch(nodes);
+}
+
+bool WorldImpl::SyncNode(int idx, bool step) {
+    Node& n = nodes[static_cast<size_t>(idx)];
+    if (n.live == 0) return true; // hidden since it was queued; looked at again when shown
+    Transform* t = n.transform;
+    // Children come first, so a moved subtree is seen before its old ancestors, which may
+    // be gone by now, are touched.
+    if (t->parent() != n.parentTransform) {
+        NoteChain(idx); // where it was; the rebuild marks where it is now
+        changed.push_back(t);
+        Rebuild();
+        Sync(step);
+        return false;
+    }
+    Pose now = LocalPose(*t);
+    if (step && n.rolledAt != stepNumber) {
+        if (n.stale) {
+            n.prevStepPose = n.stepPose = now;
+            n.moved = n.stale = false;
+            for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode)
+                slots[static_cast<size_t>(s)].placedAtStep = stepNumber;
+        } else if (n.moved || !(now == n.stepPose)) { // most nodes stand still in their parent
+            n.prevStepPose = n.stepPose;
+            n.stepPose = now;
+            n.moved = !(n.prevStepPose == n.stepPose);
+        }
+        n.rolledAt = stepNumber;
+    }
+    if (!(now == n.pose)) {
+        bool rescaled = !(now.scale == n.pose.scale);
+        n.pose = now;
+        if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].dirty = true;
+        if (rescaled) {
+            // Round shapes below keep bounds in local units of the world scale: again.
+            n.dirty = true;
+            for (int d = n.subtreeFirst; d < n.orderPos; ++d) {
+                Node& below = nodes[static_cast<size_t>(order[static_cast<size_t>(d)])];
+                if (below.live == 0) continue; // placed afresh when shown
+                below.dirty = true;
+                Recompute(order[static_cast<size_t>(d)]);
+            }
+        }
+    }
+    for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode) {
+        ColliderSlot& c = slots[static_cast<size_t>(s)];
+        if (!c.enabled) continue;
+        LocalShape shape = c.collider->GetLocalShape();
+        bool trigger = c.collider->isTrigger;
+        int layer = LayerOf(*c.collider);
+        if (!(shape == c.shape) || trigger != c.isTrigger || layer != c.layer) {
+            c.shape = shape;
+            c.isTrigger = trigger;
+            c.layer = layer;
+            c.worldValid = false;
+            n.dirty = true;
+        }
+    }
+    if (n.dirty) Recompute(idx);
+    return true;
+}
+
+// Collider fields written in place are not announced; this many a step are compared in turn.
+constexpr size_t kShapeChecksPerStep = 256;
+
 void WorldImpl::Sync(bool step) {
     if (structureDirty) Rebuild();
-    if (liveOrderDirty) BuildLiveOrder();
-    for (size_t k = 0; k < liveOrder.size(); ++k) {
-        int idx = liveOrder[k];
-        Node& n = nodes[static_cast<size_t>(idx)];
-        if (n.live == 0) continue; // hidden since the list was made; looked at again when shown
-        Transform* t = n.transform;
-        // Children come first, so a moved subtree is seen before its old ancestors, which may
-        // be gone by now, are touched.
-        if (t->parent() != n.parentTransform) {
-            NoteChain(idx); // where it was; the rebuild marks where it is now
-            changed.push_back(t);
-            Rebuild();
-            Sync(step);
-            return;
-        }
-        Pose now = LocalPose(*t);
-        if (step && n.rolledAt != stepNumber) {
-            if (n.stale) {
-                n.prevStepPose = n.stepPose = now;
-                n.moved = n.stale = false;
-                for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode)
-                    slots[static_cast<size_t>(s)].placedAtStep = stepNumber;
-            } else if (n.moved || !(now == n.stepPose)) { // most nodes stand still in their parent
-                n.prevStepPose = n.stepPose;
-                n.stepPose = now;
-                n.moved = !(n.prevStepPose == n.stepPose);
-            }
-            n.rolledAt = stepNumber;
-        }
-        if (!(now == n.pose)) {
-            bool rescaled = !(now.scale == n.pose.scale);
-            n.pose = now;
-            if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].dirty = true;
-            if (rescaled) {
-                // Round shapes below keep bounds in local units of the world scale: again.
-                n.dirty = true;
-                for (int d = n.subtreeFirst; d < n.orderPos; ++d) {
-                    Node& below = nodes[static_cast<size_t>(order[static_cast<size_t>(d)])];
-                    if (below.live == 0) continue; // placed afresh when shown
-                    below.dirty = true;
-                    Recompute(order[static_cast<size_t>(d)]);
-                }
-            }
-        }
-        for (int s = n.firstCollider; s >= 0; s = slots[static_cast<size_t>(s)].nextInNode) {
-            ColliderSlot& c = slots[static_cast<size_t>(s)];
-            if (!c.enabled) continue;
-            LocalShape shape = c.collider->GetLocalShape();
-            bool trigger = c.collider->isTrigger;
-            int layer = LayerOf(*c.collider);
-            if (!(shape == c.shape) || trigger != c.isTrigger || layer != c.layer) {
-                c.shape = shape;
-                c.isTrigger = trigger;
-                c.layer = layer;
-                c.worldValid = false;
-                n.dirty = true;
-            }
-        }
-        if (n.dirty) Recompute(idx);
+    if (fullPass) {
+        if (liveOrderDirty) BuildLiveOrder();
+        for (int idx : work) nodes[static_cast<size_t>(idx)].queued = false;
+        work.clear();
+        for (size_t k = 0; k < liveOrder.size(); ++k)
+            if (!SyncNode(liveOrder[k], step)) return;
+        if (!step) return; // the step after it rolls every pose
+        fullPass = false;
+        for (int idx : rollWork) nodes[static_cast<size_t>(idx)].queuedRoll = false;
+        rollWork.clear();
+        for (int idx : liveOrder)
+            if (nodes[static_cast<size_t>(idx)].moved) Touch(idx);
+        for (int idx : work) nodes[static_cast<size_t>(idx)].queued = false;
+        work.clear();
+        return;
     }
+    if (step) {
+        for (size_t k = 0, n = std::min(slots.size(), kShapeChecksPerStep); k < n; ++k) {
+            if (shapeCursor >= slots.size()) shapeCursor = 0;
+            const ColliderSlot& c = slots[shapeCursor++];
+            if (!c.collider || !c.enabled || c.node < 0 || c.fresh) continue;
+            if (!(c.collider->GetLocalShape() == c.shape) || c.collider->isTrigger != c.isTrigger ||
+                LayerOf(*c.collider) != c.layer)
+                Touch(c.node);
+        }
+        for (int idx : rollWork) {
+            Node& n = nodes[static_cast<size_t>(idx)];
+            n.queuedRoll = false;
+            if (!n.queued) {
+                n.queued = true;
+                work.push_back(idx);
+            }
+        }
+        rollWork.clear();
+    }
+    // Children before parents, so a parent's bounds take in its children's new ones.
+    std::sort(work.begin(), work.end(), [this](int a, int b) {
+        return nodes[static_cast<size_t>(a)].orderPos < nodes[static_cast<size_t>(b)].orderPos;
+    });
+    for (size_t k = 0; k < work.size(); ++k) {
+        const int idx = work[k];
+        nodes[static_cast<size_t>(idx)].queued = false;
+        if (!SyncNode(idx, step)) return; // rebuilt and synchronised afresh
+    }
+    if (step)
+        for (int idx : work) // what moved this step is rolled again at the next, to see it stop
+            if (Node& n = nodes[static_cast<size_t>(idx)]; n.moved && !n.queuedRoll) {
+                n.queuedRoll = true;
+                rollWork.push_back(idx);
+            }
+    work.clear();
 }
 
 void WorldImpl::EnsureSynced(int64_t frame) {

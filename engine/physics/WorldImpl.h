@@ -7,7 +7,12 @@
 // follows what is near, not how long the track is. Each step a cheap pass compares the cached
 // local poses, finds what moved or changed, and keeps the previous step's poses so that motion
 // by code can be swept. The pass only visits nodes with an enabled collider at or below them:
-// the pool's hidden segments cost nothing per step. A node whose history was not followed (new,
+// the pool's hidden segments cost nothing per step. Nor does what stands still: each node's
+// transform tells the world when code writes its pose, parent or layer, and a step looks only at
+// the nodes written since, those still moving and their ancestors, in tree order (a collider
+// still in its moving segment costs nothing). Collider fields written in place (size, trigger
+// flag) are not announced: 256 colliders a step are compared in turn, so a world of up to 256
+// sees them at its next step and a larger one within a few steps (20 for a 5,000-collider track). A node whose history was not followed (new,
 // hidden since its last step, or handed to another parent) starts it afresh at its next step:
 // it appears where it is then, and moves with what carries it.
 #pragma once
@@ -19,13 +24,13 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Shape.h"
 
 namespace engine {
 class Collider;
 class Rigidbody;
-class Transform;
 } // namespace engine
 
 namespace engine::physics {
@@ -48,12 +53,13 @@ struct alignas(64) Node {
     bool moved = false; // stepPose differs from prevStepPose
     bool dirty = true;  // `local` needs rebuilding
     bool hasBounds = false;
-    bool stale = true; // the step history means nothing (see the file comment)
-    int live = 0;      // enabled colliders at or below it
-    Pose pose;         // at the last synchronisation; `local` is built from it
-    Pose stepPose;     // at the start of this step
-    Pose prevStepPose; // at the start of the previous step
-    ObjectId owner;    // the transform's object: a new object may reuse a dead one's address
+    bool stale = true;                       // the step history means nothing (see the file comment)
+    bool queued = false, queuedRoll = false; // in `work`, in `rollWork`
+    int live = 0;                            // enabled colliders at or below it
+    Pose pose;                               // at the last synchronisation; `local` is built from it
+    Pose stepPose;                           // at the start of this step
+    Pose prevStepPose;                       // at the start of the previous step
+    ObjectId owner; // the transform's object: a new object may reuse a dead one's address
     int firstChild = -1, nextSibling = -1;
     int subtreeFirst = 0; // in `order`, where this node's descendants start (they end just before it)
     int orderPos = 0;     // its own place in `order`
@@ -128,7 +134,7 @@ struct StepSettings {
     float contactOffset = 0.01f;
 };
 
-struct WorldImpl {
+struct WorldImpl final : TransformWatcher {
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
     std::vector<BodySlot> bodies;
@@ -139,6 +145,11 @@ struct WorldImpl {
     std::vector<int> roots, order; // order: children before parents
     std::vector<int> liveOrder;    // the nodes of `order` with enabled colliders below (or since hidden)
     bool liveOrderDirty = true;    // a node gained its first enabled collider
+    // Nodes the next synchronisation looks at (written, or whose bounds need recomputing, and
+    // their ancestors), and those the next step rolls the poses of (written, or moving).
+    std::vector<int> work, rollWork;
+    bool fullPass = true;   // look at every live node (after a rebuild)
+    size_t shapeCursor = 0; // the next slot whose collider fields are compared
     std::vector<std::pair<Transform*, int>> table, oldTable; // open addressing
     bool structureDirty = true;
     int64_t syncedFrame = -1;
@@ -181,6 +192,15 @@ struct WorldImpl {
     void AddPair(int slotA, int slotB, bool trigger, const Proximity& seenFromA, Vec3 velocityA,
                  Vec3 velocityB);
     void GatherAround(int body, Vec3 extraMotion, float margin);
+
+    ~WorldImpl();
+    void TransformWritten(Transform& transform, int32_t tag) override;
+    /// Queues `node` and its ancestors for the next synchronisation and step.
+    void Touch(int node);
+    /// The per-node part of `Sync`; false when the tree's structure changed under it.
+    bool SyncNode(int node, bool step);
+    /// Stops every transform of `list` that still lives from telling this world.
+    void Unwatch(const std::vector<Node>& list);
 
     int FindNode(const std::vector<std::pair<Transform*, int>>& t, Transform* key) const;
     int EnsureNode(Transform* t);

@@ -380,3 +380,59 @@ TEST_F(PhysicsQueries, ObjectsMadeWhereDestroyedOnesLivedAreFound) {
 }
 
 } // namespace
+
+namespace {
+
+// On a long track most colliders stand still in their segments and the steps do not look at
+// them; whatever code writes is still seen: a pose or a layer at the next step, a size or trigger
+// flag written in place within a few steps.
+TEST_F(PhysicsQueries, WhatCodeWritesOnALongStillTrackIsSeen) {
+    std::vector<BoxCollider*> boxes;
+    for (int s = 0; s < 40; ++s) {
+        GameObject* seg = engine->CreateObject("Segment");
+        seg->transform().SetPosition({0, 0, s * 40.0f});
+        for (int k = 0; k < 20; ++k)
+            boxes.push_back(MakeBox("Box", {(k % 5) * 3.0f - 6.0f, 1, s * 40.0f + k}, {0.5f, 0.5f, 0.5f},
+                                    &seg->transform()));
+    }
+    BoxCollider* far = boxes[700];
+    const Vec3 at = far->transform().position();
+    driver.Step(3);
+    auto hitsFar = [&](Vec3 origin, LayerMask mask = LayerMask::All()) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, Vec3::Down(), hit, 10.0f, mask) && hit.collider == far;
+    };
+    ASSERT_TRUE(hitsFar(at + Vec3{0, 3, 0}));
+
+    far->transform().SetLocalPosition(far->transform().localPosition() + Vec3{0, 0, 0.5f});
+    driver.Step();
+    EXPECT_TRUE(hitsFar(at + Vec3{0, 3, 0.6f}));
+
+    far->gameObject()->SetLayer(Layers::NameToLayer("Zel-Barrier"));
+    driver.Step();
+    EXPECT_FALSE(hitsFar(at + Vec3{0, 3, 0.5f}, LayerMask{1u << Layers::NameToLayer("Zel-Terrain")}));
+    EXPECT_TRUE(hitsFar(at + Vec3{0, 3, 0.5f}, LayerMask{1u << Layers::NameToLayer("Zel-Barrier")}));
+
+    // Grown in place, beyond what its segment's bounds held.
+    far->size = {0.5f, 0.5f, 30.0f};
+    driver.Step(static_cast<int>(boxes.size()) / 256 + 2);
+    EXPECT_TRUE(hitsFar(at + Vec3{0, 3, 14.0f}));
+}
+
+// A world that goes before the objects it watched leaves them free to move.
+TEST_F(PhysicsQueries, ObjectsOutliveAWorldThatWatchedThem) {
+    auto second = std::make_unique<PhysicsWorld>(*engine);
+    engine->RemoveSystem(&physics);
+    GameObject* seg = engine->CreateObject("Segment");
+    MakeBox("Box", {0, 1, 0}, {1, 1, 1}, &seg->transform());
+    driver.Step(2);
+    EXPECT_EQ(second->stats().colliders, 1);
+    second.reset();
+    seg->transform().SetLocalPosition({0, 0, 5});
+    seg->GetComponentInChildren<BoxCollider>()->transform().SetLocalPosition({0, 1, 1});
+    seg->SetLayer(3);
+    EXPECT_EQ(seg->transform().watcher(), nullptr);
+    engine->AddSystem(&physics);
+}
+
+} // namespace
