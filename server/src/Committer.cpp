@@ -3,6 +3,8 @@
 
 #include "Clock.h"
 
+#include <algorithm>
+
 namespace lanedash::server {
 
 Committer::Committer(std::unique_ptr<Store> store, Rankings& rankings, std::vector<int> boards,
@@ -10,6 +12,7 @@ Committer::Committer(std::unique_ptr<Store> store, Rankings& rankings, std::vect
     : store(std::move(store)), rankings(rankings), boards(std::move(boards)), settings(settings),
       logError(std::move(logError)) {
     thread = std::thread([this] { Run(); });
+    if (!this->store->DurableOnApply()) syncer = std::thread([this] { SyncLoop(); });
 }
 
 Committer::~Committer() {
@@ -19,6 +22,12 @@ Committer::~Committer() {
     }
     wake.notify_all();
     thread.join();
+    {
+        std::lock_guard lock(mutex);
+        writerDone = true;
+    }
+    syncWake.notify_all();
+    if (syncer.joinable()) syncer.join();
 }
 
 void Committer::Submit(StoreOp op, std::function<void(Receipt)> done) {
@@ -43,17 +52,29 @@ bool Committer::Healthy() const {
 void Committer::Run() {
     auto lastCheck = std::chrono::steady_clock::now();
     std::vector<Pending> batch;
+    std::vector<Written> durable, failed;
     for (;;) {
         {
             std::unique_lock lock(mutex);
-            wake.wait_for(lock, settings.externalCheck, [&] { return stopping || !queue.empty(); });
-            if (queue.empty() && stopping) return;
+            wake.wait_for(lock, settings.externalCheck, [&] {
+                return !queue.empty() || !synced.empty() || !unsyncable.empty() ||
+                       (stopping && unsynced.empty() && !syncing);
+            });
+            durable.swap(synced);
+            failed.swap(unsyncable);
+            if (queue.empty() && durable.empty() && failed.empty() && stopping && unsynced.empty() &&
+                !syncing)
+                return;
             while (!queue.empty() && batch.size() < settings.maxBatch) {
                 batch.push_back(std::move(queue.front()));
                 queue.pop_front();
             }
         }
-        if (!batch.empty()) Commit(batch);
+        for (auto& written : durable) Finish(written);
+        for (auto& written : failed) Fail(written.batch);
+        durable.clear();
+        failed.clear();
+        if (!batch.empty()) Write(batch);
         batch.clear();
 
         const auto now = std::chrono::steady_clock::now();
@@ -70,33 +91,120 @@ void Committer::Run() {
     }
 }
 
-void Committer::Commit(std::vector<Pending>& batch) {
-    std::vector<StoreOp> ops;
-    ops.reserve(batch.size());
-    for (auto& pending : batch) ops.push_back(pending.op);
-    std::vector<OpResult> results;
-    try {
-        results = store->Apply(ops);
-    } catch (const StoreError& error) {
-        logError(error.what());
+void Committer::SyncLoop() {
+    std::vector<Written> taken;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            // The writer stops first, once everything it committed is synced and answered.
+            syncWake.wait(lock, [&] { return !unsynced.empty() || writerDone; });
+            if (unsynced.empty()) return;
+            taken.swap(unsynced);
+            syncing = true;
+        }
+        bool ok = true;
+        try {
+            store->Sync();
+        } catch (const StoreError& error) {
+            logError(error.what());
+            ok = false;
+        }
         {
             std::lock_guard lock(mutex);
-            lastCommitFailed = true;
+            auto& into = ok ? synced : unsyncable;
+            for (auto& written : taken) into.push_back(std::move(written));
+            taken.clear();
+            syncing = false;
+            if (!ok) lastCommitFailed = true;
         }
-        for (auto& pending : batch) pending.done({Outcome::failed, 0});
-        return;
+        wake.notify_one();
     }
+}
+
+namespace {
+
+// Every batch writes its rows in one order, by device and then table (a deletion first, it spans
+// every table): two servers committing overlapping batches to one database then take row locks in
+// the same order and cannot deadlock. The sort is stable, so one device's posts keep their order.
+void SortByRow(std::vector<StoreOp>& ops, std::vector<std::size_t>& order) {
+    order.resize(ops.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const StoreOp& x = ops[a];
+        const StoreOp& y = ops[b];
+        const std::string& dx = x.kind == StoreOp::Kind::post ? x.post.device : x.device;
+        const std::string& dy = y.kind == StoreOp::Kind::post ? y.post.device : y.device;
+        if (dx != dy) return dx < dy;
+        const int bx = x.kind == StoreOp::Kind::post ? x.board : -1;
+        const int by = y.kind == StoreOp::Kind::post ? y.board : -1;
+        return bx < by;
+    });
+}
+
+} // namespace
+
+void Committer::Write(std::vector<Pending>& batch) {
+    std::vector<StoreOp> unordered;
+    unordered.reserve(batch.size());
+    for (auto& pending : batch) unordered.push_back(std::move(pending.op));
+    std::vector<std::size_t> order;
+    SortByRow(unordered, order);
+    std::vector<StoreOp> ops;
+    std::vector<Pending> sorted;
+    ops.reserve(batch.size());
+    sorted.reserve(batch.size());
+    for (std::size_t i : order) {
+        ops.push_back(std::move(unordered[i]));
+        sorted.push_back(Pending{{}, std::move(batch[i].done)});
+    }
+    std::vector<OpResult> results;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            results = store->Apply(ops);
+            break;
+        } catch (const StoreError& error) {
+            if (error.retryable && attempt < settings.maxAttempts) {
+                // Another server's transaction went first; give it a moment to finish.
+                std::this_thread::sleep_for(std::chrono::milliseconds(attempt * 2));
+                continue;
+            }
+            logError(error.what());
+            for (std::size_t i = 0; i < ops.size(); ++i) sorted[i].op = std::move(ops[i]);
+            return Fail(sorted);
+        }
+    }
+    for (std::size_t i = 0; i < ops.size(); ++i) sorted[i].op = std::move(ops[i]);
     {
         std::lock_guard lock(mutex);
         lastCommitFailed = false;
+        if (!store->DurableOnApply()) {
+            unsynced.push_back(Written{std::move(sorted), std::move(results)});
+            syncWake.notify_one();
+            return;
+        }
     }
-    // Lists first, replies second: a player who reads the list right after "Done" finds the score.
-    for (std::size_t i = 0; i < ops.size(); ++i) {
+    Written written{std::move(sorted), std::move(results)};
+    Finish(written);
+}
+
+void Committer::Fail(std::vector<Pending>& batch) {
+    {
+        std::lock_guard lock(mutex);
+        lastCommitFailed = true;
+    }
+    for (auto& pending : batch) pending.done({Outcome::failed, 0});
+}
+
+void Committer::Finish(Written& written) {
+    auto& batch = written.batch;
+    auto& results = written.results;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const StoreOp& op = batch[i].op;
         try {
-            if (ops[i].kind == StoreOp::Kind::post)
-                rankings.ApplyPost(ops[i].board, results[i].row, *store);
+            if (op.kind == StoreOp::Kind::post)
+                rankings.ApplyPost(op.board, results[i].row, *store);
             else if (results[i].erased > 0)
-                rankings.ApplyErase(ops[i].device, *store);
+                rankings.ApplyErase(op.device, *store);
         } catch (const StoreError& error) {
             logError(error.what()); // stored all the same; the next reload corrects the lists
         }

@@ -1,6 +1,9 @@
 // Group commit: every write goes through one thread that stores whatever has queued up in a single
-// durable transaction, then updates the lists, then wakes the waiting requests. A request is
-// answered "Done" only after its transaction is on disk, and posts share the cost of each sync.
+// transaction, then updates the lists, then answers the waiting requests. A request is answered
+// "Done" only after its transaction is on disk, and posts share the cost of each sync. Where the
+// store syncs apart from committing (SQLite), a second thread syncs while the writer already
+// commits the next batch, so the disk is never idle while posts wait: one sync covers every batch
+// committed before it started.
 #pragma once
 
 #include "Rankings.h"
@@ -18,6 +21,7 @@ namespace lanedash::server {
 struct CommitterSettings {
     std::size_t maxBatch = 512;                    ///< ops in one transaction
     std::size_t maxQueue = 20000;                  ///< pending ops before new ones are refused as busy
+    int maxAttempts = 5;                           ///< tries of a batch the database turned back
     std::chrono::milliseconds externalCheck{1000}; ///< how often to look for changes made by others
 };
 
@@ -45,8 +49,17 @@ private:
         std::function<void(Receipt)> done;
     };
 
+    struct Written {
+        std::vector<Pending> batch;
+        std::vector<OpResult> results;
+    };
+
     void Run();
-    void Commit(std::vector<Pending>& batch);
+    void SyncLoop();
+    void Write(std::vector<Pending>& batch);
+    /// Lists first, replies second: a player who reads a list right after "Done" finds the score.
+    void Finish(Written& written);
+    void Fail(std::vector<Pending>& batch);
 
     std::unique_ptr<Store> store;
     Rankings& rankings;
@@ -57,9 +70,15 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<Pending> queue;
+    std::vector<Written> unsynced;   ///< committed, waiting for the syncer
+    std::vector<Written> synced;     ///< durable, waiting for the writer to answer them
+    std::vector<Written> unsyncable; ///< committed, but their sync failed
+    bool syncing = false;
+    bool writerDone = false;
+    std::condition_variable syncWake;
     bool stopping = false;
     bool lastCommitFailed = false;
-    std::thread thread;
+    std::thread thread, syncer;
 };
 
 } // namespace lanedash::server

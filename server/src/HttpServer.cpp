@@ -129,9 +129,7 @@ public:
 
     /// On the way down: a connection waiting for its next request is closed now.
     void StopIfIdle() {
-        auto self = weak_from_this().lock();
-        if (!self) return; // ending already
-        net::dispatch(strand, [self] {
+        net::dispatch(strand, [self = shared_from_this()] {
             if (self->idle) self->stream.socket().cancel();
         });
     }
@@ -455,9 +453,16 @@ void HttpServer::Stop() {
         beast::error_code ignored;
         impl->acceptor.close(ignored);
         impl->acceptRetry.cancel();
-        std::lock_guard lock(impl->sessionsMutex);
-        for (Impl::Session* session : impl->sessions) session->StopIfIdle();
-        if (impl->sessions.empty()) impl->keepRunning.reset();
+        // Taken out under the lock, told outside it: the last reference to a session may be
+        // dropped here, and its destructor takes the lock.
+        std::vector<std::shared_ptr<Impl::Session>> open;
+        {
+            std::lock_guard lock(impl->sessionsMutex);
+            for (Impl::Session* session : impl->sessions)
+                if (auto alive = session->weak_from_this().lock()) open.push_back(std::move(alive));
+            if (impl->sessions.empty()) impl->keepRunning.reset();
+        }
+        for (auto& session : open) session->StopIfIdle();
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace lanedash::server {
 
@@ -123,6 +124,7 @@ public:
         if (PQenterPipelineMode(conn) != 1) throw Error("pipeline");
         std::vector<OpResult> results(ops.size());
         std::string failure;
+        bool retryable = false;
         // The result of the next statement in the pipeline, or nullptr once something failed.
         auto next = [&](ExecStatusType expected) -> PGresult* {
             PGresult* r = PQgetResult(conn);
@@ -132,7 +134,14 @@ public:
             }
             PQclear(PQgetResult(conn)); // the NULL that ends each statement's results
             if (PQresultStatus(r) != expected) {
-                if (failure.empty()) failure = std::string("postgres: ") + PQresultErrorMessage(r);
+                if (failure.empty()) {
+                    failure = std::string("postgres: ") + PQresultErrorMessage(r);
+                    // Deadlock detected, serialization failure: the database chose this one to
+                    // give way; tried again it goes through.
+                    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                    retryable = state != nullptr &&
+                                (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0);
+                }
                 PQclear(r);
                 return nullptr;
             }
@@ -178,7 +187,7 @@ public:
         if (!failure.empty()) {
             // A failed statement leaves the transaction open and aborted; close it.
             if (PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, "ROLLBACK"));
-            throw StoreError(failure);
+            throw StoreError(failure, retryable);
         }
         return results;
     }

@@ -48,6 +48,7 @@ int DeletePlayer(const Command& command) {
     op.kind = StoreOp::Kind::erase;
     op.device = command.deviceId;
     const auto results = store->Apply({&op, 1});
+    store->Sync();
     std::cout << "deleted " << results[0].erased << " score row(s)\n";
     return 0;
 }

@@ -1,16 +1,23 @@
-// SQLite store. Commits fsync the WAL (synchronous=FULL): a "Done" sent after Apply survives power
-// loss. Checkpoints run on a thread of their own so no score post waits for one.
+// SQLite store. Commits append to the WAL without waiting for the disk (synchronous=NORMAL), and
+// Sync makes them durable with one fdatasync of the WAL, from the committer's sync thread while the
+// next batch is already being written: a "Done" sent after Sync survives power loss. Checkpoints
+// (which sync the WAL and then the database file themselves) run on a thread of their own so no
+// score post waits for one.
 #include "SqliteStore.h"
 
 #include "Clock.h"
 #include "Schema.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -85,10 +92,10 @@ sqlite3* OpenConnection(const std::string& path) {
 
 class SqliteStore final : public Store {
 public:
-    explicit SqliteStore(const std::string& path) : db(OpenConnection(path)) {
+    explicit SqliteStore(const std::string& path) : path(path), db(OpenConnection(path)) {
         try {
             Exec(db, "PRAGMA journal_mode=WAL");
-            Exec(db, "PRAGMA synchronous=FULL");
+            Exec(db, "PRAGMA synchronous=NORMAL");
             Exec(db, "PRAGMA wal_autocheckpoint=0");
             // With a million players the indexes run to a few hundred MB; keep their hot pages
             // (the upper levels of every B-tree) in memory so a commit is mostly its fsync.
@@ -111,6 +118,25 @@ public:
         statements = {};
         sqlite3_close(checkpointDb);
         sqlite3_close(db);
+        if (walFd >= 0) ::close(walFd);
+    }
+
+    bool DurableOnApply() const override { return false; }
+
+    void Sync() override {
+        if (walFd < 0) {
+            // The WAL exists once the first transaction has run; a file new on disk needs its
+            // folder synced once too, or a power cut could lose the name with the data.
+            walFd = ::open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+            if (walFd < 0)
+                throw StoreError("sqlite: cannot open the WAL to sync it: " +
+                                 std::string(std::strerror(errno)));
+            const auto folder = std::filesystem::path(path).parent_path();
+            const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) ::fsync(dir), ::close(dir);
+        }
+        if (::fdatasync(walFd) != 0)
+            throw StoreError("sqlite: WAL sync failed: " + std::string(std::strerror(errno)));
     }
 
     void Migrate() override {
@@ -264,6 +290,8 @@ private:
         }
     }
 
+    std::string path;
+    int walFd = -1; ///< used by Sync only
     sqlite3* db = nullptr;
     sqlite3* checkpointDb = nullptr;
     std::unique_ptr<Statements> statements;

@@ -38,7 +38,11 @@ struct OpResult {
 };
 
 struct StoreError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string& what, bool retryable = false)
+        : std::runtime_error(what), retryable(retryable) {}
+    /// The database gave up on the transaction to let another go first (deadlock, serialization
+    /// failure): the same batch may well succeed when tried again.
+    bool retryable;
 };
 
 class Store {
@@ -49,9 +53,14 @@ public:
     virtual void Migrate() = 0;
     /// The id of a score table, created on first use.
     virtual int EnsureBoard(const std::string& name) = 0;
-    /// Applies all ops in one transaction that is durable when this returns. Throws StoreError, in
-    /// which case nothing of the batch was stored.
+    /// Applies all ops in one transaction. Throws StoreError, in which case nothing of the batch was
+    /// stored. The transaction is durable once Sync returns (at once where DurableOnApply).
     virtual std::vector<OpResult> Apply(std::span<const StoreOp> ops) = 0;
+    /// Whether Apply's transactions are durable when it returns; otherwise Sync makes them so.
+    virtual bool DurableOnApply() const { return true; }
+    /// Makes every transaction Apply has returned from durable. Safe to call from another thread
+    /// while Apply runs (a sync covers at least what had returned when it started). Throws StoreError.
+    virtual void Sync() {}
     /// The best rows of a list, from an index (world and wins ignore country).
     virtual std::vector<PlayerRow> Top(int board, ListKind kind, std::string_view country, int limit) = 0;
     /// Every country that has at least one row in the table, in order.
