@@ -36,6 +36,13 @@ constexpr int kPooled = 40;     // hidden segments in the pool
 constexpr float kSegmentLength = 40.0f;
 constexpr float kRunSpeed = 30.0f;
 
+// The track-length steps go through here alone, so that an instruction counter can be told to
+// count them: valgrind --tool=callgrind --toggle-collect='*TrackLengthStep*' bench_physics
+// --steps N --segments K [--per-segment C] counts N + 200 steps with K segments (warm-up included).
+[[gnu::noinline]] void TrackLengthStep(PhysicsWorld& physics, float dt) {
+    physics.FixedStep(dt);
+}
+
 double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
@@ -114,9 +121,16 @@ void BenchAnimation(Engine& engine) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --steps N: only time N steps (for a profiler).
+    // --steps N [--segments K]: only time N steps (for a profiler), the track-length steps with K
+    // segments alone when given.
     int steps = 5000;
     if (argc > 2 && std::string(argv[1]) == "--steps") steps = std::max(1, std::atoi(argv[2]));
+    // Segments on show and colliders in each: a longer track, then the short one crowded.
+    std::vector<std::pair<int, int>> lengths{{10, 30}, {40, 30}, {160, 30}, {10, 480}};
+    if (argc > 4 && std::string(argv[3]) == "--segments")
+        lengths = {{std::max(1, std::atoi(argv[4])), kPerSegment}};
+    if (argc > 6 && std::string(argv[5]) == "--per-segment")
+        lengths[0].second = std::max(1, std::atoi(argv[6]));
     Engine engine;
     PhysicsWorld physics(engine);
     Layers::Define(8, "Zel-Terrain");
@@ -126,15 +140,15 @@ int main(int argc, char** argv) {
     // The track: segments laid end to end, each with its ground, barriers, trains and coins.
     std::vector<GameObject*> segments;
     GameObject* track = engine.CreateObject("Track");
-    auto makeSegment = [&](Transform* parent, float z) {
+    auto makeSegment = [&](Transform* parent, float z, int perSegment = kPerSegment) {
         GameObject* seg = engine.CreateObject("Segment", parent);
         seg->transform().SetLocalPosition({0, 0, z});
-        for (int k = 0; k < kPerSegment; ++k) {
+        for (int k = 0; k < perSegment; ++k) {
             GameObject* o = engine.CreateObject("Item", &seg->transform());
             auto* box = o->AddComponent<BoxCollider>();
             // Trains on the left lane, barriers on the right, coins down the runner's middle lane.
             float lane = k % 3 == 0 ? -5.0f : (k % 3 == 1 ? 5.0f : 0.0f);
-            float at = -kSegmentLength * 0.5f + (k + 0.5f) * kSegmentLength / kPerSegment;
+            float at = -kSegmentLength * 0.5f + (k + 0.5f) * kSegmentLength / static_cast<float>(perSegment);
             if (k == 0) {
                 o->SetLayer(terrain);
                 o->transform().SetLocalPosition({0, -0.5f, 0});
@@ -261,7 +275,51 @@ int main(int argc, char** argv) {
         physics.FixedStep(dt);
     }
 
-    if (argc > 2) return 0;
+    // The step against the length of the track: the same segments, 10, 40 and 160 of them on
+    // show, all moving every step. The runner only ever meets the few near it.
+    auto sweep = [&] {
+        engine.Destroy(track);
+        engine.Frame(0);
+        for (auto [count, perSegment] : lengths) {
+            GameObject* longTrack = engine.CreateObject("LongTrack");
+            std::vector<GameObject*> shown;
+            for (int s = 0; s < count; ++s)
+                shown.push_back(makeSegment(&longTrack->transform(), s * kSegmentLength, perSegment));
+            auto advance = [&](int step) {
+                for (GameObject* seg : shown) {
+                    Vec3 p = seg->transform().localPosition();
+                    p.z -= kRunSpeed * dt;
+                    if (p.z < -kSegmentLength * 1.5f) p.z += static_cast<float>(count) * kSegmentLength;
+                    seg->transform().SetLocalPosition(p);
+                }
+                moveRunner(step);
+            };
+            for (int i = 0; i < 200; ++i) {
+                advance(i);
+                TrackLengthStep(physics, dt);
+            }
+            std::vector<double> samples;
+            for (int i = 0; i < steps; ++i) {
+                advance(i);
+                auto t0 = Clock::now();
+                TrackLengthStep(physics, dt);
+                samples.push_back(Micros(Clock::now() - t0));
+            }
+            std::sort(samples.begin(), samples.end());
+            std::printf(
+                "physics step, %3d segments on show (%4d colliders): median %.2f us, p90 %.2f us over %d "
+                "steps\n",
+                count, physics.stats().colliders, samples[samples.size() / 2],
+                samples[samples.size() * 9 / 10], steps);
+            engine.Destroy(longTrack);
+            engine.Frame(0);
+        }
+    };
+
+    if (argc > 2) {
+        sweep();
+        return 0;
+    }
 
     // A coin flying to the magnet leaves its segment: the broad phase rebuilds at the next step.
     {
@@ -352,43 +410,7 @@ int main(int argc, char** argv) {
                     best, hits ? "yes" : "no");
     }
 
-    // The step against the length of the track: the same segments, 10, 40 and 160 of them on
-    // show, all moving every step. The runner only ever meets the few near it.
-    engine.Destroy(track);
-    engine.Frame(0);
-    for (int count : {10, 40, 160}) {
-        GameObject* longTrack = engine.CreateObject("LongTrack");
-        std::vector<GameObject*> shown;
-        for (int s = 0; s < count; ++s)
-            shown.push_back(makeSegment(&longTrack->transform(), s * kSegmentLength));
-        auto advance = [&](int step) {
-            for (GameObject* seg : shown) {
-                Vec3 p = seg->transform().localPosition();
-                p.z -= kRunSpeed * dt;
-                if (p.z < -kSegmentLength * 1.5f) p.z += static_cast<float>(count) * kSegmentLength;
-                seg->transform().SetLocalPosition(p);
-            }
-            moveRunner(step);
-        };
-        for (int i = 0; i < 200; ++i) {
-            advance(i);
-            physics.FixedStep(dt);
-        }
-        std::vector<double> samples;
-        for (int i = 0; i < steps; ++i) {
-            advance(i);
-            auto t0 = Clock::now();
-            physics.FixedStep(dt);
-            samples.push_back(Micros(Clock::now() - t0));
-        }
-        std::sort(samples.begin(), samples.end());
-        std::printf("physics step, %3d segments on show (%4d colliders): median %.2f us, p90 %.2f us over %d "
-                    "steps\n",
-                    count, physics.stats().colliders, samples[samples.size() / 2],
-                    samples[samples.size() * 9 / 10], steps);
-        engine.Destroy(longTrack);
-        engine.Frame(0);
-    }
+    sweep();
     BenchAnimation(engine);
     return 0;
 }

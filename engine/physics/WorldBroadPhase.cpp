@@ -19,6 +19,11 @@ Bounds Union(const Bounds& a, const Bounds& b) {
 
 // `b`, given in a child's own frame, as a box in its parent's frame (child pose `p`).
 Bounds ChildToParent(const Bounds& b, const Pose& p) {
+    // Most of a track is laid without turning: a box stays a box.
+    if (p.rotation.x == 0 && p.rotation.y == 0 && p.rotation.z == 0)
+        return {p.position + Vec3::Scale(p.scale, b.center),
+                {std::fabs(p.scale.x) * b.extents.x, std::fabs(p.scale.y) * b.extents.y,
+                 std::fabs(p.scale.z) * b.extents.z}};
     Vec3 c = p.position + p.rotation * Vec3::Scale(p.scale, b.center);
     Vec3 ax[3] = {p.rotation * Vec3::Right(), p.rotation * Vec3::Up(), p.rotation * Vec3::Forward()};
     Vec3 e;
@@ -35,6 +40,19 @@ Bounds UnderMatrix(const Bounds& b, const Mat4& m) {
         e[i] = std::fabs(m(i, 0)) * b.extents.x + std::fabs(m(i, 1)) * b.extents.y +
                std::fabs(m(i, 2)) * b.extents.z;
     return {c, e};
+}
+
+// No turn and no zero scale: boxes in its frame stay boxes in the world.
+bool AxisAligned(const Mat4& m) {
+    return m(0, 1) == 0 && m(0, 2) == 0 && m(1, 0) == 0 && m(1, 2) == 0 && m(2, 0) == 0 && m(2, 1) == 0 &&
+           m(0, 0) != 0 && m(1, 1) != 0 && m(2, 2) != 0;
+}
+
+bool SameLinearPart(const Mat4& a, const Mat4& b) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (a(i, j) != b(i, j)) return false;
+    return true;
 }
 
 Pose LocalPose(const Transform& t) {
@@ -115,6 +133,8 @@ int WorldImpl::EnsureNode(Transform* t) {
             n.cachedVersion = o.cachedVersion;
             n.cachedStamp = o.cachedStamp;
             n.worldBounds = o.worldBounds;
+            n.inParent = o.inParent;
+            n.prevInParent = o.prevInParent;
         }
     }
     if (parent) {
@@ -292,9 +312,20 @@ void WorldImpl::Recompute(int idx) {
         kinds |= c.isTrigger ? kTrigger : kSolid;
     }
     for (int ch = n.firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling) {
-        const Node& child = nodes[static_cast<size_t>(ch)];
+        Node& child = nodes[static_cast<size_t>(ch)];
         if (!child.hasBounds) continue;
         Bounds cb = ChildToParent(child.local, child.pose);
+        child.inParent = cb;
+        if (!child.moved) {
+            child.prevInParent = cb;
+        } else if (child.prevStepPose.rotation == child.pose.rotation &&
+                   child.prevStepPose.scale == child.pose.scale) {
+            // Only carried along (the track's way): the same box where it was.
+            const Vec3 back = child.prevStepPose.position - child.pose.position;
+            child.prevInParent = Union(cb, Bounds{cb.center + back, cb.extents});
+        } else {
+            child.prevInParent = Union(cb, ChildToParent(child.local, child.prevStepPose));
+        }
         b = has ? Union(b, cb) : cb;
         has = true;
         layers |= child.layers;
@@ -345,6 +376,8 @@ void WorldImpl::Grow(int slot) {
             ++n.localStamp;
         }
         b = ChildToParent(merged, now);
+        n.inParent = Union(n.inParent, b);
+        n.prevInParent = Union(n.prevInParent, b);
         idx = n.parent;
     }
 }
@@ -406,6 +439,8 @@ bool WorldImpl::SyncNode(int idx, bool step) {
             n.prevStepPose = n.stepPose;
             n.stepPose = now;
             n.moved = !(n.prevStepPose == n.stepPose);
+            // Its parent keeps where it was at the step's start (`prevInParent`) up to date.
+            if (n.parent >= 0) nodes[static_cast<size_t>(n.parent)].dirty = true;
         }
         n.rolledAt = stepNumber;
     }
@@ -555,8 +590,36 @@ void WorldImpl::Visit(int idx, const Bounds& region, bool swept, const Mat4* par
         out.push_back({s, motion});
     }
     const Mat4* childPrev = moved ? &prev : (swept ? &n.transform->LocalToWorld() : nullptr);
-    for (int ch = n.firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling)
+    if (n.firstChild < 0) return;
+    // Its children, where they are and where they were, are tested in this node's frame before
+    // any of them is placed in the world: standing still, its frame now is its frame at the step's
+    // start too; carried along without turning or scaling (a segment of the track), the region
+    // widened by the node's own travel stands for both frames.
+    Bounds inNode{};
+    bool prune = !moved;
+    const Mat4& world = n.transform->LocalToWorld();
+    if (prune) {
+        inNode = UnderMatrix(region, world.Inverse());
+    } else if (AxisAligned(world) && SameLinearPart(world, prev)) {
+        const Vec3 now = world.Translation(), before = prev.Translation();
+        const Vec3 d = now - before;
+        const Vec3 travel{std::fabs(d.x) * 0.5f, std::fabs(d.y) * 0.5f, std::fabs(d.z) * 0.5f};
+        const Vec3 scale{world(0, 0), world(1, 1), world(2, 2)};
+        const Vec3 c = region.center - (now + before) * 0.5f;
+        inNode = {{c.x / scale.x, c.y / scale.y, c.z / scale.z},
+                  {(region.extents.x + travel.x) / std::fabs(scale.x),
+                   (region.extents.y + travel.y) / std::fabs(scale.y),
+                   (region.extents.z + travel.z) / std::fabs(scale.z)}};
+        prune = true;
+    }
+    prune = prune && std::isfinite(inNode.center.x + inNode.center.y + inNode.center.z + inNode.extents.x +
+                                   inNode.extents.y + inNode.extents.z);
+    for (int ch = n.firstChild; ch >= 0; ch = nodes[static_cast<size_t>(ch)].nextSibling) {
+        const Node& child = nodes[static_cast<size_t>(ch)];
+        if (prune && child.hasBounds && !(swept ? child.prevInParent : child.inParent).Intersects(inNode))
+            continue;
         Visit(ch, region, swept, childPrev, moved, layerMask, kindMask, out);
+    }
 }
 
 void WorldImpl::Gather(const Bounds& region, bool swept, uint32_t layerMask, uint8_t kindMask,

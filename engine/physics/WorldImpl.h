@@ -12,9 +12,9 @@
 // the nodes written since, those still moving and their ancestors, in tree order (a collider
 // still in its moving segment costs nothing). Collider fields written in place (size, trigger
 // flag) are not announced: 256 colliders a step are compared in turn, so a world of up to 256
-// sees them at its next step and a larger one within a few steps (20 for a 5,000-collider track). A node whose history was not followed (new,
-// hidden since its last step, or handed to another parent) starts it afresh at its next step:
-// it appears where it is then, and moves with what carries it.
+// sees them at its next step and a larger one within a few steps (20 for a 5,000-collider track). A node
+// whose history was not followed (new, hidden since its last step, or handed to another parent) starts it
+// afresh at its next step: it appears where it is then, and moves with what carries it.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +69,10 @@ struct alignas(64) Node {
     uint32_t localStamp = 1;
     uint32_t cachedVersion = 0, cachedStamp = 0;
     Bounds worldBounds; // cached world box of `local`
+    // `local` in the parent's frame at `pose`, and at `prevStepPose` while it moves: a parent
+    // that stood still tests its children against these before placing any of them in the world
+    // (a track of many moving segments places only the few near the runner).
+    Bounds inParent, prevInParent;
 };
 
 constexpr uint8_t kSolid = 1, kTrigger = 2;
