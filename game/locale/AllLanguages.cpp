@@ -208,6 +208,8 @@ const std::vector<AllLanguages::KeyEntry>& AllLanguages::Keys() {
         S("otherTapOpen", A::otherTapOpen),
         S("notifiTitle", A::notifiTitle),
         S("notifiContent", A::notifiContent),
+        S("otherSaveUnreadable", A::otherSaveUnreadable),
+        S("otherSaveFailed", A::otherSaveFailed),
 
         N("heroInfoHero", A::heroInfoHero, 7),
         N("heroInfoHoverboard", A::heroInfoHoverboard, 10),

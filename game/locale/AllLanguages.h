@@ -77,7 +77,8 @@ public:
         shopDetailScoreBooster;
 
     // [SECTION] Other
-    static inline LocalText otherNewHighScore, otherTapContinue, otherTapOpen, notifiTitle, notifiContent;
+    static inline LocalText otherNewHighScore, otherTapContinue, otherTapOpen, notifiTitle, notifiContent,
+        otherSaveUnreadable, otherSaveFailed;
 
     // [SECTION] Nested keys: `key[item][language]`.
     static inline LocalTextList heroInfoHero;       ///< 7 characters, in character order

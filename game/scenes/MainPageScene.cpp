@@ -25,6 +25,7 @@
 #include "game/locale/ListLanguageDialog.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/MainGameScene.h"
+#include "game/state/SaveNotice.h"
 #include "game/world/TerrainController.h"
 
 namespace game {
@@ -349,6 +350,7 @@ void BuildMainPage(PageMainGame& page) {
     BuildMenu(k, root, page);
     BuildResult(k, root, page);
     page.listLanguageBox = BuildListLanguageDialog(root, k.sprites);
+    BuildSaveNotice(root, k.sprites);
 }
 
 } // namespace game
