@@ -36,6 +36,7 @@ PgCluster Start() {
         const auto urlFile = std::filesystem::path(shared) / "url";
         if (std::filesystem::exists(urlFile)) {
             cluster.url = Trim(ReadFile(urlFile));
+            cluster.logPath = (std::filesystem::path(shared) / "server.log").string();
             return cluster;
         }
     }
@@ -55,6 +56,7 @@ PgCluster Start() {
     std::atexit(StopPrivateCluster);
     if (code != 0) throw std::runtime_error("cannot start PostgreSQL: " + output);
     cluster.url = Trim(ReadFile(std::filesystem::path(privateDir) / "url"));
+    cluster.logPath = (std::filesystem::path(privateDir) / "server.log").string();
     return cluster;
 }
 
