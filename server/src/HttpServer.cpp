@@ -43,6 +43,13 @@ constexpr auto kCommitWait = std::chrono::seconds(10);
 constexpr auto kLinger = std::chrono::seconds(1); ///< reading what a refused client still sends
 constexpr std::size_t kMaxLingering = 4096;       ///< refused connections allowed to linger at once
 
+constexpr std::string_view kRefusedTotal =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 4\r\n"
+    "Connection: close\r\nRetry-After: 1\r\n\r\nnull";
+constexpr std::string_view kRefusedAddress =
+    "HTTP/1.1 429 Too Many Requests\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 4\r\n"
+    "Connection: close\r\nRetry-After: 1\r\n\r\nnull";
+
 std::string_view View(beast::string_view text) {
     return {text.data(), text.size()};
 }
@@ -368,23 +375,16 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, Strand
 // hand out thousands a second.
 class HttpServer::Impl::Refused : public std::enable_shared_from_this<Refused> {
 public:
-    Refused(Impl& server, tcp::socket socket, bool total) : server(server), stream(std::move(socket)) {
-        text = std::string("HTTP/1.1 ") + (total ? "503 Service Unavailable" : "429 Too Many Requests") +
-               "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 4\r\nConnection: close\r\n"
-               "Retry-After: 1\r\n\r\nnull";
+    Refused(Impl& server, tcp::socket socket) : server(server), stream(std::move(socket)) {
         ++server.lingering;
     }
     ~Refused() { --server.lingering; }
 
     void Start() {
+        beast::error_code ignored;
+        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
         stream.expires_after(kLinger);
-        net::async_write(stream, net::buffer(text),
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                             if (ec) return;
-                             beast::error_code ignored;
-                             self->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-                             self->Drain();
-                         });
+        Drain();
     }
 
 private:
@@ -398,7 +398,6 @@ private:
 
     Impl& server;
     beast::tcp_stream stream;
-    std::string text;
     std::array<char, 1024> drain{};
 };
 
@@ -411,8 +410,21 @@ void HttpServer::Impl::Refuse(tcp::socket socket, ConnectionGate::Verdict verdic
             message += "; " + std::to_string(suppressed) + " more from this address in the last minute";
         s.log.Event("connection_refused", message);
     }
-    if (lingering >= kMaxLingering) return; // closing at once is all a flood this size gets
-    std::make_shared<Refused>(*this, std::move(socket), total)->Start();
+    // Most refused connections (a flood) have sent nothing yet: the answer goes out in one write
+    // and the connection closes at once. One that has sent a request is drained for a moment
+    // first, so closing on unread bytes does not reset the answer away.
+    beast::error_code ec;
+    socket.non_blocking(true, ec);
+    const std::string_view text = total ? kRefusedTotal : kRefusedAddress;
+    socket.write_some(net::buffer(text.data(), text.size()), ec);
+    const bool sent = !ec;
+    const bool unread = sent && socket.available(ec) > 0 && !ec;
+    if (!unread || lingering >= kMaxLingering) {
+        socket.shutdown(tcp::socket::shutdown_send, ec);
+        socket.close(ec);
+        return;
+    }
+    std::make_shared<Refused>(*this, std::move(socket))->Start();
 }
 
 HttpServer::HttpServer(Services& services) : impl(std::make_unique<Impl>(services)) {}
