@@ -12,6 +12,7 @@
 #include "game/flow/FlowAutoplay.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/Autopilot.h"
+#include "game/runner/CameraClearance.h"
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ItemsScene.h"
@@ -178,6 +179,7 @@ void RegisterTrackPreview(engine::Engine& engine, float secondsPerScene, int fir
     });
     engine.RegisterScene(kTrackPreviewMainScene, [&engine, secondsPerScene, firstScene](engine::Scene&) {
         const MainWorld world = BuildWorld();
+        world.camera->AddComponent<CameraClearance>();
         auto* preview = engine.CreateObject("TrackPreview")->AddComponent<TrackPreview>();
         preview->track = world.track;
         preview->secondsPerScene = secondsPerScene;

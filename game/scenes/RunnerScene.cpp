@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/Autopilot.h"
+#include "game/runner/CameraClearance.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/CharacterClips.h"
 #include "game/runner/CharacterModels.h"
@@ -78,6 +79,7 @@ void AttachRunnerToCamera(engine::GameObject& camera) {
     follow->originAngle = entry.angle;
     follow->timeFollow = follow->originTimeFollow = entry.timeFollow;
     follow->animator = animator;
+    camera.AddComponent<CameraClearance>();
     camera.AddComponent<PageMainGame>();
 }
 
