@@ -12,7 +12,8 @@ Committer::Committer(std::unique_ptr<Store> store, Rankings& rankings, std::vect
     : store(std::move(store)), rankings(rankings), boards(std::move(boards)), settings(settings),
       logError(std::move(logError)) {
     thread = std::thread([this] { Run(); });
-    if (!this->store->DurableOnApply()) syncer = std::thread([this] { SyncLoop(); });
+    if (!this->store->DurableOnApply())
+        for (int i = 0; i < kSyncers; ++i) syncers.emplace_back([this] { SyncLoop(); });
 }
 
 Committer::~Committer() {
@@ -27,7 +28,7 @@ Committer::~Committer() {
         writerDone = true;
     }
     syncWake.notify_all();
-    if (syncer.joinable()) syncer.join();
+    for (auto& syncer : syncers) syncer.join();
 }
 
 void Committer::Submit(StoreOp op, std::function<void(Receipt)> done) {
@@ -52,28 +53,35 @@ bool Committer::Healthy() const {
 void Committer::Run() {
     auto lastCheck = std::chrono::steady_clock::now();
     std::vector<Pending> batch;
-    std::vector<Written> durable, failed;
+    std::vector<Written> answerable;
     for (;;) {
         {
             std::unique_lock lock(mutex);
+            auto ready = [&] { return !settled.empty() && settled.begin()->first == nextToAnswer; };
             wake.wait_for(lock, settings.externalCheck, [&] {
-                return !queue.empty() || !synced.empty() || !unsyncable.empty() ||
-                       (stopping && unsynced.empty() && !syncing);
+                return !queue.empty() || ready() || (stopping && unsynced.empty() && syncing == 0);
             });
-            durable.swap(synced);
-            failed.swap(unsyncable);
-            if (queue.empty() && durable.empty() && failed.empty() && stopping && unsynced.empty() &&
-                !syncing)
+            // Answered in commit order: a later batch's rows already hold an earlier one's merge.
+            while (ready()) {
+                answerable.push_back(std::move(settled.begin()->second));
+                settled.erase(settled.begin());
+                ++nextToAnswer;
+            }
+            if (queue.empty() && answerable.empty() && stopping && unsynced.empty() && syncing == 0 &&
+                settled.empty())
                 return;
             while (!queue.empty() && batch.size() < settings.maxBatch) {
                 batch.push_back(std::move(queue.front()));
                 queue.pop_front();
             }
         }
-        for (auto& written : durable) Finish(written);
-        for (auto& written : failed) Fail(written.batch);
-        durable.clear();
-        failed.clear();
+        for (auto& written : answerable) {
+            if (written.durable)
+                Finish(written);
+            else
+                Fail(written.batch);
+        }
+        answerable.clear();
         if (!batch.empty()) Write(batch);
         batch.clear();
 
@@ -100,21 +108,24 @@ void Committer::SyncLoop() {
             syncWake.wait(lock, [&] { return !unsynced.empty() || writerDone; });
             if (unsynced.empty()) return;
             taken.swap(unsynced);
-            syncing = true;
+            ++syncing;
         }
         bool ok = true;
         try {
-            store->Sync();
+            store->Sync(); // covers every batch taken: all had committed before it started
         } catch (const StoreError& error) {
             logError(error.what());
             ok = false;
         }
         {
             std::lock_guard lock(mutex);
-            auto& into = ok ? synced : unsyncable;
-            for (auto& written : taken) into.push_back(std::move(written));
+            for (auto& written : taken) {
+                written.durable = ok;
+                const std::uint64_t seq = written.seq;
+                settled.emplace(seq, std::move(written));
+            }
             taken.clear();
-            syncing = false;
+            --syncing;
             if (!ok) lastCommitFailed = true;
         }
         wake.notify_one();
@@ -178,12 +189,12 @@ void Committer::Write(std::vector<Pending>& batch) {
         std::lock_guard lock(mutex);
         lastCommitFailed = false;
         if (!store->DurableOnApply()) {
-            unsynced.push_back(Written{std::move(sorted), std::move(results)});
+            unsynced.push_back(Written{std::move(sorted), std::move(results), nextSeq++, false});
             syncWake.notify_one();
             return;
         }
     }
-    Written written{std::move(sorted), std::move(results)};
+    Written written{std::move(sorted), std::move(results), 0, true};
     Finish(written);
 }
 

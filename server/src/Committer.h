@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -52,7 +53,12 @@ private:
     struct Written {
         std::vector<Pending> batch;
         std::vector<OpResult> results;
+        std::uint64_t seq = 0; ///< commit order
+        bool durable = false;  ///< its sync succeeded
     };
+    /// Syncs in flight at once: the disk takes several flushes together far faster than one after
+    /// another, so a batch waits for one sync, not for the one before it too.
+    static constexpr int kSyncers = 4;
 
     void Run();
     void SyncLoop();
@@ -70,15 +76,16 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<Pending> queue;
-    std::vector<Written> unsynced;   ///< committed, waiting for the syncer
-    std::vector<Written> synced;     ///< durable, waiting for the writer to answer them
-    std::vector<Written> unsyncable; ///< committed, but their sync failed
-    bool syncing = false;
+    std::vector<Written> unsynced;            ///< committed, waiting for a syncer
+    std::map<std::uint64_t, Written> settled; ///< synced (or failed to), waiting to be answered in order
+    std::uint64_t nextSeq = 0, nextToAnswer = 0;
+    int syncing = 0;
     bool writerDone = false;
     std::condition_variable syncWake;
     bool stopping = false;
     bool lastCommitFailed = false;
-    std::thread thread, syncer;
+    std::thread thread;
+    std::vector<std::thread> syncers;
 };
 
 } // namespace lanedash::server

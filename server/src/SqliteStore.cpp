@@ -124,18 +124,25 @@ public:
     bool DurableOnApply() const override { return false; }
 
     void Sync() override {
-        if (walFd < 0) {
-            // The WAL exists once the first transaction has run; a file new on disk needs its
-            // folder synced once too, or a power cut could lose the name with the data.
-            walFd = ::open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
-            if (walFd < 0)
-                throw StoreError("sqlite: cannot open the WAL to sync it: " +
-                                 std::string(std::strerror(errno)));
-            const auto folder = std::filesystem::path(path).parent_path();
-            const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dir >= 0) ::fsync(dir), ::close(dir);
+        int fd;
+        {
+            // Several syncs run at once; the first one opens the WAL for all.
+            std::lock_guard lock(walMutex);
+            if (walFd < 0) {
+                // The WAL exists once the first transaction has run; a file new on disk needs its
+                // folder synced once too, or a power cut could lose the name with the data.
+                walFd = ::open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+                if (walFd < 0)
+                    throw StoreError("sqlite: cannot open the WAL to sync it: " +
+                                     std::string(std::strerror(errno)));
+                const auto folder = std::filesystem::path(path).parent_path();
+                const int dir =
+                    ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (dir >= 0) ::fsync(dir), ::close(dir);
+            }
+            fd = walFd;
         }
-        if (::fdatasync(walFd) != 0)
+        if (::fdatasync(fd) != 0)
             throw StoreError("sqlite: WAL sync failed: " + std::string(std::strerror(errno)));
     }
 
@@ -291,6 +298,7 @@ private:
     }
 
     std::string path;
+    std::mutex walMutex;
     int walFd = -1; ///< used by Sync only
     sqlite3* db = nullptr;
     sqlite3* checkpointDb = nullptr;
