@@ -2,6 +2,8 @@
 # Starts or stops a throw-away PostgreSQL cluster on a free loopback port for the server tests.
 #   pg_cluster.sh start DIR   -> cluster in DIR, its connection URL (without database) in DIR/url
 #   pg_cluster.sh stop DIR    -> stops it and removes DIR
+#   pg_cluster.sh pause DIR   -> stops it, keeping its data (an outage)
+#   pg_cluster.sh resume DIR  -> starts it again on the same port
 # Exits 77 (CTest's "skipped") when PostgreSQL's server binaries are not installed.
 set -euo pipefail
 
@@ -52,6 +54,14 @@ start)
     cat "$dir/server.log" >&2 || true
     exit 1
     ;;
+pause)
+    "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+resume)
+    port=$(sed -n 's/.*:\([0-9]*\)$/\1/p' "$dir/url")
+    "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+        -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=200" start >/dev/null
+    ;;
 stop)
     if [ -d "$dir/data" ]; then
         "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
@@ -59,7 +69,7 @@ stop)
     rm -rf "$dir"
     ;;
 *)
-    echo "usage: pg_cluster.sh start|stop DIR" >&2
+    echo "usage: pg_cluster.sh start|stop|pause|resume DIR" >&2
     exit 2
     ;;
 esac
