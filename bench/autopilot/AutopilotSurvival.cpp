@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,9 +47,20 @@ struct Result {
     bool survived = false;
     float distance = 0;
     int stumbles = 0;
-    float roofSeconds = 0; ///< standing on a roof or a ramp's top
-    std::string where;     ///< for a run that ended: segment, z, lane, height, state
+    float roofSeconds = 0;         ///< standing on a roof or a ramp's top
+    std::string where;             ///< for a run that ended: segment, z, lane, height, state
+    std::array<int, 20> pickups{}; ///< what the runner took, by item code
 };
+
+/// The item kinds the report counts, by code.
+struct PickKind {
+    const char* name;
+    int code;
+};
+constexpr PickKind kPickKinds[] = {{"coin", 0},      {"key", 1},         {"sneaker", 2},
+                                   {"magnet", 3},    {"jetpack", 4},     {"trampoline", 5},
+                                   {"xpoint", 6},    {"hoverboard", 7},  {"scoreBooster", 8},
+                                   {"headStart", 9}, {"mysteryBox", 10}, {"hoverbike", 11}};
 
 /// The segment under the runner and the runner's z in it (from the segment's start).
 std::string Place(const engine::Engine& engine) {
@@ -120,6 +132,7 @@ Result RunOnce(int scene, bool top, uint64_t seed) {
         r.distance = recorder ? recorder->distance : 0;
         r.stumbles = hero ? hero->runStumbles : 0;
         r.where = where;
+        if (hero) r.pickups = hero->runPickups;
     }
     std::filesystem::remove_all(data);
     return r;
@@ -130,7 +143,26 @@ std::string Line(int scene, bool top, uint64_t seed, const Result& r) {
     std::snprintf(text, sizeof text, "%d %s %llu %d %.0f %d %.1f %s", scene, top ? "top" : "start",
                   static_cast<unsigned long long>(seed), r.survived ? 1 : 0, static_cast<double>(r.distance),
                   r.stumbles, static_cast<double>(r.roofSeconds), r.where.c_str());
-    return text;
+    std::string line = text;
+    line += " |picked";
+    for (const PickKind& k : kPickKinds) line += " " + std::to_string(r.pickups[static_cast<size_t>(k.code)]);
+    return line;
+}
+
+/// The pick-up counts at the end of a run's line (zeros when it has none).
+std::array<int, 20> ReadPickups(const std::string& line) {
+    std::array<int, 20> out{};
+    const size_t at = line.find("|picked");
+    if (at == std::string::npos) return out;
+    const char* p = line.c_str() + at + 7;
+    for (const PickKind& k : kPickKinds) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p) break;
+        out[static_cast<size_t>(k.code)] = static_cast<int>(v);
+        p = end;
+    }
+    return out;
 }
 
 /// Runs every job in a child process, `parallel` at a time; returns each child's line.
@@ -228,5 +260,21 @@ int main(int argc, char** argv) {
                 static_cast<double>(distances.empty() ? 0 : distances.back()));
         }
     std::printf("all: %d of %d\n", survivedAll, total);
+    // What the runs took: per kind, in how many runs and how many in all.
+    for (bool top : {false, true}) {
+        std::printf("picked up at the %s speed (runs that took it / total):", top ? "top" : "start");
+        for (const PickKind& k : kPickKinds) {
+            int runs = 0;
+            long long all = 0;
+            for (size_t i = 0; i < jobs.size(); ++i) {
+                if (std::get<1>(jobs[i]) != top) continue;
+                const int n = ReadPickups(lines[i])[static_cast<size_t>(k.code)];
+                runs += n > 0 ? 1 : 0;
+                all += n;
+            }
+            std::printf(" %s %d/%lld", k.name, runs, all);
+        }
+        std::printf("\n");
+    }
     return 0;
 }

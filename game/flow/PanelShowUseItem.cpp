@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/runner/HeroController.h"
 #include "game/state/Modules.h"
@@ -145,7 +146,10 @@ void PanelShowUseItem::Open(TypeItems codeItem, int slot, const engine::SpriteRe
     char name[24];
     std::snprintf(name, sizeof name, "PanelItem%d", static_cast<int>(codeItem));
     go->SetName(name);
-    go->transform().SetLocalPositionAndRotation(SlotPosition(slot), engine::Quat::Identity());
+    const engine::Vec3 at = SlotPosition(slot);
+    go->transform().SetLocalPositionAndRotation(at, engine::Quat::Identity());
+    // A copy carries its template's anchored position: the slot's place must win over it.
+    if (auto* rect = go->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({at.x, at.y});
     numberSlot = slot;
     codeItemNow = codeItem;
     timeUseItem = Modules.GetTimeItemUse(codeItem);

@@ -12,6 +12,7 @@
 #include "game/runner/BarrierInformation.h"
 #include "game/runner/GameLayers.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/ItemInformation.h"
 #include "game/state/Modules.h"
 #include "game/world/TerrainController.h"
 
@@ -146,6 +147,39 @@ Autopilot::LaneView Autopilot::Look(int lane) const {
     return v;
 }
 
+Autopilot::Prize Autopilot::LookForPrize(int lane) const {
+    Prize best;
+    const engine::GameObject* runner = Modules.mainCharacter.Get();
+    if (!runner) return best;
+    const float closing = ClosingSpeed();
+    if (closing <= 0.01f) return best;
+    const engine::Vec3 at = runner->transform().position();
+    engine::Vec3 origin{5.0f * static_cast<float>(lane), at.y + 1.2f, kRayStartZ};
+    float travelled = 0;
+    // The first few things down the lane: past markers and gates, up to the first solid thing.
+    for (int i = 0; i < 4 && travelled < lookAhead; ++i) {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(origin, engine::Vec3::Forward(), hit, lookAhead - travelled,
+                                      GameLayers::AllButHero(), engine::QueryTriggers::collide))
+            break;
+        const auto* ii = hit.gameObject ? hit.gameObject->GetComponent<ItemInformation>() : nullptr;
+        if (!hit.collider || !hit.collider->isTrigger) break; // something solid first
+        travelled += hit.distance + 0.5f;
+        origin.z = hit.point.z + 0.5f;
+        if (!ii || !ii->startNow || ii->flyToMagnet) continue;
+        const TypeItems t = ii->typeItem;
+        const bool power = t == TypeItems::magnet || t == TypeItems::sneaker || t == TypeItems::jetpack ||
+                           t == TypeItems::xpoint || t == TypeItems::hoverbike || t == TypeItems::key ||
+                           t == TypeItems::hoverboard || t == TypeItems::scoreBooster ||
+                           t == TypeItems::headStart || t == TypeItems::mysteryBox;
+        if (t != TypeItems::coin && !power) continue;
+        best.time = (travelled - 0.5f + kRayStartZ - kRunnerFront) / closing;
+        best.powerUp = power;
+        return best;
+    }
+    return best;
+}
+
 void Autopilot::Plan(Gesture g) {
     planned_ = g;
     phase_ = 0;
@@ -182,7 +216,10 @@ void Autopilot::Decide(HeroController& hero) {
     const bool canJump = hero.doneJumpHero && !hero.checkFalling && !underSomething;
 
     // What comes first in this lane decides: under or over it before stepping aside.
-    if (due(here.high, rollLead) && here.high < here.solid && !hero.isDown) {
+    // From high in the air (a power jump) the roll's drop takes a moment before the runner is low.
+    const float height = hero.transform().position().y - here.surface;
+    const float dropLead = height > 1.5f ? 0.1f + height / std::max(40.0f * Modules.speedGame, 1.0f) : 0.0f;
+    if (due(here.high, rollLead + dropLead) && here.high < here.solid && !hero.isDown) {
         Plan(Gesture::down);
         rollUntil_ = now + here.high + 0.12f;
         return;
@@ -198,7 +235,8 @@ void Autopilot::Decide(HeroController& hero) {
     // Coming down onto the next low obstacle: swipe up now, and the runner's move queue jumps the
     // moment it lands.
     const bool airborne = !hero.doneJumpHero || hero.checkFalling;
-    if (airborne && due(here.low, jumpLead + 0.25f) && here.low < here.solid && hero.addMoreMove != 3) {
+    if (airborne && here.low > jumpLead + 0.05f && due(here.low, jumpLead + 0.25f) && here.low < here.solid &&
+        hero.addMoreMove != 3) {
         Plan(Gesture::up);
         return;
     }
@@ -214,7 +252,9 @@ void Autopilot::Decide(HeroController& hero) {
         for (int d : {-1, 1}) {
             const int l = lane + d;
             if (l < -1 || l > 1) continue;
-            const float f = freedom(views[l + 1]);
+            float f = freedom(views[l + 1]);
+            // Between two lanes that both stay clear a good while, the one with something to take.
+            if (f > 3.0f && LookForPrize(l).time < prizeAhead) f += 2.0f;
             if (f > bestFree || (f == bestFree && l == 0)) {
                 best = d;
                 bestFree = f;
@@ -225,6 +265,9 @@ void Autopilot::Decide(HeroController& hero) {
             return;
         }
     }
+    // All clear: a coin row or a power-up on its way down this lane keeps the runner in it.
+    const bool clearHere = here.low > 1.0f && here.high > 1.0f && here.ramp > 1.0f && freedom(here) > 0.8f;
+    if (clearHere && lane != 0 && LookForPrize(lane).time < prizeAhead) return;
     // All clear: drift back to the middle, where both sides are open.
     if (lane != 0 && here.low > 1.0f && here.high > 1.0f && here.ramp > 1.0f) {
         const LaneView& middle = views[1];

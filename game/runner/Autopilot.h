@@ -51,6 +51,16 @@ public:
     };
     /// Looks down lane `lane` (-1, 0, 1) from the runner.
     LaneView Look(int lane) const;
+    /// What is worth taking down lane `lane`: seconds until the nearest coin or power-up there
+    /// reaches the runner (infinity: none in sight), and whether it is a power-up.
+    struct Prize {
+        float time = 1e9f;
+        bool powerUp = false;
+    };
+    Prize LookForPrize(int lane) const;
+    /// Seconds ahead within which a coin row or a power-up keeps the autopilot in its lane or
+    /// draws it to the lane that has it.
+    float prizeAhead = 2.2f;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -288,6 +288,8 @@ private:
     bool CheckAniAllowJump() const;
     bool CheckAniAllowDown() const;
     bool FlightPanelShown() const;
+    /// A tunnel roof lies ahead within the track a descent from a flight takes.
+    bool RoofAhead() const;
     void PutOnSkis();
     void GiveUpSkis();
     void StartWallRide(bool leftSide);

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/locale/AllLanguages.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroPanels.h"
 #include "game/state/Modules.h"
+#include "game/world/TrackKinds.h"
 
 namespace game {
 
@@ -56,6 +59,21 @@ bool HeroController::FlightPanelShown() const {
             if (Modules.useRocket && std::string_view(name) == "PanelItem4") return true;
             if (Modules.useCable && std::string_view(name) == "PanelItem11") return true;
         }
+    }
+    return false;
+}
+
+bool HeroController::RoofAhead() const {
+    const int layer = engine::Layers::NameToLayer("Zel-Barrier");
+    if (layer < 0) return false;
+    // About as far as the track runs while the runner comes down from a flight's height.
+    const float reach = 60.0f * Modules.speedGame * Modules.speedAddMoreUse;
+    const float x = transform().position().x;
+    for (float y : {kTunnelCeiling + 0.2f, kTunnelCeiling + 1.3f}) {
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast({x, y, -1.0f}, engine::Vec3::Forward(), hit, reach,
+                                     engine::LayerMask{1u << layer}, engine::QueryTriggers::ignore))
+            return true;
     }
     return false;
 }

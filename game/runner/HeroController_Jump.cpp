@@ -255,6 +255,9 @@ void HeroController::SetFallJumpHero() {
     }
     RemoveSpeedSlow();
     if ((Modules.useRocket || Modules.useCable) && FlightPanelShown()) return;
+    // A flight does not come down into the face of a tunnel roof on its way: it stays up until the
+    // roof has passed beneath it.
+    if (Flying() && RoofAhead()) return;
     if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad) return; // held until the road starts
 
     const float dt = engine::GetTime().deltaTime;

@@ -232,7 +232,7 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
                                  Color::White(), TextAnchor::middleCenter, "0000000");
     // The multiplier sits under the score, left of the coins: the rival pill has the top left to
     // itself on the narrowest screen.
-    engine::Image* multiplier = k.Picture("Multiplier", p, {1, 1}, {84, 84}, {-296, -152}, "circle", kOrange);
+    engine::Image* multiplier = k.Picture("Multiplier", p, {1, 1}, {84, 84}, {-312, -152}, "circle", kOrange);
     page.textXPointPlay = k.Label("Text", &multiplier->transform(), {0.5f, 0.5f}, {76, 60}, {0, 2}, k.digits,
                                   36, Color::White(), TextAnchor::middleCenter, "x1");
     page.textCoinPlay = k.Chip("Coins", p, {1, 1}, {220, 64}, {-136, -152}, "coin", kGold, 36);
