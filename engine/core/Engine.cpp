@@ -44,12 +44,14 @@ Engine& Engine::Current() {
 void Engine::AddSystem(System* system) {
     if (!system || std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
     systems_.push_back(system);
+    systemCache_.clear();
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](System* a, System* b) { return a->SystemOrder() < b->SystemOrder(); });
 }
 
 void Engine::RemoveSystem(System* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    systemCache_.clear();
 }
 
 //-----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -117,11 +118,18 @@ public:
 
     void AddSystem(System* system);
     void RemoveSystem(System* system);
+    /// The first system that is an `S`, or null. Looked up once per type until the systems
+    /// change: queries find their world this way on every call.
     template <class S>
     S* GetSystem() const {
+        const std::type_info& type = typeid(S);
+        for (const auto& [t, found] : systemCache_)
+            if (*t == type) return static_cast<S*>(found);
+        S* result = nullptr;
         for (System* s : systems_)
-            if (auto* t = dynamic_cast<S*>(s)) return t;
-        return nullptr;
+            if ((result = dynamic_cast<S*>(s))) break;
+        systemCache_.emplace_back(&type, result);
+        return result;
     }
 
     // Statistics for tests and benchmarks.
@@ -206,6 +214,9 @@ private:
     int sceneLoads_ = 0;
 
     std::vector<System*> systems_;
+    // What GetSystem found per type (null too); emptied whenever a system comes or goes.
+    // (the found pointer is an `S*` of that type: a system may be looked up by an interface).
+    mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;
     DispatchList dispatch_[kDispatchPhases];
     std::vector<Ref<Component>> pendingStart_, startBatch_;
     int buildDepth_ = 0;
