@@ -7,6 +7,11 @@ scripts/install-deps.sh
 jobs="$(nproc)"
 scripts/build.sh release
 ctest --preset release -j "$jobs"
+# Every reader of outside bytes, fuzzed for a short while on its seed corpus (about four minutes
+# with the build); a crash fails the run. scripts/fuzz.sh SECONDS runs longer.
+if [ "${LANEDASH_SKIP_FUZZ:-0}" != "1" ]; then
+    scripts/fuzz.sh "${LANEDASH_FUZZ_SECONDS:-20}"
+fi
 if [ "${LANEDASH_SKIP_ASAN:-0}" != "1" ]; then
     scripts/build.sh asan
     ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE slow
