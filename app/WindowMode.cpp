@@ -53,6 +53,9 @@ int RunWindow(const WindowOptions& o) {
                      platform.dataDir().c_str());
         return 3;
     }
+    // A player at the window gets the addresses the game opens in the desktop's browser; a
+    // screenshot run only records them.
+    platform.device().SetOpenForReal(!shot);
     engine::WebClient web; // the game server, avatars and geocoding
     platform.SetWebClient(&web);
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
@@ -77,8 +80,9 @@ int RunWindow(const WindowOptions& o) {
         game::RegisterScenes(engine);
         // A run started at once is still the game's run: it ends with its result, and the menu
         // or the next run follow, whoever plays it.
-        if (o.run || o.autopilot)
-            game::RegisterMainGame(engine, game::MainGameOptions{o.autopilot, o.letGo, o.run});
+        if (o.run || o.autopilot || !o.open.empty() || !o.language.empty())
+            game::RegisterMainGame(engine, game::MainGameOptions{o.autopilot, o.letGo, o.run},
+                                   game::MenuOpening{o.open, o.language});
         if (!o.scene.empty() && !engine.HasScene(o.scene)) {
             std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
             return 2;
@@ -94,7 +98,7 @@ int RunWindow(const WindowOptions& o) {
     int drawCalls = 0;
     loop.afterFrame = [&](int) {
         drawCalls = systems.render().stats().drawCalls;
-        return true;
+        return !engine.screen().quitRequested;
     };
     auto start = std::chrono::steady_clock::now();
     int frames = engine::RunFrameLoop(engine, *window, loop);

@@ -19,6 +19,8 @@ struct WindowOptions {
     bool autopilot = false; ///< the autopilot plays: the attract mode, or with `run` the direct run
     float letGo = 45;       ///< attract mode: seconds of each run before the autopilot lets go
     std::string scene;      ///< opened instead of the loading scene when set
+    std::string open;       ///< a dialog opened at the first menu ("settings", "rate")
+    std::string language;   ///< a language code switched to at the first menu
 };
 
 /// Runs the window mode; returns the process exit code (non-zero with a message on failure).

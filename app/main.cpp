@@ -42,6 +42,8 @@ struct Options {
     bool autopilot = false;
     float letGo = 45;
     std::string scene;
+    std::string open;
+    std::string language;
 };
 
 int RunHeadless(const Options& o) {
@@ -66,7 +68,8 @@ int RunHeadless(const Options& o) {
     if (o.run)
         game::RegisterRunDirect(engine, game::RunDirectOptions{true});
     else if (!o.demo)
-        game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo});
+        game::RegisterMainGame(engine, game::MainGameOptions{true, o.letGo},
+                               game::MenuOpening{o.open, o.language});
     if (!o.scene.empty() && !engine.HasScene(o.scene)) {
         std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
         return 2;
@@ -123,6 +126,11 @@ int main(int argc, char** argv) {
     app.add_option(
         "--scene", o.scene,
         "Open this scene instead of the loading scene (TrackPreview: the track alone at game speed)");
+    app.add_option("--open", o.open, "Open a dialog at the first menu (settings, rate): pictures of it")
+        ->check(CLI::IsMember({"settings", "rate"}));
+    app.add_option("--language", o.language,
+                   "Switch to a language at the first menu, by its code (EN RU FR DE ES PT SA JP KR CN VN)")
+        ->check(CLI::IsMember({"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"}));
     CLI11_PARSE(app, argc, argv);
 
 #ifdef LANEDASH_HAVE_WINDOW
@@ -142,6 +150,8 @@ int main(int argc, char** argv) {
         w.autopilot = o.autopilot;
         w.letGo = o.letGo;
         w.scene = o.scene;
+        w.open = o.open;
+        w.language = o.language;
         return RunWindow(w);
     }
 #endif

@@ -1,6 +1,8 @@
 // Sound sources and the headless sound device.
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -24,12 +26,28 @@ AudioDevice& AudioDevice::Current() {
     return g_device ? *g_device : HeadlessAudioDevice::Instance();
 }
 void AudioDevice::Install(AudioDevice* device) {
+    if (device && device != g_device) {
+        // The player's volumes carry over to the device that takes over.
+        const AudioDevice& previous = Current();
+        for (size_t b = 0; b < static_cast<size_t>(AudioBus::count); ++b)
+            device->busGain_[b] = previous.busGain_[b];
+    }
     g_device = device;
 }
 
-AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), pitch(o.pitch), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {
+void AudioDevice::SetBusGain(AudioBus bus, float gain) {
+    if (bus >= AudioBus::count) return;
+    busGain_[static_cast<size_t>(bus)] = std::clamp(gain, 0.0f, 1.0f);
 }
+
+float AudioDevice::EffectiveGain(const AudioSource& source) const {
+    const float bus = source.bus < AudioBus::count ? busGain_[static_cast<size_t>(source.bus)] : 1.0f;
+    return std::clamp(source.volume, 0.0f, 1.0f) * bus;
+}
+
+AudioSource::AudioSource(const AudioSource& o)
+    : Behaviour(o), clip(o.clip), pitch(o.pitch), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake),
+      bus(o.bus) {}
 
 AudioSource::~AudioSource() {
     if (deviceVoice >= 0) AudioDevice::Current().Stop(*this);
@@ -72,7 +90,7 @@ void HeadlessAudioDevice::Play(AudioSource& s) {
     if (played.capacity() < kKept) played.reserve(kKept);
     if (played.size() == kKept) played.erase(played.begin(), played.begin() + kKept / 2);
     played.push_back({s.clip ? std::string_view(s.clip->name) : std::string_view(), s.pitch, s.volume, s.loop,
-                      s.startRealTime, s.id(), s.clip});
+                      EffectiveGain(s), s.startRealTime, s.id(), s.clip});
 }
 
 void HeadlessAudioDevice::Stop(AudioSource& s) {

@@ -1,6 +1,7 @@
 // A sound source on an object: a clip, pitch, volume and loop flag, played by the audio device.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+
+/// The mixer's groups: each has its own gain (the player's music and effects volumes), applied on
+/// top of every source's own volume.
+enum class AudioBus : uint8_t { effects, music, count };
 
 class AudioSource : public Behaviour<AudioSource> {
 public:
@@ -20,6 +25,7 @@ public:
     float volume = 1.0f; ///< 0..1; = 1
     bool loop = false;
     bool playOnAwake = false;
+    AudioBus bus = AudioBus::effects; ///< the mixer group it sounds in; = effects
 
     void Play();
     void Stop();
@@ -47,10 +53,19 @@ public:
     virtual void Refresh(AudioSource& source) = 0;
     /// Listener gain (master volume), 0..1.
     virtual void SetListenerGain(float) {}
+    /// The gain of one mixer group, 0..1 (clamped): it scales every source of the group at once,
+    /// those already playing included. 0 silences the group. = 1
+    virtual void SetBusGain(AudioBus bus, float gain);
+    float BusGain(AudioBus bus) const { return busGain_[static_cast<size_t>(bus)]; }
+    /// What `source` sounds at: its volume (0..1) times its group's gain.
+    float EffectiveGain(const AudioSource& source) const;
 
     static AudioDevice& Current();
     /// Installs `device` (null restores the headless one). The caller keeps ownership.
     static void Install(AudioDevice* device);
+
+private:
+    float busGain_[static_cast<size_t>(AudioBus::count)] = {1.0f, 1.0f};
 };
 
 /// What the headless device heard.
@@ -59,6 +74,7 @@ struct PlayedSound {
     float pitch;
     float volume;
     bool loop;
+    float gain; ///< what it sounded at: the volume times its group's gain
     double realTime;
     ObjectId source;
     AudioClipRef clipRef;

@@ -66,6 +66,9 @@ struct Screen {
     int sleepTimeout = -1;
     int targetFrameRate = 60;
     bool vSync = true;
+    /// Set by the game to end the application (the quit button); the window's loop stops after
+    /// the frame. Headless runs end when their frames are done whatever it says.
+    bool quitRequested = false;
 };
 
 } // namespace engine

@@ -38,6 +38,8 @@ void PageMainGame::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, PageMainGame, HideCarPolice);
     ENGINE_OP(ops, PageMainGame, ShowRateBox);
     ENGINE_OP(ops, PageMainGame, ButtonRateClick);
+    ENGINE_OP(ops, PageMainGame, ButtonSettingClick);
+    ENGINE_OP(ops, PageMainGame, ButtonSetting_Game_Click);
     ENGINE_OP(ops, PageMainGame, ChangeAllLanguage);
     ENGINE_OP(ops, PageMainGame, ButtonLanguageClick);
     ENGINE_OP(ops, PageMainGame, ShowRunResult);

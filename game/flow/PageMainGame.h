@@ -73,6 +73,7 @@ public:
     engine::Ref<engine::GameObject> mesSetting, mesPauseGame, mesSaveMeBox, mesNotEnoughKey, getSkisBox;
     engine::Ref<engine::GameObject> getKeysBox, missionsBox, challengeBox, listLanguageBox, mesCountTime;
     engine::Ref<engine::GameObject> networkBox, roomBox, findOpponentsBox, bonusFirstBox, resultOnlineBox;
+    engine::Ref<engine::GameObject> mesRate; ///< the rating dialog, opened by the rating offer
 
     //-------------------------------------------------------------------------
     // [SECTION] Characters and intro
@@ -147,7 +148,11 @@ public:
     /// True when none of the page's dialogs is shown.
     bool CheckNoMessageShow() const;
     void ShowRateBox();
+    /// The rating offer's button: the button sound, and the rating dialog opens.
     void ButtonRateClick();
+    /// The menu's settings buttons: the settings dialog opens, filled.
+    void ButtonSettingClick();
+    void ButtonSetting_Game_Click();
     /// The fixed labels, each in the font and text of language 9.
     void ChangeAllLanguage();
     /// The language button: opens the language list.

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/TavoGlobal.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
@@ -187,7 +188,7 @@ bool PageMainGame::CheckNoMessageShow() const {
     for (const engine::Ref<engine::GameObject>* dialog :
          {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox, &missionsBox,
           &challengeBox, &listLanguageBox, &mesCountTime, &networkBox, &roomBox, &findOpponentsBox,
-          &bonusFirstBox, &resultOnlineBox})
+          &bonusFirstBox, &resultOnlineBox, &mesRate})
         if (const engine::GameObject* d = dialog->Get(); d && d->activeSelf()) return false;
     return true;
 }
@@ -198,9 +199,26 @@ void PageMainGame::ShowRateBox() {
     ButtonRateClick();
 }
 
-// The rating dialog itself comes with the settings and rating feature; its button plays the sound.
 void PageMainGame::ButtonRateClick() {
     Modules.PlayAudioClipFree(Modules.audioButton);
+    engine::GameObject* rate = mesRate.Get();
+    if (!rate) return;
+    Open(rate);
+    rate->SendMessage("StartShowMessage");
+}
+
+void PageMainGame::ButtonSettingClick() {
+    engine::GameObject* setting = mesSetting.Get();
+    if (!setting || !CheckNoMessageShow()) return;
+    TavoGlobal::StartAds().CallAds("pat2");
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    setting->SetActive(true);
+    setting->SendMessage("StartShowMessage");
+    Open(setting);
+}
+
+void PageMainGame::ButtonSetting_Game_Click() {
+    ButtonSettingClick();
 }
 
 void PageMainGame::ButtonPauseGameClick() {

@@ -10,6 +10,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/WorldBend.h"
 #include "game/flow/FlowAutoplay.h"
+#include "game/flow/OpenAtMenu.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/CameraClearance.h"
@@ -134,7 +135,7 @@ MainWorld BuildWorld(engine::Transform* cameraParent = nullptr, const char* came
 
 } // namespace
 
-void BuildMainGame(engine::Scene&, const MainGameOptions& options) {
+void BuildMainGame(engine::Scene&, const MainGameOptions& options, const MenuOpening& opening) {
     engine::Engine& engine = engine::Engine::Current();
     // The main container holds the camera rig; the rig is lifted to the ground the menu stands on,
     // so the camera's menu pose and swing (local to it) frame the runner wherever it stands.
@@ -153,6 +154,11 @@ void BuildMainGame(engine::Scene&, const MainGameOptions& options) {
     BuildMainPage(*page);
     if (options.startAtOnce) Modules.autoTapPlay = true;
 
+    if (!opening.dialog.empty() || !opening.language.empty()) {
+        auto* open = engine.CreateObject("OpenAtMenu")->AddComponent<OpenAtMenu>();
+        open->dialog = opening.dialog;
+        open->language = opening.language;
+    }
     if (options.autoplay) {
         engine::GameObject* player = engine.CreateObject("Autoplay");
         auto* pilot = player->AddComponent<Autopilot>();
@@ -164,8 +170,9 @@ void BuildMainGame(engine::Scene&, const MainGameOptions& options) {
     }
 }
 
-void RegisterMainGame(engine::Engine& engine, MainGameOptions options) {
-    engine.RegisterScene(kMainGameScene, [options](engine::Scene& scene) { BuildMainGame(scene, options); });
+void RegisterMainGame(engine::Engine& engine, MainGameOptions options, MenuOpening opening) {
+    engine.RegisterScene(
+        kMainGameScene, [options, opening](engine::Scene& scene) { BuildMainGame(scene, options, opening); });
 }
 
 engine::GameObject* BuildMainWorld(engine::Scene&) {

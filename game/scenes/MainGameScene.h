@@ -5,6 +5,8 @@
 // game speed with the camera in its run pose and no runner, to watch and measure the world.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -27,6 +29,14 @@ struct MainGameOptions {
     bool startAtOnce = false;
 };
 
+/// What the first menu opens by itself (pictures of the interface).
+struct MenuOpening {
+    /// A dialog opened at the first menu ("settings", "rate"); empty: none.
+    std::string dialog;
+    /// A language code switched to at the first menu; empty keeps the saved one.
+    std::string language;
+};
+
 /// The name of the main scene.
 inline constexpr const char* kMainGameScene = "MainGame";
 /// The loading scene of the track preview, and its main scene.
@@ -34,9 +44,10 @@ inline constexpr const char* kTrackPreviewScene = "TrackPreview";
 inline constexpr const char* kTrackPreviewMainScene = "TrackPreviewMain";
 
 /// Creates the main scene in `scene`: the world and the main page with its interface.
-void BuildMainGame(engine::Scene& scene, const MainGameOptions& options = {});
+void BuildMainGame(engine::Scene& scene, const MainGameOptions& options = {},
+                   const MenuOpening& opening = {});
 /// Registers "MainGame" on `engine` with `options` (in place of the plain one).
-void RegisterMainGame(engine::Engine& engine, MainGameOptions options);
+void RegisterMainGame(engine::Engine& engine, MainGameOptions options, MenuOpening opening = {});
 /// The world alone, with the main camera named "MainCamera" at the root (the direct run builds its
 /// own page on it). Returns the camera.
 engine::GameObject* BuildMainWorld(engine::Scene& scene);

@@ -19,10 +19,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
 #include "game/BuildSettings.h"
+#include "game/flow/MessageSetting.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunResultPanel.h"
+#include "game/flow/SettingsDialogs.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/ListLanguageDialog.h"
+#include "game/locale/MessageListLanguage.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/state/SaveNotice.h"
@@ -183,6 +186,15 @@ void BuildMenu(Kit& k, engine::Transform* root, PageMainGame& page) {
     k.Picture("Ring", &flagButton->transform(), {0.5f, 0.5f}, {92, 92}, {}, "ring", kBlue);
     page.imageLanguage =
         k.Picture("Flag", &flagButton->transform(), {0.5f, 0.5f}, {58, 40}, {}, "flag9", Color::White());
+
+    // The settings, under the flag.
+    engine::Image* gear = k.Picture("ButtonSetting", m, {0, 1}, {92, 92}, {66, -170}, "circle", kCream);
+    gear->raycastTarget = true;
+    auto* gearButton = gear->gameObject()->AddComponent<engine::Button>();
+    gearButton->pressedScale = 0.92f;
+    gearButton->onClick.AddOp(&page, "ButtonSettingClick");
+    k.Picture("Ring", &gear->transform(), {0.5f, 0.5f}, {92, 92}, {}, "ring", kBlue);
+    k.Picture("Gear", &gear->transform(), {0.5f, 0.5f}, {60, 60}, {}, "gear", kBlue);
 
     // The wallet: coins, keys and hoverboards, each a chip along the top.
     page.textTotalCoins = k.Chip("Coins", m, {0, 1}, {196, 66}, {240, -66}, "coin", kGold);
@@ -349,7 +361,14 @@ void BuildMainPage(PageMainGame& page) {
     BuildRunDisplay(k, root, page);
     BuildMenu(k, root, page);
     BuildResult(k, root, page);
+    page.mesSetting = BuildSettingsDialog(root, k.sprites, page);
+    page.mesRate = BuildRateDialog(root, k.sprites);
+    // The language list opens over the settings and refreshes them after a choice.
     page.listLanguageBox = BuildListLanguageDialog(root, k.sprites);
+    if (auto* list = page.listLanguageBox->GetComponent<MessageListLanguage>())
+        list->settingBox = page.mesSetting;
+    if (auto* setting = page.mesSetting->GetComponent<MessageSetting>())
+        setting->listLanguages = page.listLanguageBox;
     BuildSaveNotice(root, k.sprites);
 }
 

@@ -27,6 +27,8 @@ void LoadDataGame::Awake() {
         prefs.Flush();
     }
     Modules.LoadDataSave();
+    Modules.LoadAccessSettings();
+    Modules.ApplySoundSettings();
 }
 
 } // namespace game

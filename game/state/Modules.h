@@ -130,6 +130,11 @@ struct ModulesRecord {
     int curvedWorld = 1;
     int clickRate = 0;
     int totalUseGame = 0; ///< application starts, counted up to 1000
+    // The desktop's and the accessibility settings (saved by game/flow/Modules_Settings.cpp).
+    int volumeMusicLevel = 100;   ///< music volume 0..100, under the on/off switch
+    int volumeEffectsLevel = 100; ///< sound-effects volume 0..100, likewise
+    int colorBlindCues = 0;       ///< 1: obstacles and items carry shape and pattern cues
+    int largeText = 0;            ///< 1: the interface's texts are drawn larger
 
     //-------------------------------------------------------------------------
     // [SECTION] Saved track position
@@ -378,6 +383,14 @@ struct ModulesRecord {
     /// Nothing without the template.
     void ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location, engine::GameObject* parent,
                                  float timeDestroy);
+
+    // Settings and access (game/flow/Modules_Settings.cpp) --------------------
+    /// The mixer's music and effects gains from the on/off switches and the volume levels.
+    void ApplySoundSettings() const;
+    /// Reads the volume levels and accessibility switches (out-of-range values are clamped).
+    void LoadAccessSettings();
+    /// Writes them; flushes the store.
+    void SaveAccessSettings() const;
 
     // Track (game/world/Modules_Track.cpp).
     /// Saves where the run ended (scene, sequence index, z, ground height, shown codes) unless the

@@ -65,6 +65,7 @@ void ModulesRecord::PlayAudioClipLoop(const engine::AudioClipRef& audio, engine:
     source->clip = audio;
     source->volume = std::clamp(static_cast<float>(volumeBackground), 0.0f, 1.0f);
     source->loop = true;
+    source->bus = engine::AudioBus::music;
     source->Play();
 }
 

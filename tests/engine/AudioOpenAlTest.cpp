@@ -137,6 +137,29 @@ TEST_F(AudioOpenAl, VolumeAndListenerGainScaleTheMix) {
     EXPECT_NEAR(Render(0.2f).rms, full * 0.5, full * 0.05);
 }
 
+TEST_F(AudioOpenAl, AGroupsGainScalesItsSoundsAlreadyPlayingAndLeavesTheOtherGroup) {
+    auto clip = Tone(2.0f);
+    AudioSource* music = Source(clip, 1.0f, true);
+    music->bus = AudioBus::music;
+    music->Play();
+    const double full = Render(0.2f).rms;
+    device->SetBusGain(AudioBus::music, 0.0f);
+    Render(0.05f);
+    EXPECT_LT(Render(0.2f).rms, kSilent) << "music off is heard at once";
+    EXPECT_TRUE(music->isPlaying());
+
+    AudioSource* effect = Source(clip, 1.0f, true);
+    effect->Play(); // the effects group is untouched
+    EXPECT_NEAR(Render(0.2f).rms, full, full * 0.05);
+    device->SetBusGain(AudioBus::music, 0.5f);
+    device->SetBusGain(AudioBus::effects, 0.0f);
+    Render(0.05f);
+    EXPECT_NEAR(Render(0.2f).rms, full * 0.5, full * 0.05);
+    EXPECT_FLOAT_EQ(device->EffectiveGain(*music), 0.5f);
+    device->SetBusGain(AudioBus::effects, 3.0f); // clamped
+    EXPECT_FLOAT_EQ(device->BusGain(AudioBus::effects), 1.0f);
+}
+
 TEST_F(AudioOpenAl, ABusyDeviceGivesTheOldestOneShotsVoiceAwayAndKeepsTheMusic) {
     auto clip = Tone(1.0f);
     AudioSource* music = Source(clip, 1.0f, true);

@@ -49,6 +49,8 @@ struct OpenAlAudioDevice::Impl {
         ObjectId ownerId;
         ALuint buffer = 0;
         bool loop = false;
+        AudioBus bus = AudioBus::effects;
+        float volume = 1.0f; // the source's own volume, before its group's gain
         uint64_t serial = 0; // order of Play calls, for taking over the oldest voice
     };
     struct Buffer {
@@ -279,9 +281,11 @@ void OpenAlAudioDevice::Play(AudioSource& source) {
     alSourceStop(v.source);
     if (v.buffer != buffer) alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(v.source, AL_PITCH, std::clamp(source.pitch, kMinPitch, kMaxPitch));
-    alSourcef(v.source, AL_GAIN, std::clamp(source.volume, 0.0f, 1.0f));
+    alSourcef(v.source, AL_GAIN, EffectiveGain(source));
     alSourcei(v.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(v.source);
+    v.bus = source.bus;
+    v.volume = std::clamp(source.volume, 0.0f, 1.0f);
     v.owner = &source;
     v.ownerId = source.id();
     v.buffer = buffer;
@@ -315,9 +319,21 @@ void OpenAlAudioDevice::Refresh(AudioSource& source) {
     impl_->MakeCurrent();
     Impl::Voice& v = impl_->voices[static_cast<size_t>(voice)];
     alSourcef(v.source, AL_PITCH, std::clamp(source.pitch, kMinPitch, kMaxPitch));
-    alSourcef(v.source, AL_GAIN, std::clamp(source.volume, 0.0f, 1.0f));
+    alSourcef(v.source, AL_GAIN, EffectiveGain(source));
     alSourcei(v.source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
     v.loop = source.loop;
+    v.bus = source.bus;
+    v.volume = std::clamp(source.volume, 0.0f, 1.0f);
+}
+
+void OpenAlAudioDevice::SetBusGain(AudioBus bus, float gain) {
+    AudioDevice::SetBusGain(bus, gain);
+    if (bus >= AudioBus::count) return;
+    // Sounds already under way follow at once: music switched off stops being heard this frame.
+    impl_->MakeCurrent();
+    const float g = BusGain(bus);
+    for (Impl::Voice& v : impl_->voices)
+        if (v.owner && v.bus == bus) alSourcef(v.source, AL_GAIN, v.volume * g);
 }
 
 void OpenAlAudioDevice::SetListenerGain(float gain) {

@@ -44,6 +44,7 @@ public:
     bool IsPlaying(const AudioSource& source) const override;
     void Refresh(AudioSource& source) override;
     void SetListenerGain(float gain) override;
+    void SetBusGain(AudioBus bus, float gain) override;
 
     /// Per-frame upkeep, after everything else: notices a lost output device and frees the
     /// buffers of clips nobody holds any more. Allocates nothing.

@@ -1,0 +1,190 @@
+// The settings dialog.
+#include "game/flow/MessageSetting.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ads/TavoGlobal.h"
+#include "game/flow/DialogAnimation.h"
+#include "game/flow/PageMainGame.h"
+#include "game/locale/AllLanguages.h"
+#include "game/state/Modules.h"
+
+namespace game {
+
+namespace {
+
+void Write(const engine::Ref<engine::Text>& label, const LocalText& text, int language) {
+    if (engine::Text* t = label.Get()) {
+        t->font = AllLanguages::FontLangA(language);
+        t->SetText(text[language]);
+    }
+}
+
+void WriteRaw(const engine::Ref<engine::Text>& label, const std::string& text, int language) {
+    if (engine::Text* t = label.Get()) {
+        t->font = AllLanguages::FontLangA(language);
+        t->SetText(text);
+    }
+}
+
+const LocalText& OnOff(int value) {
+    return value == 1 ? AllLanguages::menuOn : AllLanguages::menuOff;
+}
+
+} // namespace
+
+MessageSetting::MessageSetting() {
+    // Before the language list, so one back key closes only the list when it is open over this.
+    executionOrder = -20;
+}
+
+void MessageSetting::DeclareOps(engine::OpTable& ops) {
+    ENGINE_OP(ops, MessageSetting, StartShowMessage);
+    ENGINE_OP(ops, MessageSetting, ButtonLanguageClick);
+    ENGINE_OP(ops, MessageSetting, ButtonVolumeBGClick);
+    ENGINE_OP(ops, MessageSetting, ButtonVolumeATClick);
+    ENGINE_OP(ops, MessageSetting, ButtonReducedEffects);
+    ENGINE_OP(ops, MessageSetting, SliderSensitivity);
+    ENGINE_OP(ops, MessageSetting, ButtonCountryEnemy);
+    ENGINE_OP(ops, MessageSetting, ButtonCurvedWorld);
+    ENGINE_OP(ops, MessageSetting, ButtonPrivacyPolicy);
+    ENGINE_OP(ops, MessageSetting, ButtonQuitGame);
+    ENGINE_OP(ops, MessageSetting, ButtonCloseMessage);
+    ENGINE_OP(ops, MessageSetting, CloseFinished);
+}
+
+const LocalText& MessageSetting::ReducedEffectText(int level) {
+    if (level == 2) return AllLanguages::menuLow;
+    if (level == 1) return AllLanguages::menuMedium;
+    return AllLanguages::menuHigh;
+}
+
+void MessageSetting::SaveAll() const {
+    Modules.SaveSettingValue();
+}
+
+void MessageSetting::StartShowMessage() {
+    // The dialog's fixed texts, values included, read language 9 whatever the chosen language is.
+    constexpr int kFixed = kDefaultLanguage;
+    if (engine::Image* flag = iconFlag.Get()) flag->sprite = AllLanguages::IconLang(kFixed);
+    Write(textTitle, AllLanguages::menuSetting, kFixed);
+    Write(textLanguage, AllLanguages::menuLanguage, kFixed);
+    Write(textBGMusic, AllLanguages::menuBGMusic, kFixed);
+    Write(textAGMusic, AllLanguages::menuActionSound, kFixed);
+    Write(textLevelEffect, AllLanguages::menuLevelEffect, kFixed);
+    Write(textSkyEffect, AllLanguages::menuSkyEffect, kFixed);
+    Write(textSensitivity, AllLanguages::menuSensitivity, kFixed);
+    Write(textCompetitor, AllLanguages::menuCompititor, kFixed);
+    Write(textCurvedWorld, AllLanguages::menuCurvedWorld, kFixed);
+    Write(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy, kFixed);
+    Write(textButtonQuitGame, AllLanguages::menuQuitGame, kFixed);
+
+    WriteRaw(valueLanguage, AllLanguages::listLangShort[kFixed], kFixed);
+    Write(valueVolumeBG, OnOff(Modules.volumeBackground), kFixed);
+    Write(valueVolumeAT, OnOff(Modules.volumeAction), kFixed);
+    Write(valueReducedEffect, ReducedEffectText(Modules.reducedEffect), kFixed);
+    Write(valueSkyEffect, OnOff(Modules.skyEffect), kFixed);
+    Write(valueCountryEnemy, Modules.countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend,
+          kFixed);
+    Write(valueCurvedWorld, OnOff(Modules.curvedWorld), kFixed);
+    if (engine::Slider* slider = sliderSensitivity.Get())
+        slider->SetValueWithoutNotify(static_cast<float>(Modules.valueSensitivity) / 100.0f);
+}
+
+void MessageSetting::ButtonLanguageClick() {
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    engine::GameObject* list = listLanguages.Get();
+    if (!list) return;
+    OpenDialog(list);
+    list->SendMessage("StartShowMessage");
+}
+
+void MessageSetting::ButtonVolumeBGClick() {
+    Modules.volumeBackground = Modules.volumeBackground == 1 ? 0 : 1;
+    Write(valueVolumeBG, OnOff(Modules.volumeBackground), Modules.indexLanguage);
+    Modules.ApplySoundSettings();
+    // The music starts again on the main camera at the new volume (silent when off).
+    if (PageMainGame* page = PageMainGame::Find())
+        Modules.PlayAudioClipLoop(Modules.audioBackgrond, &page->transform());
+    SaveAll();
+    Modules.PlayAudioClipFree(Modules.audioButton);
+}
+
+void MessageSetting::ButtonVolumeATClick() {
+    Modules.volumeAction = Modules.volumeAction == 1 ? 0 : 1;
+    Write(valueVolumeAT, OnOff(Modules.volumeAction), Modules.indexLanguage);
+    Modules.ApplySoundSettings();
+    SaveAll();
+    Modules.PlayAudioClipFree(Modules.audioButton);
+}
+
+void MessageSetting::ButtonReducedEffects() {
+    int& level = Modules.reducedEffect;
+    level = level == 2 ? 1 : level == 1 ? 0 : 2;
+    Write(valueReducedEffect, ReducedEffectText(level), Modules.indexLanguage);
+    SaveAll();
+    Modules.PlayAudioClipFree(Modules.audioButton);
+}
+
+void MessageSetting::SliderSensitivity(float value) {
+    Modules.valueSensitivity = engine::RoundToInt(engine::Clamp01(value) * 100.0f);
+    Modules.UpdateValueSensitivity();
+    SaveAll();
+}
+
+void MessageSetting::ButtonCountryEnemy() {
+    if (Modules.countryEnemy == 0) {
+        Modules.countryEnemy = 1;
+        Write(valueCountryEnemy, AllLanguages::menuCountry, Modules.indexLanguage);
+    } else {
+        Modules.countryEnemy = 0;
+        Write(valueCountryEnemy, AllLanguages::menuFriend, Modules.indexLanguage);
+    }
+    SaveAll();
+    Modules.PlayAudioClipFree(Modules.audioButton);
+}
+
+void MessageSetting::ButtonCurvedWorld() {
+    const bool on = Modules.curvedWorld != 1;
+    Modules.curvedWorld = on ? 1 : 0;
+    Write(valueCurvedWorld, OnOff(Modules.curvedWorld), Modules.indexLanguage);
+    if (engine::GameObject* bend = curvedWorld.Get()) bend->SetActive(on);
+    SaveAll();
+    Modules.PlayAudioClipFree(Modules.audioButton);
+}
+
+void MessageSetting::ButtonPrivacyPolicy() {
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    if (privacyPolicyUrl.empty()) return;
+    if (engine::Platform* platform = engine::Platform::TryCurrent())
+        platform->device().OpenAddress(privacyPolicyUrl);
+}
+
+void MessageSetting::ButtonQuitGame() {
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    engine::Engine::Current().screen().quitRequested = true;
+}
+
+void MessageSetting::ButtonCloseMessage() {
+    for (const char* placement : {"nat", "cpat", "cpat_"}) TavoGlobal::StartAds().CallAds(placement);
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    CloseDialog(gameObject());
+}
+
+void MessageSetting::CloseFinished() {
+    gameObject()->SetActive(false);
+}
+
+void MessageSetting::Update() {
+    // The back key closes the language list first when it is open over this dialog.
+    if (!engine::GetInput().GetKeyDown(engine::Key::escape)) return;
+    if (const engine::GameObject* list = listLanguages.Get(); list && list->activeSelf()) return;
+    ButtonCloseMessage();
+}
+
+} // namespace game

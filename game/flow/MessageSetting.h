@@ -1,0 +1,93 @@
+// The settings dialog of the main page: music, sound effects, the level of effects, sky effects
+// (shown only), the swipe sensitivity, the competitor source, the curved world and the language,
+// with the privacy policy and quit buttons. Every change is saved at once with all settings.
+//
+// Filling the dialog (`StartShowMessage`) writes every label and value in language 9, as all fixed
+// page labels are; the value a handler changes is then written in the player's language.
+//
+// [SECTION] Values   [SECTION] Labels   [SECTION] Scene references   [SECTION] Operations
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Slider;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class LocalText;
+
+class MessageSetting : public engine::Behaviour<MessageSetting> {
+public:
+    MessageSetting();
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Values (texts beside each setting)
+    //-------------------------------------------------------------------------
+    engine::Ref<engine::Text> valueLanguage, valueVolumeBG, valueVolumeAT, valueReducedEffect;
+    engine::Ref<engine::Text> valueSkyEffect, valueCountryEnemy, valueCurvedWorld;
+    engine::Ref<engine::Image> iconFlag;
+    engine::Ref<engine::Slider> sliderSensitivity; ///< 0..1; the setting is its value × 100
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Labels (language 9)
+    //-------------------------------------------------------------------------
+    engine::Ref<engine::Text> textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect;
+    engine::Ref<engine::Text> textSkyEffect, textSensitivity, textCompetitor, textCurvedWorld;
+    engine::Ref<engine::Text> textButtonPrivacyPolicy, textButtonQuitGame;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Scene references
+    //-------------------------------------------------------------------------
+    engine::Ref<engine::GameObject> listLanguages; ///< the language list dialog
+    engine::Ref<engine::GameObject> curvedWorld;   ///< the object of the world bend
+    /// The privacy policy's address (opened in the desktop's browser); empty hides nothing and
+    /// opens nothing.
+    std::string privacyPolicyUrl;
+
+    //-------------------------------------------------------------------------
+    // [SECTION] Operations
+    //-------------------------------------------------------------------------
+    static void DeclareOps(engine::OpTable& ops);
+    /// Fills every label and value (language 9) and the slider.
+    void StartShowMessage();
+    void ButtonLanguageClick();
+    /// Music on or off: the menu music starts again at the new volume; the mixer's music group
+    /// follows at once.
+    void ButtonVolumeBGClick();
+    /// Sound effects on or off; the mixer's effects group follows at once.
+    void ButtonVolumeATClick();
+    /// The level of effects: 2 (low) → 1 (medium) → 0 (high) → 2; anything else goes to 2.
+    void ButtonReducedEffects();
+    /// The slider moved (`value` 0..1): the sensitivity and the main page's swipe thresholds.
+    void SliderSensitivity(float value);
+    /// Friends (0) or the player's country (1) as rivals; applies after a restart.
+    void ButtonCountryEnemy();
+    /// The world bend off (its object hidden, so the renderer stops bending this frame) or on.
+    void ButtonCurvedWorld();
+    /// Opens the privacy policy through the device's address service.
+    void ButtonPrivacyPolicy();
+    /// Ends the application (the window closes after this frame).
+    void ButtonQuitGame();
+    /// Also the back key while the dialog is shown.
+    void ButtonCloseMessage();
+    /// The end of the closing animation: the dialog hides.
+    void CloseFinished();
+
+    void Update() override;
+
+    /// The text of a level of effects (2 low, 1 medium, anything else high).
+    static const LocalText& ReducedEffectText(int level);
+
+private:
+    void SaveAll() const;
+};
+
+} // namespace game

@@ -1,0 +1,270 @@
+// The settings and rating dialogs' interface.
+//
+// [SECTION] Kit   [SECTION] Settings dialog   [SECTION] Rating dialog
+#include "game/flow/SettingsDialogs.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Assets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteFactory.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayout.h"
+#include "game/BuildSettings.h"
+#include "game/flow/DialogAnimation.h"
+#include "game/flow/MessageRate.h"
+#include "game/flow/MessageSetting.h"
+#include "game/flow/PageMainGame.h"
+#include "game/locale/AllLanguages.h"
+#include "game/locale/MessageListLanguage.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::TextAnchor;
+using engine::Vec2;
+
+constexpr Color kBackdrop{0.02f, 0.04f, 0.10f, 0.62f};
+constexpr Color kCream = Color::Hex(0xfff8ec);
+constexpr Color kRow = Color::Hex(0xf1e6d2);
+constexpr Color kInk = Color::Hex(0x1f2747);
+constexpr Color kBlue = Color::Hex(0x2f7de1);
+constexpr Color kRed = Color::Hex(0xe8504a);
+constexpr Color kOrange = Color::Hex(0xff8a1f);
+constexpr float kRowWidth = 600, kRowHeight = 112;
+
+//-----------------------------------------------------------------------------
+// [SECTION] Kit
+//-----------------------------------------------------------------------------
+
+struct Kit {
+    engine::Engine& engine = engine::Engine::Current();
+    const engine::SpriteFactory& sprites;
+
+    engine::RectTransform* Node(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
+                                Vec2 position = {}) {
+        auto* rect = engine.CreateObject(name, parent)->AddComponent<engine::RectTransform>();
+        rect->Place(anchor, size, position);
+        return rect;
+    }
+    engine::Image* Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                           const char* sprite, Color color, bool catches = false) {
+        auto* image = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
+        image->sprite = sprite ? sprites.Get(sprite) : nullptr;
+        image->color = color;
+        if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
+        image->preserveAspect = image->type == engine::ImageType::simple;
+        image->raycastTarget = catches;
+        return image;
+    }
+    engine::Text* Label(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                        int fontSize, Color color, TextAnchor alignment) {
+        auto* label = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
+        label->font = AllLanguages::FontLangA(kDefaultLanguage);
+        label->fontSize = fontSize;
+        label->color = color;
+        label->alignment = alignment;
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = fontSize / 2;
+        label->resizeTextMaxSize = fontSize;
+        return label;
+    }
+    /// A rounded button with a text on it; returns the button.
+    engine::Button* TextButton(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
+                               Vec2 position, Color color, engine::Ref<engine::Text>& text,
+                               int fontSize = 30) {
+        engine::Image* face = Picture(name, parent, anchor, size, position, "button", color, true);
+        auto* button = face->gameObject()->AddComponent<engine::Button>();
+        button->pressedScale = 0.94f;
+        text = Label("Text", &face->transform(), {0.5f, 0.5f}, {size.x - 24, size.y - 16}, {0, 3}, fontSize,
+                     Color::White(), TextAnchor::middleCenter);
+        return button;
+    }
+    /// A dark full-screen backdrop that keeps touches from the page, with a card and its header.
+    engine::GameObject* Dialog(const char* name, engine::Transform* parent, Vec2 cardSize,
+                               engine::Ref<engine::Text>& title, engine::Transform*& card) {
+        engine::RectTransform* box = Node(name, parent, {0.5f, 0.5f}, {});
+        box->Stretch();
+        box->gameObject()->AddComponent<engine::Image>()->color = kBackdrop;
+        engine::Image* face =
+            Picture("Card", &box->transform(), {0.5f, 0.5f}, cardSize, {}, "panel", kCream, true);
+        card = &face->transform();
+        engine::Image* header =
+            Picture("Header", card, {0.5f, 1}, {cardSize.x - 24, 108}, {0, -66}, "panel", kBlue);
+        title = Label("Title", &header->transform(), {0.5f, 0.5f}, {cardSize.x - 200, 90}, {0, 2}, 46,
+                      Color::White(), TextAnchor::middleCenter);
+        return box->gameObject();
+    }
+    engine::Button* CloseButton(engine::Transform* card) {
+        engine::Image* close =
+            Picture("ButtonClose", card, {1, 1}, {84, 84}, {-56, -56}, "circle", kRed, true);
+        Picture("Symbol", &close->transform(), {0.5f, 0.5f}, {56, 56}, {}, "close", Color::White());
+        auto* button = close->gameObject()->AddComponent<engine::Button>();
+        button->pressedScale = 0.92f;
+        return button;
+    }
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] Settings dialog
+//-----------------------------------------------------------------------------
+
+/// One row of the list: a label at the left; returns the row.
+engine::Transform* Row(Kit& k, engine::Transform* list, const char* name, engine::Ref<engine::Text>& label,
+                       float labelWidth = 330) {
+    engine::Image* row = k.Picture(name, list, {0.5f, 1}, {kRowWidth, kRowHeight}, {}, "pill", kRow);
+    label = k.Label("Label", &row->transform(), {0, 0.5f}, {labelWidth, 88}, {28 + labelWidth / 2, 0}, 30,
+                    kInk, TextAnchor::middleLeft);
+    label->horizontalOverflow = false;
+    return &row->transform();
+}
+
+/// A row whose value is a button at its right end; returns the value's text slot.
+engine::Button* ValueRow(Kit& k, engine::Transform* list, const char* name, engine::Ref<engine::Text>& label,
+                         engine::Ref<engine::Text>& value, MessageSetting& dialog, const char* op) {
+    engine::Transform* row = Row(k, list, name, label);
+    engine::Button* button =
+        k.TextButton("Value", row, {1, 0.5f}, {210, 78}, {-22 - 105, 0}, kBlue, value, 30);
+    button->onClick.AddOp(&dialog, op);
+    return button;
+}
+
+engine::Slider* SensitivityRow(Kit& k, engine::Transform* list, MessageSetting& dialog) {
+    engine::Transform* row = Row(k, list, "RowSensitivity", dialog.textSensitivity, 250);
+    engine::RectTransform* track = k.Node("Slider", row, {1, 0.5f}, {290, 70}, {-22 - 145, 0});
+    auto* slider = track->gameObject()->AddComponent<engine::Slider>();
+    k.Picture("Track", &track->transform(), {0.5f, 0.5f}, {290, 18}, {}, "pill", Color::Hex(0xcfc3ad));
+    engine::Image* fill = k.Picture("Fill", &track->transform(), {0.5f, 0.5f}, {0, 18}, {}, "pill", kBlue);
+    fill->gameObject()->GetComponent<engine::RectTransform>()->Stretch(0, 26, 0, 26);
+    engine::RectTransform* area = k.Node("HandleArea", &track->transform(), {0.5f, 0.5f}, {});
+    area->Stretch(22, 0, 22, 0);
+    engine::Image* knob = k.Picture("Handle", &area->transform(), {0, 0.5f}, {48, 48}, {}, "circle", kCream);
+    k.Picture("Rim", &knob->transform(), {0.5f, 0.5f}, {48, 48}, {}, "ring", kBlue);
+    slider->fillRect = fill->gameObject()->GetComponent<engine::RectTransform>();
+    slider->handleRect = knob->gameObject()->GetComponent<engine::RectTransform>();
+    slider->onValueChanged.AddOp(&dialog, "SliderSensitivity");
+    return slider;
+}
+
+std::string DefaultPrivacyUrl() {
+    if (*build::kPrivacyUrl) return build::kPrivacyUrl;
+    return "file://" + engine::AssetPath("legal/privacy.html").string();
+}
+
+} // namespace
+
+engine::GameObject* BuildSettingsDialog(engine::Transform* parent, const engine::SpriteFactory& sprites,
+                                        PageMainGame& page) {
+    Kit k{engine::Engine::Current(), sprites};
+    k.engine.BeginBuild();
+    engine::Transform* card = nullptr;
+    engine::Ref<engine::Text> title;
+    engine::GameObject* box = k.Dialog("MesSetting", parent, {660, 1180}, title, card);
+    auto* dialog = box->AddComponent<MessageSetting>();
+    dialog->textTitle = title;
+    k.CloseButton(card)->onClick.AddOp(dialog, "ButtonCloseMessage");
+    dialog->listLanguages = page.listLanguageBox;
+    dialog->curvedWorld = k.engine.Find("WorldBend");
+    dialog->privacyPolicyUrl = DefaultPrivacyUrl();
+
+    // The rows scroll inside the card below its header.
+    engine::RectTransform* scroll = k.Node("Scroll", card, {0.5f, 0.5f}, {});
+    scroll->Stretch(30, 24, 30, 140);
+    scroll->gameObject()->AddComponent<engine::Mask>();
+    auto* view = scroll->gameObject()->AddComponent<engine::ScrollView>();
+    engine::RectTransform* content = k.Node("Content", &scroll->transform(), {0.5f, 1}, {});
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 0};
+    auto* layout = content->gameObject()->AddComponent<engine::VerticalLayout>();
+    layout->spacing = 12;
+    layout->padding.top = 4;
+    layout->padding.bottom = 8;
+    layout->controlChildCrossSize = true;
+    layout->fitContent = true;
+    view->content = content;
+    view->viewport = scroll;
+    engine::Transform* list = &content->transform();
+
+    // Language: the flag and the code on one button.
+    engine::Button* language = ValueRow(k, list, "RowLanguage", dialog->textLanguage, dialog->valueLanguage,
+                                        *dialog, "ButtonLanguageClick");
+    if (engine::Text* code = dialog->valueLanguage.Get()) {
+        code->gameObject()->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {100, 60}, {40, 3});
+        code->alignment = TextAnchor::middleLeft;
+    }
+    dialog->iconFlag =
+        k.Picture("Flag", &language->transform(), {0.5f, 0.5f}, {64, 44}, {-46, 2}, "flag9", Color::White());
+
+    ValueRow(k, list, "RowMusic", dialog->textBGMusic, dialog->valueVolumeBG, *dialog, "ButtonVolumeBGClick");
+    ValueRow(k, list, "RowSounds", dialog->textAGMusic, dialog->valueVolumeAT, *dialog,
+             "ButtonVolumeATClick");
+    ValueRow(k, list, "RowEffects", dialog->textLevelEffect, dialog->valueReducedEffect, *dialog,
+             "ButtonReducedEffects");
+    // Sky effects are shown, not switched.
+    engine::Button* sky = ValueRow(k, list, "RowSky", dialog->textSkyEffect, dialog->valueSkyEffect, *dialog,
+                                   "StartShowMessage");
+    sky->interactable = false;
+    dialog->sliderSensitivity = SensitivityRow(k, list, *dialog);
+    ValueRow(k, list, "RowCompetitor", dialog->textCompetitor, dialog->valueCountryEnemy, *dialog,
+             "ButtonCountryEnemy");
+    ValueRow(k, list, "RowCurvedWorld", dialog->textCurvedWorld, dialog->valueCurvedWorld, *dialog,
+             "ButtonCurvedWorld");
+
+    // The two buttons at the end of the list.
+    engine::RectTransform* buttons = k.Node("RowButtons", list, {0.5f, 1}, {kRowWidth, 96});
+    k.TextButton("ButtonPrivacyPolicy", &buttons->transform(), {0, 0.5f}, {292, 88}, {146, 0}, kBlue,
+                 dialog->textButtonPrivacyPolicy, 28)
+        ->onClick.AddOp(dialog, "ButtonPrivacyPolicy");
+    k.TextButton("ButtonQuitGame", &buttons->transform(), {1, 0.5f}, {292, 88}, {-146, 0}, kOrange,
+                 dialog->textButtonQuitGame, 28)
+        ->onClick.AddOp(dialog, "ButtonQuitGame");
+
+    box->AddComponent<engine::Animator>()->controller = DialogAnimator("Card");
+    box->SetActive(false);
+    k.engine.EndBuild();
+    return box;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Rating dialog
+//-----------------------------------------------------------------------------
+
+engine::GameObject* BuildRateDialog(engine::Transform* parent, const engine::SpriteFactory& sprites) {
+    Kit k{engine::Engine::Current(), sprites};
+    k.engine.BeginBuild();
+    engine::Transform* card = nullptr;
+    engine::Ref<engine::Text> title;
+    engine::GameObject* box = k.Dialog("MesRate", parent, {620, 640}, title, card);
+    auto* dialog = box->AddComponent<MessageRate>();
+    dialog->textTitle = title;
+    dialog->storeUrl = build::kStoreUrl;
+    k.CloseButton(card)->onClick.AddOp(dialog, "ButtonCloseClick");
+
+    for (int i = 0; i < 5; ++i)
+        k.Picture("Star", card, {0.5f, 1}, {88, 88}, {-200.0f + 100.0f * static_cast<float>(i), -196}, "star",
+                  Color::White());
+    engine::Text* note =
+        k.Label("Note", card, {0.5f, 0.5f}, {540, 170}, {0, -40}, 32, kInk, TextAnchor::middleCenter);
+    note->resizeTextForBestFit = false;
+    dialog->textNote = note;
+    k.TextButton("ButtonRate", card, {0.5f, 0}, {420, 100}, {0, 86}, kOrange, dialog->textButton, 40)
+        ->onClick.AddOp(dialog, "ButtonRateClick");
+
+    box->AddComponent<engine::Animator>()->controller = DialogAnimator("Card");
+    box->SetActive(false);
+    k.engine.EndBuild();
+    return box;
+}
+
+} // namespace game
