@@ -248,6 +248,8 @@ struct ModulesRecord {
     engine::Ref<engine::GameObject> poolTerrains, poolOthers;
     std::vector<engine::SpriteRef> listIconItem, listIconBonus;
     engine::SpriteRef iconHeadStart, iconScoreBooster, iconAvatarNull;
+    /// The developers' overlay text (DebugController), when there is one.
+    engine::Ref<engine::Text> textDebug;
     /// The sources one-shot sounds play on, in the order they are tried.
     std::vector<engine::Ref<engine::AudioSource>> audioSource;
 
