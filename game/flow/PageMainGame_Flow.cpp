@@ -81,7 +81,9 @@ void PageMainGame::RegisterIntoModules() const {
 void PageMainGame::Start() {
     // A page without its menu overlay (the runner's input tests) only reads input.
     if (!containUIMenu) return;
-    InvokeRepeating("EffectAddSkisKeys", 2.0f, 2.0f);
+    // The first check comes at once, so the menu's counters do not read 0 while the stock waits
+    // for the first 2 s check (slow frames stretch those 2 s); later checks follow every 2 s.
+    InvokeRepeating("EffectAddSkisKeys", 0.1f, 2.0f);
     ResetGame();
 }
 

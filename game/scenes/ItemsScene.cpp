@@ -178,6 +178,8 @@ void BuildItemPools(engine::GameObject* poolOthers) {
     if (!poolOthers) return;
     engine::Engine& e = engine::Engine::Current();
     auto* high = poolOthers->AddComponent<HighItemsController>();
+    // The rows run at the flights' height, where the runner's reach is.
+    high->heighItems = 20;
     engine::Transform* t = &poolOthers->transform();
     TrackAssets assets;
     const LookSpec look;
