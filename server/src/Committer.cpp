@@ -53,35 +53,16 @@ bool Committer::Healthy() const {
 void Committer::Run() {
     auto lastCheck = std::chrono::steady_clock::now();
     std::vector<Pending> batch;
-    std::vector<Written> answerable;
     for (;;) {
         {
             std::unique_lock lock(mutex);
-            auto ready = [&] { return !settled.empty() && settled.begin()->first == nextToAnswer; };
-            wake.wait_for(lock, settings.externalCheck, [&] {
-                return !queue.empty() || ready() || (stopping && unsynced.empty() && syncing == 0);
-            });
-            // Answered in commit order: a later batch's rows already hold an earlier one's merge.
-            while (ready()) {
-                answerable.push_back(std::move(settled.begin()->second));
-                settled.erase(settled.begin());
-                ++nextToAnswer;
-            }
-            if (queue.empty() && answerable.empty() && stopping && unsynced.empty() && syncing == 0 &&
-                settled.empty())
-                return;
+            wake.wait_for(lock, settings.externalCheck, [&] { return !queue.empty() || stopping; });
+            if (queue.empty() && stopping) return;
             while (!queue.empty() && batch.size() < settings.maxBatch) {
                 batch.push_back(std::move(queue.front()));
                 queue.pop_front();
             }
         }
-        for (auto& written : answerable) {
-            if (written.durable)
-                Finish(written);
-            else
-                Fail(written.batch);
-        }
-        answerable.clear();
         if (!batch.empty()) Write(batch);
         batch.clear();
 
@@ -104,11 +85,10 @@ void Committer::SyncLoop() {
     for (;;) {
         {
             std::unique_lock lock(mutex);
-            // The writer stops first, once everything it committed is synced and answered.
+            // The writer stops first; then whatever it committed last is synced and answered.
             syncWake.wait(lock, [&] { return !unsynced.empty() || writerDone; });
             if (unsynced.empty()) return;
             taken.swap(unsynced);
-            ++syncing;
         }
         bool ok = true;
         try {
@@ -117,18 +97,17 @@ void Committer::SyncLoop() {
             logError(error.what());
             ok = false;
         }
-        {
+        if (!ok) {
             std::lock_guard lock(mutex);
-            for (auto& written : taken) {
-                written.durable = ok;
-                const std::uint64_t seq = written.seq;
-                settled.emplace(seq, std::move(written));
-            }
-            taken.clear();
-            --syncing;
-            if (!ok) lastCommitFailed = true;
+            lastCommitFailed = true;
         }
-        wake.notify_one();
+        for (auto& written : taken) {
+            if (ok)
+                Answer(written);
+            else
+                Fail(written.batch);
+        }
+        taken.clear();
     }
 }
 
@@ -185,17 +164,18 @@ void Committer::Write(std::vector<Pending>& batch) {
         }
     }
     for (std::size_t i = 0; i < ops.size(); ++i) sorted[i].op = std::move(ops[i]);
+    Written written{std::move(sorted), std::move(results)};
+    UpdateLists(written);
     {
         std::lock_guard lock(mutex);
         lastCommitFailed = false;
         if (!store->DurableOnApply()) {
-            unsynced.push_back(Written{std::move(sorted), std::move(results), nextSeq++, false});
+            unsynced.push_back(std::move(written));
             syncWake.notify_one();
             return;
         }
     }
-    Written written{std::move(sorted), std::move(results), 0, true};
-    Finish(written);
+    Answer(written);
 }
 
 void Committer::Fail(std::vector<Pending>& batch) {
@@ -206,21 +186,26 @@ void Committer::Fail(std::vector<Pending>& batch) {
     for (auto& pending : batch) pending.done({Outcome::failed, 0});
 }
 
-void Committer::Finish(Written& written) {
-    auto& batch = written.batch;
-    auto& results = written.results;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        const StoreOp& op = batch[i].op;
+// On the writer's thread, in commit order, as each batch commits: a later batch's rows already
+// hold an earlier one's merge. The lists may so show a score a moment before its sync returns;
+// its post is answered only after.
+void Committer::UpdateLists(Written& written) {
+    for (std::size_t i = 0; i < written.batch.size(); ++i) {
+        const StoreOp& op = written.batch[i].op;
         try {
             if (op.kind == StoreOp::Kind::post)
-                rankings.ApplyPost(op.board, results[i].row, *store);
-            else if (results[i].erased > 0)
+                rankings.ApplyPost(op.board, written.results[i].row, *store);
+            else if (written.results[i].erased > 0)
                 rankings.ApplyErase(op.device, *store);
         } catch (const StoreError& error) {
             logError(error.what()); // stored all the same; the next reload corrects the lists
         }
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done({Outcome::stored, results[i].erased});
+}
+
+void Committer::Answer(Written& written) {
+    for (std::size_t i = 0; i < written.batch.size(); ++i)
+        written.batch[i].done({Outcome::stored, written.results[i].erased});
 }
 
 } // namespace lanedash::server

@@ -13,7 +13,6 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -53,8 +52,6 @@ private:
     struct Written {
         std::vector<Pending> batch;
         std::vector<OpResult> results;
-        std::uint64_t seq = 0; ///< commit order
-        bool durable = false;  ///< its sync succeeded
     };
     /// Syncs in flight at once: the disk takes several flushes together far faster than one after
     /// another, so a batch waits for one sync, not for the one before it too.
@@ -64,7 +61,8 @@ private:
     void SyncLoop();
     void Write(std::vector<Pending>& batch);
     /// Lists first, replies second: a player who reads a list right after "Done" finds the score.
-    void Finish(Written& written);
+    void UpdateLists(Written& written);
+    void Answer(Written& written);
     void Fail(std::vector<Pending>& batch);
 
     std::unique_ptr<Store> store;
@@ -76,10 +74,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<Pending> queue;
-    std::vector<Written> unsynced;            ///< committed, waiting for a syncer
-    std::map<std::uint64_t, Written> settled; ///< synced (or failed to), waiting to be answered in order
-    std::uint64_t nextSeq = 0, nextToAnswer = 0;
-    int syncing = 0;
+    std::vector<Written> unsynced; ///< committed, waiting for a syncer
     bool writerDone = false;
     std::condition_variable syncWake;
     bool stopping = false;
