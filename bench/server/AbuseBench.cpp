@@ -308,7 +308,8 @@ int Attack(int seconds) {
     std::printf(
         "attack: 1,000 slow clients on 250 addresses (%ld header bytes trickled, %ld times dropped by the "
         "server's deadlines); %ld oversized requests refused (413/431); %ld malformed requests refused "
-        "(400); connection flood from one address: %ld connects, %ld refused with 429/503\n",
+        "(400); connection flood from one address: %ld connects, %ld answered 429/503, the rest closed "
+        "unanswered\n",
         tally.slowHeld.load(), tally.slowDropped.load(), tally.oversizedRefused.load(),
         tally.malformedRefused.load(), tally.floodConnects.load(), tally.floodRefused.load());
     return 0;

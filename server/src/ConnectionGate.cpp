@@ -57,6 +57,12 @@ bool ConnectionGate::ShouldLogRefusal(const std::string& key, std::size_t& suppr
     return true;
 }
 
+bool ConnectionGate::Flooding(const std::string& key, std::size_t threshold) const {
+    std::lock_guard lock(mutex);
+    const auto it = refusals.find(key);
+    return it != refusals.end() && it->second.since > threshold;
+}
+
 std::size_t ConnectionGate::Open() const {
     std::lock_guard lock(mutex);
     return open;

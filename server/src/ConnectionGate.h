@@ -27,6 +27,9 @@ public:
     /// `suppressed` is how many refusals of the key went unlogged since its last logged one.
     bool ShouldLogRefusal(const std::string& key, std::size_t& suppressed,
                           std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+    /// Whether the key has been refused more than `threshold` times since its last logged refusal
+    /// (within the minute): a flood rather than a crowd.
+    bool Flooding(const std::string& key, std::size_t threshold) const;
 
     std::size_t Open() const;
 

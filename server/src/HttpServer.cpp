@@ -41,7 +41,11 @@ constexpr unsigned kMaxRequestsPerConnection = 1000;
 constexpr auto kWriteTimeout = std::chrono::seconds(5);
 constexpr auto kCommitWait = std::chrono::seconds(10);
 constexpr auto kLinger = std::chrono::seconds(1); ///< reading what a refused client still sends
-constexpr std::size_t kMaxLingering = 4096;       ///< refused connections allowed to linger at once
+// ...and at most this much of it: a client still sending past it is not waiting for an answer,
+// and reading a flood of refused bodies would cost the players their share of the loop.
+constexpr std::size_t kMaxDrain = 64 * 1024;
+constexpr std::size_t kFloodRefusals = 1000; ///< per address and minute, answered before closing silently
+constexpr std::size_t kMaxLingering = 4096;  ///< refused connections allowed to linger at once
 
 constexpr std::string_view kRefusedTotal =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 4\r\n"
@@ -296,8 +300,9 @@ private:
     void Drain() {
         stream.expires_at(lingerUntil);
         stream.async_read_some(net::buffer(drain),
-                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                   if (ec) return self->Close();
+                               [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                   self->drained += n;
+                                   if (ec || self->drained > kMaxDrain) return self->Close();
                                    self->Drain();
                                });
     }
@@ -321,6 +326,7 @@ private:
     std::uint64_t tickets = 0;
     Clock::time_point start = Clock::now(), lingerUntil;
     std::array<char, 4096> drain{};
+    std::size_t drained = 0;
 };
 
 void HttpServer::Impl::SessionEnded(Session* session) {
@@ -391,14 +397,16 @@ private:
     // Read until the client closes or the moment is up, so the answer is not lost to a reset.
     void Drain() {
         stream.async_read_some(net::buffer(drain),
-                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                   if (!ec) self->Drain();
+                               [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                   self->drained += n;
+                                   if (!ec && self->drained <= kMaxDrain) self->Drain();
                                });
     }
 
     Impl& server;
     beast::tcp_stream stream;
     std::array<char, 1024> drain{};
+    std::size_t drained = 0;
 };
 
 void HttpServer::Impl::Refuse(tcp::socket socket, ConnectionGate::Verdict verdict, const std::string& key) {
@@ -409,6 +417,13 @@ void HttpServer::Impl::Refuse(tcp::socket socket, ConnectionGate::Verdict verdic
         if (suppressed > 0)
             message += "; " + std::to_string(suppressed) + " more from this address in the last minute";
         s.log.Event("connection_refused", message);
+    }
+    // An address refused a thousand times within the minute is flooding: its connections are
+    // closed without an answer, which is the cheapest thing to do with them.
+    if (!total && gate.Flooding(key, kFloodRefusals)) {
+        beast::error_code ignored;
+        socket.close(ignored);
+        return;
     }
     // Most refused connections (a flood) have sent nothing yet: the answer goes out in one write
     // and the connection closes at once. One that has sent a request is drained for a moment
