@@ -21,6 +21,19 @@
 #include "engine/audio/openal/OpenAlAudioDevice.h"
 #endif
 
+namespace {
+
+/// "shot.png" and frame 120 make "shot-120.png".
+std::string SeriesPath(const std::string& path, int frame) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of('/');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasExtension ? path.substr(0, dot) : path;
+    return stem + "-" + std::to_string(frame) + (hasExtension ? path.substr(dot) : std::string(".png"));
+}
+
+} // namespace
+
 int RunWindow(const WindowOptions& o) {
     const bool shot = !o.screenshot.empty();
     engine::WindowConfig wc;
@@ -96,14 +109,26 @@ int RunWindow(const WindowOptions& o) {
     loop.swap = !shot;
     loop.pace = !shot;
     int drawCalls = 0;
-    loop.afterFrame = [&](int) {
+    bool seriesFailed = false;
+    loop.afterFrame = [&](int frame) {
         drawCalls = systems.render().stats().drawCalls;
+        if (shot && o.seriesEvery > 0 && frame >= o.seriesFrom &&
+            (frame - o.seriesFrom) % o.seriesEvery == 0) {
+            const std::string path = SeriesPath(o.screenshot, frame);
+            std::string why;
+            if (!engine::WritePng(path, gl->ReadPixels(), &why)) {
+                std::fprintf(stderr, "lanedash: cannot write %s: %s\n", path.c_str(), why.c_str());
+                seriesFailed = true;
+                return false;
+            }
+        }
         return !engine.screen().quitRequested;
     };
     auto start = std::chrono::steady_clock::now();
     int frames = engine::RunFrameLoop(engine, *window, loop);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    if (seriesFailed) return 1;
     if (shot) {
         std::string why;
         if (!engine::WritePng(o.screenshot, gl->ReadPixels(), &why)) {

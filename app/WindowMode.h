@@ -15,12 +15,16 @@ struct WindowOptions {
     int samples = 4;                ///< multisampling
     std::string dataDir;
     uint64_t seed = 1;
-    bool run = false;       ///< start a run at once, without the menu
-    bool autopilot = false; ///< the autopilot plays: the attract mode, or with `run` the direct run
+    bool run = false;       ///< the first menu starts its run at once
+    bool autopilot = false; ///< the autopilot plays: the attract mode (with `run`, from a run at once)
     float letGo = 45;       ///< attract mode: seconds of each run before the autopilot lets go
     std::string scene;      ///< opened instead of the loading scene when set
     std::string open;       ///< a dialog opened at the first menu ("settings", "rate")
     std::string language;   ///< a language code switched to at the first menu
+    /// With `screenshot`: also writes every `seriesEvery`-th frame from `seriesFrom` on, to the
+    /// screenshot's name with "-FRAME" before its extension (0: the last frame only).
+    int seriesEvery = 0;
+    int seriesFrom = 0;
 };
 
 /// Runs the window mode; returns the process exit code (non-zero with a message on failure).

@@ -44,6 +44,8 @@ struct Options {
     std::string scene;
     std::string open;
     std::string language;
+    int seriesEvery = 0;
+    int seriesFrom = 0;
 };
 
 int RunHeadless(const Options& o) {
@@ -131,6 +133,11 @@ int main(int argc, char** argv) {
     app.add_option("--language", o.language,
                    "Switch to a language at the first menu, by its code (EN RU FR DE ES PT SA JP KR CN VN)")
         ->check(CLI::IsMember({"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"}));
+    app.add_option("--series-every", o.seriesEvery,
+                   "Screenshot: also write every Nth frame (FILE-FRAME.png), from --series-from on")
+        ->check(CLI::Range(0, 100000000));
+    app.add_option("--series-from", o.seriesFrom, "Screenshot: the first frame of the series")
+        ->check(CLI::Range(0, 100000000));
     CLI11_PARSE(app, argc, argv);
 
 #ifdef LANEDASH_HAVE_WINDOW
@@ -152,6 +159,8 @@ int main(int argc, char** argv) {
         w.scene = o.scene;
         w.open = o.open;
         w.language = o.language;
+        w.seriesEvery = o.seriesEvery;
+        w.seriesFrom = o.seriesFrom;
         return RunWindow(w);
     }
 #endif

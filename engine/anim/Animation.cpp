@@ -48,12 +48,26 @@ AnimationState* Animation::GetState(std::string_view name) {
 bool Animation::Play(std::string_view name) {
     AnimationState* s = GetState(name);
     if (!s) return false;
+    s->fadeLength = s->fadeTime = 0.0f;
     for (AnimationState& other : states_)
         if (&other != s && other.enabled) {
             other.enabled = false;
             other.time = 0.0f;
         }
     s->enabled = true;
+    return true;
+}
+
+bool Animation::CrossFade(std::string_view name, float fadeSeconds) {
+    AnimationState* s = GetState(name);
+    if (!s) return false;
+    if (!Play(name)) return false;
+    if (fadeSeconds <= 0 || !s->clip) return true;
+    // The pose to leave is the one on the bones now; the clip's curves say which bones it moves.
+    if (!s->binding.IsBoundTo(*s->clip, *gameObject())) s->binding.Bind(*s->clip, *gameObject());
+    s->binding.CaptureFrom();
+    s->fadeLength = fadeSeconds;
+    s->fadeTime = 0.0f;
     return true;
 }
 
@@ -112,7 +126,7 @@ void Animation::Sample() {
     for (AnimationState& s : states_) {
         if (!s.enabled || !s.clip) continue;
         if (!s.binding.IsBoundTo(*s.clip, *gameObject())) s.binding.Bind(*s.clip, *gameObject());
-        s.binding.Apply(*s.clip, Shown(s.wrapMode, s.time, s.length()));
+        s.binding.Apply(*s.clip, Shown(s.wrapMode, s.time, s.length()), s.fadeWeight());
     }
 }
 
@@ -165,12 +179,21 @@ void Animation::Advance(float seconds) {
         }
         }
         s.time = to;
-        if (!s.binding.IsBoundTo(*s.clip, *gameObject())) s.binding.Bind(*s.clip, *gameObject());
-        s.binding.Apply(*s.clip, Shown(s.wrapMode, s.time, len));
+        if (s.fadeLength > 0) {
+            s.fadeTime += std::fabs(seconds);
+            if (s.fadeTime >= s.fadeLength) s.fadeLength = s.fadeTime = 0.0f;
+        }
+        if (!s.binding.IsBoundTo(*s.clip, *gameObject())) {
+            // Bound anew (another hierarchy): the pose to fade from is gone with the old binding.
+            s.binding.Bind(*s.clip, *gameObject());
+            s.fadeLength = s.fadeTime = 0.0f;
+        }
+        s.binding.Apply(*s.clip, Shown(s.wrapMode, s.time, len), s.fadeWeight());
         if (finished) {
             // The last pose stays; the clip stops and rewinds, as a finished one-shot does.
             s.enabled = false;
             s.time = 0.0f;
+            s.fadeLength = s.fadeTime = 0.0f;
         }
     }
     events_.Send(*gameObject());

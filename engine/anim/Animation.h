@@ -25,6 +25,12 @@ struct AnimationState {
     WrapMode wrapMode = WrapMode::once;
     /// True while it plays.
     bool enabled = false;
+    /// Cross-fade from the pose before it: seconds it lasts, and seconds gone (of the frame
+    /// time, whatever the clip's speed). A length of 0 means no fade.
+    float fadeLength = 0.0f;
+    float fadeTime = 0.0f;
+    /// How far the fade has come, 0..1 (1 without one).
+    float fadeWeight() const { return fadeLength > 0 ? Clamp(fadeTime / fadeLength, 0.0f, 1.0f) : 1.0f; }
 
     float length() const { return clip ? clip->length() : 0.0f; }
     /// `time` / `length` (0 for an empty clip).
@@ -59,6 +65,10 @@ public:
     bool Play(std::string_view name);
     /// Plays `clip`.
     bool Play() { return Play(clip); }
+    /// Plays the clip of that name as `Play` does, blending over `fadeSeconds` from the pose the
+    /// character stands in now (whatever played before, even halfway through another fade) to
+    /// the clip's own. A fade of 0 or less is `Play`.
+    bool CrossFade(std::string_view name, float fadeSeconds);
     void Stop();
     void Stop(std::string_view name);
     /// True while any clip plays.

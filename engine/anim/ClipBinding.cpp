@@ -49,8 +49,45 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     }
 }
 
-void ClipBinding::Apply(const AnimationClip& clip, float time) {
+void ClipBinding::CaptureFrom() {
+    if (!clip_) return;
+    const auto& curves = clip_->curves();
+    for (size_t i = 0; i < curves.size() && i < targets_.size(); ++i) {
+        Target& t = targets_[i];
+        t.hasFrom = false;
+        const GameObject* go = t.object.Get();
+        if (!go) continue;
+        const Transform& tr = go->transform();
+        switch (curves[i].channel) {
+        case AnimationClip::Channel::position: {
+            const Vec3 p = tr.localPosition();
+            t.from[0] = p.x, t.from[1] = p.y, t.from[2] = p.z;
+            t.hasFrom = true;
+            break;
+        }
+        case AnimationClip::Channel::rotation:
+        case AnimationClip::Channel::euler: {
+            const Quat q = tr.localRotation();
+            t.from[0] = q.x, t.from[1] = q.y, t.from[2] = q.z, t.from[3] = q.w;
+            t.hasFrom = true;
+            break;
+        }
+        case AnimationClip::Channel::scale: {
+            const Vec3 s = tr.localScale();
+            t.from[0] = s.x, t.from[1] = s.y, t.from[2] = s.z;
+            t.hasFrom = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void ClipBinding::Apply(const AnimationClip& clip, float time, float weight) {
     const auto& curves = clip.curves();
+    const bool fading = weight < 1.0f;
+    weight = Clamp(weight, 0.0f, 1.0f);
     for (size_t i = 0; i < curves.size() && i < targets_.size(); ++i) {
         Target& t = targets_[i];
         GameObject* go = t.object.Get();
@@ -58,25 +95,32 @@ void ClipBinding::Apply(const AnimationClip& clip, float time) {
         float v[4];
         AnimationClip::Sample(curves[i], time, v);
         Transform& tr = go->transform();
+        const bool blend = fading && t.hasFrom;
+        const Vec3 from3{t.from[0], t.from[1], t.from[2]};
+        const Quat fromQ{t.from[0], t.from[1], t.from[2], t.from[3]};
         // Unchanged values are not written, so a still pose does not dirty the hierarchy.
         switch (curves[i].channel) {
         case AnimationClip::Channel::position: {
             Vec3 p{v[0], v[1], v[2]};
+            if (blend) p = Vec3::Lerp(from3, p, weight);
             if (!(tr.localPosition() == p)) tr.SetLocalPosition(p);
             break;
         }
         case AnimationClip::Channel::rotation: {
             Quat q = Quat{v[0], v[1], v[2], v[3]}.Normalized();
+            if (blend) q = Quat::Slerp(fromQ, q, weight);
             if (!(tr.localRotation() == q)) tr.SetLocalRotation(q);
             break;
         }
         case AnimationClip::Channel::euler: {
             Quat q = Quat::Euler(v[0], v[1], v[2]);
+            if (blend) q = Quat::Slerp(fromQ, q, weight);
             if (!(tr.localRotation() == q)) tr.SetLocalRotation(q);
             break;
         }
         case AnimationClip::Channel::scale: {
             Vec3 s{v[0], v[1], v[2]};
+            if (blend) s = Vec3::Lerp(from3, s, weight);
             if (!(tr.localScale() == s)) tr.SetLocalScale(s);
             break;
         }

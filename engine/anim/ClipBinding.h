@@ -28,8 +28,12 @@ public:
         return clip_ == &clip && root_ == &root;
     }
     void Reset();
-    /// Writes the clip's values at `time` to the bound objects.
-    void Apply(const AnimationClip& clip, float time);
+    /// Writes the clip's values at `time` to the bound objects. With `weight` below 1 the pose
+    /// goes that part of the way from the one taken by `CaptureFrom` (a cross-fade); channels
+    /// that cannot blend (active, operations) switch at once.
+    void Apply(const AnimationClip& clip, float time, float weight = 1.0f);
+    /// Takes the bound objects' current transform values as the pose a cross-fade starts from.
+    void CaptureFrom();
 
 private:
     struct Target {
@@ -38,6 +42,8 @@ private:
         const OpTable::Entry* op = nullptr;
         float lastValue = 0;
         bool hasLast = false;
+        float from[4] = {0, 0, 0, 0}; // transform channels: the pose a cross-fade starts from
+        bool hasFrom = false;
     };
     const AnimationClip* clip_ = nullptr;
     Ref<GameObject> root_;

@@ -21,12 +21,22 @@ namespace {
 // [SECTION] Crashes
 //-----------------------------------------------------------------------------
 
+/// Flat on the ground after a fall: the arms thrown loose above the head (one further than the
+/// other, elbows bent), one knee drawn up, never held out straight.
 Pose Lying(float pitch) {
     Pose p;
     p[Model].x = pitch;
     p.lift = {0, 0.22f, 0};
-    ArmsOut(p, 80, pitch < 0 ? -10 : -60);
-    p.Set(LUL, -12, 0, -8).Set(LLL, 14).Set(LUR, -4, 0, 8).Set(LLR, 8).Set(Head, pitch < 0 ? -10 : 20);
+    p.Set(AUL, -150, 0, -28).Set(ALL, -35).Set(AUR, -118, 0, 34).Set(ALR, -55);
+    p.Set(LUL, -28, 0, -8).Set(LLL, 48).Set(LUR, -4, 0, 10).Set(LLR, 10).Set(Head, pitch < 0 ? -10 : 20);
+    return p;
+}
+
+/// The fall's impact: the body bounces a hand's breadth off the ground and settles.
+Pose Bounced(float pitch) {
+    Pose p = Lying(pitch * 0.9f);
+    p.lift = {0, 0.5f, 0};
+    p[Head].x += pitch < 0 ? -12 : 12;
     return p;
 }
 
@@ -41,14 +51,24 @@ void AddCrashes(const std::function<void(ClipPtr)>& add) {
     Pose tipping = Lying(-35);
     tipping.lift = {0, 0.05f, 0};
     add(Posed("dieFront", 1.1f, WrapMode::once,
-              {{0.0f, recoil}, {0.2f, tipping}, {0.6f, Lying(-90)}, {1.1f, Lying(-90)}}));
+              {{0.0f, recoil},
+               {0.2f, tipping},
+               {0.5f, Lying(-90)},
+               {0.62f, Bounced(-90)},
+               {0.78f, Lying(-90)},
+               {1.1f, Lying(-90)}}));
 
     Pose stumble;
     stumble.Set(Spine, 30).Set(Head, 10).Set(AUL, -70, 0, -10).Set(AUR, -70, 0, 10).Set(LUL, 20).Set(LLL, 40);
     Pose forward = Lying(40);
     forward.lift = {0, 0.05f, 0};
     add(Posed("dieBack", 1.1f, WrapMode::once,
-              {{0.0f, stumble}, {0.25f, forward}, {0.65f, Lying(90)}, {1.1f, Lying(90)}}));
+              {{0.0f, stumble},
+               {0.25f, forward},
+               {0.55f, Lying(90)},
+               {0.67f, Bounced(90)},
+               {0.82f, Lying(90)},
+               {1.1f, Lying(90)}}));
 
     Pose spin = recoil;
     spin[Model] = {0, 120, 12};

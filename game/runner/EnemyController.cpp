@@ -85,7 +85,7 @@ float EnemyController::CallAniMenu(const AnimClip& aniClip, float speedAni) {
     state->speed = speedAni;
     state->time = 0;
     state->wrapMode = engine::WrapMode::loop;
-    player->Play(aniClip->name);
+    player->CrossFade(aniClip->name, aniCrossFade);
     return speedAni != 0 ? aniClip->length() / speedAni : 0;
 }
 
@@ -105,7 +105,7 @@ void EnemyController::CallAniNew(const AnimClip& aniClip, StatusHero state, bool
     s->speed = rate;
     s->time = 0;
     s->wrapMode = loopAni ? engine::WrapMode::loop : engine::WrapMode::once;
-    player->Play(aniClip->name);
+    player->CrossFade(aniClip->name, aniCrossFade);
 }
 
 bool EnemyController::Paused() const {
@@ -123,7 +123,10 @@ void EnemyController::FixedUpdate() {
     aniHero.push_back(hero ? hero->statusHero : StatusHero::run);
     if (static_cast<int>(stepHero.size()) < timeDelayFollow) return;
     const engine::Vec3 p = stepHero.front() - detalPoint;
-    const float x = Modules.statusGame == StatusGame::over && hero ? hero->oldPointBefore.x : p.x;
+    // After the run has ended the chaser comes up to the lane the runner ran in, keeping its own
+    // side of the runner: straight behind it, it would stand between the camera and the runner.
+    const float x =
+        Modules.statusGame == StatusGame::over && hero ? hero->oldPointBefore.x - detalPoint.x : p.x;
     pointNewEnemy = {x, p.y, transform().position().z};
     mesRunAniNow = aniHero.front();
     stepHero.erase(stepHero.begin());

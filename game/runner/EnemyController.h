@@ -16,7 +16,8 @@ class EnemyController : public engine::Behaviour<EnemyController> {
 public:
     engine::Ref<engine::Animation> aniEnemy; ///< the clip player; found on the object when empty
     AnimClip aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart;
-    float numEditSpeed = 0.75f;                ///< base playback rate
+    float numEditSpeed = 0.75f; ///< base playback rate
+    float aniCrossFade = 0.15f; ///< seconds over which each clip blends in from the pose before it
     StatusHero mesRunAniNow = StatusHero::run; ///< the state whose clip should play
     StatusHero mesRunAniOld = StatusHero::run; ///< the state whose clip last played
     engine::Vec3 detalPoint;                   ///< runner minus chaser at the run start

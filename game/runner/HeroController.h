@@ -102,6 +102,10 @@ public:
     // [SECTION] Tuning (class defaults; the character templates carry their own)
     //-------------------------------------------------------------------------
     float numSpeedAni = 3; ///< base playback rate of the clips
+    /// Seconds over which each clip blends in from the pose before it (0: a clip starts at once).
+    float aniCrossFade = 0.12f;
+    /// A landing squashes the body for this long, by this part of its height at the deepest.
+    float landSquashSeconds = 0.22f, landSquash = 0.16f;
     float numSpeedAct = 2; ///< factor on every scripted speed and on the hand-over push
     engine::Ref<engine::GameObject> pointCheckRay;    ///< where the ground and ceiling rays start
     float moveLeftRight = 5;                          ///< lane width: lane n sits at x = n × this
@@ -254,10 +258,15 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// After the clips: the squash of a landing on the body's root.
+    void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
 
 private:
+    float squashTime_ = -1; // seconds into the landing squash; negative: none
+    engine::Ref<engine::GameObject> modelBone_;
+
     // Per-frame steps, in the frame order.
     void ReturnRunStep();
     void LaneStep();

@@ -1,4 +1,7 @@
 // Clip playback, and the return to the running pose when a one-shot clip has ended.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "game/runner/HeroController.h"
@@ -36,7 +39,9 @@ void HeroController::CallAniNew(const AnimClip& aniClip, TypeAniRun typeAni, boo
     state->speed = rate;
     state->time = 0;
     state->wrapMode = loopAni ? engine::WrapMode::loop : engine::WrapMode::once;
-    player->Play(aniClip->name);
+    // Every clip takes over from the pose the body is in, so a lane change, a landing or a crash
+    // never snaps through the rest pose.
+    player->CrossFade(aniClip->name, aniCrossFade);
 }
 
 float HeroController::CallAniMenu(const AnimClip& aniClip, float speedAni, bool loopAni) {
@@ -46,8 +51,27 @@ float HeroController::CallAniMenu(const AnimClip& aniClip, float speedAni, bool 
     state->speed = speedAni;
     state->time = 0;
     state->wrapMode = loopAni ? engine::WrapMode::loop : engine::WrapMode::once;
-    player->Play(aniClip->name);
+    player->CrossFade(aniClip->name, aniCrossFade * 1.5f);
     return speedAni != 0 ? aniClip->length() / speedAni : 0;
+}
+
+void HeroController::LateUpdate() {
+    if (squashTime_ < 0) return;
+    if (!modelBone_)
+        if (engine::Transform* bone = transform().Find("Model")) modelBone_ = bone->gameObject();
+    engine::GameObject* model = modelBone_.Get();
+    squashTime_ += engine::GetTime().deltaTime;
+    const float length = std::max(landSquashSeconds, 0.01f);
+    if (!model || squashTime_ >= length) {
+        if (model) model->transform().SetLocalScale(engine::Vec3::One());
+        squashTime_ = -1;
+        return;
+    }
+    // Down quickly and back up more slowly; the feet stay on the ground, the body spreads as it
+    // shortens.
+    const float t = squashTime_ / length;
+    const float squash = landSquash * std::sin(3.1415927f * std::sqrt(t));
+    model->transform().SetLocalScale({1 + squash * 0.6f, 1 - squash, 1 + squash * 0.6f});
 }
 
 void HeroController::PlayRunLoop(TypeAniRun style) {

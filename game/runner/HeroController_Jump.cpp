@@ -85,6 +85,8 @@ void HeroController::SetAniFalling() {
 }
 
 void HeroController::HandleOnTerrain() {
+    // Coming down from the air, the body gives under its weight for a moment.
+    if (!doneJumpHero || checkFalling) squashTime_ = 0;
     oldPointBefore = {moveLeftRight * static_cast<float>(numberLaneOld), transform().position().y, 0};
     mesStartJump = false;
     doneJumpHero = true;

@@ -1,5 +1,5 @@
 // Clips and the clip player: sampling, bones found by path, wrap modes, "is playing" at the end,
-// play by name, speed, events, keyed properties, unscaled time, copies and JSON clips.
+// play by name, speed, cross-fades, events, keyed properties, unscaled time, copies and JSON clips.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -159,6 +159,44 @@ TEST_F(AnimClips, PlayByNameReplacesWhatPlaysAtTheClipsOwnSpeed) {
     Frames(1);
     EXPECT_FALSE(player->isPlaying()); // done after 0.5 s
     EXPECT_EQ(player->GetState("missing"), nullptr);
+}
+
+// A cross-fade leaves the pose the bones stand in, whatever it came from, for the new clip's over
+// its length; a second fade halfway through starts from the blend; no fade is a plain play.
+TEST_F(AnimClips, ACrossFadeBlendsFromThePoseBefore) {
+    auto still = [](const char* name, float y, float angle) {
+        auto c = std::make_shared<AnimationClip>(name, 1.0f, WrapMode::loop);
+        c->AddPositionKey("Hips/Spine", 0, {0, y, 0}).AddPositionKey("Hips/Spine", 1, {0, y, 0});
+        c->AddEulerKey("ArmL", 0, {0, 0, angle}).AddEulerKey("ArmL", 1, {0, 0, angle});
+        return c;
+    };
+    const auto armAngle = [&] { return Quat::Angle(Quat::Identity(), arm->transform().localRotation()); };
+    player->AddClip(still("low", 0, 0));
+    player->AddClip(still("high", 2, 80));
+    player->Play("low");
+    Frames(2);
+    ASSERT_NEAR(SpineY(), 0, 1e-4f);
+
+    EXPECT_TRUE(player->CrossFade("high", 0.4f));
+    EXPECT_FALSE(player->IsPlaying("low"));
+    Frames(1); // a quarter of the way
+    EXPECT_NEAR(SpineY(), 0.5f, 1e-3f);
+    EXPECT_NEAR(armAngle(), 20, 0.5f);
+    Frames(1); // halfway, then back towards "low" from where it stands
+    EXPECT_NEAR(SpineY(), 1.0f, 1e-3f);
+    EXPECT_TRUE(player->CrossFade("low", 0.2f));
+    Frames(1);
+    EXPECT_NEAR(SpineY(), 0.5f, 1e-3f);
+    EXPECT_NEAR(armAngle(), 20, 0.5f);
+    Frames(2); // done, and it stays the clip's own
+    EXPECT_NEAR(SpineY(), 0, 1e-4f);
+    EXPECT_EQ(player->GetState("low")->fadeWeight(), 1.0f);
+
+    EXPECT_TRUE(player->CrossFade("high", 0));
+    Frames(1);
+    EXPECT_NEAR(SpineY(), 2, 1e-4f);
+    EXPECT_FALSE(player->CrossFade("fly", 0.2f));
+    EXPECT_TRUE(player->IsPlaying("high"));
 }
 
 TEST_F(AnimClips, EventsCallTheirOperationOncePerPass) {
