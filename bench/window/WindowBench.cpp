@@ -96,14 +96,19 @@ int main(int argc, char** argv) {
     systems.render().SetBackend(gl.get());
     engine.screen().width = window->drawableWidth();
     engine.screen().height = window->drawableHeight();
+    const double windowReady = Seconds(Clock::now() - processStart);
     game::RegisterScenes(engine);
     engine.LoadSceneImmediate(game::kFirstScene);
+    const double loadingBuilt = Seconds(Clock::now() - processStart);
 
     // To the first menu frame; the pool's size gives the designed minimum.
     int pooled = 0;
-    double toMenu = -1, toMenuCpu = 0;
+    double toMenu = -1, toMenuCpu = 0, toFirstFrame = -1, mainSceneAt = -1;
     engine::FrameLoopOptions loop;
-    loop.afterFrame = [&](int) {
+    loop.afterFrame = [&](int frame) {
+        if (frame == 1) toFirstFrame = Seconds(Clock::now() - processStart);
+        if (mainSceneAt < 0 && Modules.poolTerrains.Get() && game::PageMainGame::Find())
+            mainSceneAt = Seconds(Clock::now() - processStart);
         if (const engine::GameObject* pool = Modules.poolTerrains.Get())
             if (const auto* create = pool->GetComponent<game::CreatePoolTerrains>())
                 pooled = std::max(pooled, create->totalObject);
@@ -150,6 +155,10 @@ int main(int argc, char** argv) {
     std::printf("  first menu frame: %.2f s after start (%.2f s of CPU); designed minimum %.2f s (1.0 s + %d "
                 "segments x %.2f s + 1.2 s): %.2fx\n",
                 toMenu, toMenuCpu, designed, pooled, engine.time().fixedDeltaTime, toMenu / designed);
+    std::printf("  on the way: window and GL %.2f s, loading scene built %.2f s, its first frame %.2f s, the "
+                "main scene's "
+                "first frame %.2f s\n",
+                windowReady, loadingBuilt, toFirstFrame, mainSceneAt);
     std::printf("  menu: %.1f fps over %d frames; CPU of the process %.3f ms a frame\n", frames / wall,
                 frames, cpuPerFrame * 1000.0);
     std::printf(

@@ -9,8 +9,10 @@
 // game's language order.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,13 @@ public:
     /// Draws every standard sprite into a fresh atlas of `atlasSize` pixels square. = 1024
     explicit SpriteFactory(int atlasSize = 1024);
 
+    /// Writes the atlas as `folder`/sprites.png and its index (every sprite's rectangle, pivot
+    /// and borders) as `folder`/sprites.txt, so a build can paint it once for every start.
+    bool Save(const std::filesystem::path& folder, std::string* error = nullptr) const;
+    /// The atlas a `Save` wrote; nothing when a file is missing or unreadable, or the index does
+    /// not fit the picture (the caller then paints it).
+    static std::optional<SpriteFactory> Load(const std::filesystem::path& folder);
+
     /// A sprite by name; null for an unknown name.
     SpriteRef Get(std::string_view name) const;
     std::vector<std::string> names() const;
@@ -36,6 +45,8 @@ public:
                   Vec4 border = {});
 
 private:
+    struct Blank {};
+    SpriteFactory(Blank, TextureRef texture) : texture_(std::move(texture)) {}
     bool Place(int width, int height, int& x, int& y);
 
     TextureRef texture_;

@@ -26,6 +26,7 @@
 #include "game/runner/HighItemsController.h"
 #include "game/runner/MagnetController.h"
 #include "game/runner/PlaySparksSkis.h"
+#include "game/scenes/GameSprites.h"
 #include "game/state/Modules.h"
 #include "game/world/SegmentBuilder.h"
 #include "game/world/TrackAssets.h"
@@ -167,7 +168,7 @@ void BuildTimerPanelsAlone() {
     engine::GameObject* container = e.CreateObject("ContainMesItems", &canvas->transform());
     Rect(container, {0.5f, 0}, {10, 10}, {75, 250});
     container->transform().SetLocalScale({0.72f, 0.72f, 1});
-    const engine::SpriteFactory sprites;
+    const engine::SpriteFactory& sprites = GameSprites();
     const engine::FontRef digits = AllLanguages::FontLangA(0);
     Modules.containMesItems = container;
     Modules.panelShowEatItemsLeft = PanelTemplate(e, false, sprites, digits);

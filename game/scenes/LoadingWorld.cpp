@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/BuildSettings.h"
 #include "game/locale/LanguageResources.h"
+#include "game/scenes/GameSprites.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/world/CreatePoolTerrains.h"
 #include "game/world/ListResourcesGame.h"
@@ -177,7 +178,7 @@ std::shared_ptr<engine::AnimatorController> PanelController() {
 
 void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
     engine::Engine& engine = engine::Engine::Current();
-    const engine::SpriteFactory sprites;
+    const engine::SpriteFactory& sprites = GameSprites();
     const LanguageResources languages = LanguageResources::Build(sprites);
 
     auto* resources = engine.CreateObject("ListResourcesGame")->AddComponent<ListResourcesGame>();

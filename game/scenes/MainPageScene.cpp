@@ -26,6 +26,7 @@
 #include "game/locale/AllLanguages.h"
 #include "game/locale/ListLanguageDialog.h"
 #include "game/locale/MessageListLanguage.h"
+#include "game/scenes/GameSprites.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/state/SaveNotice.h"
@@ -54,7 +55,7 @@ constexpr Color kSoft = Color::Hex(0xf1e6d2);
 
 struct Kit {
     engine::Engine& engine = engine::Engine::Current();
-    engine::SpriteFactory sprites;
+    const engine::SpriteFactory& sprites = GameSprites();
     engine::FontRef words = AllLanguages::FontLangA(kDefaultLanguage); // the fixed labels' language
     engine::FontRef digits = AllLanguages::FontLangA(0);               // bold Latin numerals
 

@@ -1,10 +1,15 @@
 // Sprites drawn at start-up: exact anti-aliased coverage, holes and unions, the atlas of panels,
-// icons and flags.
+// icons and flags, and the atlas saved by the build and read back.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
+#include "engine/platform/Assets.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/VectorPainter.h"
 
@@ -125,6 +130,69 @@ TEST(UiSprites, TheFactoryDrawsEveryStandardSpriteIntoOneAtlasWithoutOverlaps) {
     SpriteFactory tiny(256);
     EXPECT_TRUE(tiny.Get("panel"));
     EXPECT_EQ(tiny.Get("flag10"), nullptr) << "what does not fit is left out, nothing fails";
+}
+
+} // namespace
+
+namespace {
+
+void ExpectSameAtlas(const SpriteFactory& a, const SpriteFactory& b) {
+    ASSERT_EQ(a.names(), b.names());
+    for (const std::string& name : a.names()) {
+        const SpriteRef x = a.Get(name), y = b.Get(name);
+        EXPECT_EQ(x->rect, y->rect) << name;
+        EXPECT_EQ(x->border, y->border) << name;
+        EXPECT_EQ(x->pivot, y->pivot) << name;
+        EXPECT_EQ(y->texture, b.texture()) << name;
+    }
+    EXPECT_TRUE(a.texture()->pixels() == b.texture()->pixels());
+}
+
+// The build paints the atlas once and the game reads it: what it reads is what it would paint,
+// and damaged files are refused (the game then paints) rather than read as nonsense.
+TEST(UiSprites, ASavedAtlasReadsBackAsPaintedAndDamagedFilesAreRefused) {
+    const SpriteFactory painted;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lanedash-sprite-test";
+    std::filesystem::remove_all(folder);
+    std::string error;
+    ASSERT_TRUE(painted.Save(folder, &error)) << error;
+    std::optional<SpriteFactory> read = SpriteFactory::Load(folder);
+    ASSERT_TRUE(read);
+    ExpectSameAtlas(painted, *read);
+    EXPECT_TRUE(read->Add("extra", 16, 16, nullptr)) << "the shelves go on where the painting left them";
+
+    std::ifstream in(folder / "sprites.txt");
+    const std::string index((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string firstSprite = index.substr(index.find('\n', index.find("atlas")) + 1);
+    const struct {
+        const char* what;
+        std::string text;
+    } damaged[] = {
+        {"another format", "lanedash-sprites 2" + index.substr(index.find('\n'))},
+        {"a picture of another size", std::string("lanedash-sprites 1\natlas 512 512 0 0 0\n") + firstSprite},
+        {"a rectangle outside the picture",
+         std::string("lanedash-sprites 1\natlas 1024 1024 0 0 0\nwhite 1000 1000 64 64 0.5 0.5 0 0 0 0\n")},
+        {"a line cut short", index.substr(0, index.size() - 6)},
+        {"no sprites", std::string("lanedash-sprites 1\natlas 1024 1024 0 0 0\n")},
+        {"a number that is not one",
+         std::string("lanedash-sprites 1\natlas 1024 1024 0 0 0\nwhite x 1 1 1 0 0 0 0 0 0\n")},
+    };
+    for (const auto& d : damaged) {
+        std::ofstream(folder / "sprites.txt", std::ios::trunc) << d.text;
+        EXPECT_FALSE(SpriteFactory::Load(folder)) << d.what;
+    }
+    std::ofstream(folder / "sprites.txt", std::ios::trunc) << index;
+    std::filesystem::remove(folder / "sprites.png");
+    EXPECT_FALSE(SpriteFactory::Load(folder)) << "no picture";
+    std::filesystem::remove_all(folder);
+}
+
+// The atlas this build painted is the one the painting code draws today (a stale one would show
+// old icons).
+TEST(UiSprites, TheBuildsAtlasIsTheOneThePaintingDraws) {
+    std::optional<SpriteFactory> baked = SpriteFactory::Load(GeneratedAssetsDir() / "sprites");
+    ASSERT_TRUE(baked) << "the build writes " << (GeneratedAssetsDir() / "sprites").string();
+    ExpectSameAtlas(SpriteFactory(), *baked);
 }
 
 } // namespace
