@@ -28,6 +28,7 @@
 #include "game/world/LoadController.h"
 #include "game/world/RunEffectPanel.h"
 #include "game/world/SegmentBuilder.h"
+#include "game/world/SkyClouds.h"
 #include "game/world/TrackAssets.h"
 #include "game/world/TrackContent.h"
 
@@ -231,6 +232,8 @@ void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
     loader->effectPanel = panel;
     // The scene starts the loader once, on its first frame.
     loader->Invoke("CallStart", 0.0f);
+    // The main scene's skies are painted while the timers run, not after them.
+    loader->gameObject()->AddComponent<PrepareSkyClouds>();
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/render/RenderWorld.h"
 #include "game/world/ChangeHeightFog.h"
 #include "game/world/MeshKit.h"
+#include "game/world/SkyClouds.h"
 #include "game/world/TerrainController.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void TrackLook::Apply(int index) {
     if (sky) {
         sky->color = look.sky;
         if (clouds.size() < looks.size()) clouds.resize(looks.size());
-        if (!clouds[index]) clouds[index] = MakeClouds(look, 7 + static_cast<uint64_t>(index));
+        if (!clouds[index]) clouds[index] = SkyClouds(look, CloudSeed(index));
         sky->texture = clouds[index];
     }
     if (engine::Light* light = sun.Get()) {
@@ -40,7 +41,7 @@ void TrackLook::Apply(int index) {
     }
 }
 
-engine::TextureRef TrackLook::MakeClouds(const LookSpec& look, uint64_t seed) {
+engine::ProceduralTextures::CloudOptions TrackLook::CloudOptionsFor(const LookSpec& look, uint64_t seed) {
     engine::ProceduralTextures::CloudOptions o;
     o.width = 512;
     o.height = 128;
@@ -50,7 +51,7 @@ engine::TextureRef TrackLook::MakeClouds(const LookSpec& look, uint64_t seed) {
     o.light =
         night ? Mix(look.fog, engine::Color::White(), 0.25f) : Mix(engine::Color::White(), look.sun, 0.35f);
     o.shade = night ? Shade(look.fog, 0.8f) : Mix(look.fog, look.sky, 0.35f);
-    return engine::ProceduralTextures::CloudPanorama(o);
+    return o;
 }
 
 void TrackLook::LateUpdate() {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/Texture.h"
 #include "game/world/TrackContent.h"
 
@@ -22,7 +23,7 @@ class TerrainController;
 class TrackLook : public engine::Behaviour<TrackLook> {
 public:
     std::vector<LookSpec> looks; ///< one per scene, by scene index
-    /// The sky's cloud panorama per scene, made the first time the scene is shown.
+    /// The sky's cloud panorama per scene, found (or painted) the first time the scene is shown.
     std::vector<engine::TextureRef> clouds;
     engine::Ref<TerrainController> track;
     engine::Ref<engine::Light> sun;
@@ -33,8 +34,9 @@ public:
     void Apply(int index);
     void LateUpdate() override;
 
-    /// Makes the cloud panorama of a look.
-    static engine::TextureRef MakeClouds(const LookSpec& look, uint64_t seed);
+    /// How the cloud panorama of a look is painted, and the seed of scene `index`'s.
+    static engine::ProceduralTextures::CloudOptions CloudOptionsFor(const LookSpec& look, uint64_t seed);
+    static uint64_t CloudSeed(int index) { return 7 + static_cast<uint64_t>(index); }
 
 private:
     int applied_ = -1;
