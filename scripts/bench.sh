@@ -2,7 +2,7 @@
 # Builds the optimised preset and runs every benchmark, each printing its own figures:
 # engine dispatch, physics, user interface, sound, track, runner, the run loop, the autopilot's
 # survival, rendering and the game in a window (under a private Xvfb)
-# and the game server under wrk (SQLite and PostgreSQL). They are measurements, not tests.
+# and the game server under wrk (SQLite and PostgreSQL) and under attack. They are measurements, not tests.
 #   scripts/bench.sh            everything (the server's million-player runs take a few minutes)
 #   scripts/bench.sh --quick    everything but the server benchmark
 set -euo pipefail
@@ -24,4 +24,5 @@ run "the game in a window: time to the menu, CPU a frame, pacing (cold and warm 
     cmake --build build/release --target bench_window
 if [ "${1:-}" != "--quick" ]; then
     run "game server under load" cmake --build build/release --target bench_server
+    run "game server under attack" cmake --build build/release --target bench_server_abuse
 fi
