@@ -35,6 +35,8 @@ void SleepUntil(Clock::time_point deadline) {
 // hands pacing back to the timer.
 constexpr int kFastFramesToDistrust = 10;
 
+constexpr std::chrono::microseconds kLateWakeUp{1000};
+
 } // namespace
 
 int RunFrameLoop(Engine& engine, SdlWindow& window, const FrameLoopOptions& o) {
@@ -82,6 +84,9 @@ int RunFrameLoop(Engine& engine, SdlWindow& window, const FrameLoopOptions& o) {
         // rushing the frames after it.
         if (shown > deadline + period) deadline = shown;
         SleepUntil(deadline);
+        // Woken late (a busy machine), the schedule starts from now: catching up would make the
+        // next frame short, and even intervals matter more than the exact average rate.
+        if (const Clock::time_point woke = Clock::now(); woke - deadline > kLateWakeUp) deadline = woke;
     }
     return frame;
 }
