@@ -82,8 +82,17 @@ TEST_F(AbuseTest, TwoHundredSlowClientsDoNotDelayANormalRequest) {
     EXPECT_EQ(answered, 200);
 }
 
+// A sanitizer build's server starts far larger (shadow memory, allocation quarantine): there the
+// bound applies to what the attack adds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(AbuseTest, OversizedRequestsAreRefusedWithinBoundedMemory) {
     Start({"--max-body", "4096"});
+    const std::size_t before = PeakResidentBytes(server->Pid());
     struct Case {
         const char* what;
         std::string head;   ///< sent first
@@ -116,7 +125,9 @@ TEST_F(AbuseTest, OversizedRequestsAreRefusedWithinBoundedMemory) {
     EXPECT_EQ(GetList(Port(), "GetScoreQz.php", 30).body, "null"); // nothing stored, still serving
     const std::size_t peak = PeakResidentBytes(server->Pid());
     EXPECT_GT(peak, 0u);
-    EXPECT_LT(peak, 64u << 20) << "peak resident memory " << (peak >> 20) << " MB";
+    const std::size_t counted = kSanitized ? peak - before : peak;
+    EXPECT_LT(counted, 64u << 20) << "peak resident memory " << (peak >> 20) << " MB, " << (before >> 20)
+                                  << " MB before the requests";
 }
 
 TEST_F(AbuseTest, AmbiguousFramingIsRefused) {
