@@ -291,6 +291,9 @@ private:
     void RemoveEffectItemFly();
     /// The magnet's running styles on or off (the plain and magnet loops of each style).
     void SetMagnetStyle(bool on);
+    /// Shows the runner's copy of a worn model (made the first time); hides it again.
+    void WearModel(const engine::GameObject* model, const char* name);
+    void TakeOffModel(const char* name);
     /// A jetpack, hoverbike or trampoline takes over from whichever flight ran.
     void StartFlightStyle(TypeItems flight);
     void SetAniAfterFall();

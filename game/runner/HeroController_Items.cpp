@@ -106,7 +106,7 @@ void HeroController::RemoveJumperItem(bool setAni) {
 
 void HeroController::RemoveRocketItem(bool setAni) {
     Modules.useRocket = false;
-    ModulesRecord::RemoveModelUseItem(&transform(), "Rocket");
+    TakeOffModel("Rocket");
     if (setAni) {
         if (typeAniRun == TypeAniRun::runRocket || typeAniRun == TypeAniRun::runRocketMagnet)
             CallAniNew(aniFallRocket, TypeAniRun::fallRocket, false, 1, 0, -1);
@@ -117,7 +117,7 @@ void HeroController::RemoveRocketItem(bool setAni) {
 
 void HeroController::RemoveCableItem(bool setAni) {
     Modules.useCable = false;
-    ModulesRecord::RemoveModelUseItem(&transform(), "Cable");
+    TakeOffModel("Cable");
     if (setAni) {
         if (typeAniRun == TypeAniRun::runCable || typeAniRun == TypeAniRun::runCableMagnet)
             CallAniNew(aniFallCable, TypeAniRun::fallCable, false, 1, 0, -1);

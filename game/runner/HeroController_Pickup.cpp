@@ -142,7 +142,6 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     if (static_cast<int>(codeItem) > static_cast<int>(TypeItems::boxBonus)) return;
     const size_t code = static_cast<size_t>(codeItem);
     if (code < runPickups.size()) ++runPickups[code];
-    engine::Transform* self = &transform();
     switch (codeItem) {
     case TypeItems::coin:
         Modules.coinPlayer += 1;
@@ -153,22 +152,20 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         break;
     case TypeItems::sneaker:
         if (!Modules.usePower) {
-            ModulesRecord::SetModelUseItem(self, codeBody, Modules.itemShoeLeft.Get(), "ShoeLeft", true);
-            ModulesRecord::SetModelUseItem(self, codeBody, Modules.itemShoeRight.Get(), "ShoeRight", true);
+            WearModel(Modules.itemShoeLeft.Get(), "ShoeLeft");
+            WearModel(Modules.itemShoeRight.Get(), "ShoeRight");
         }
         Modules.usePower = true;
         PanelShowUseItem::SetPanelShowItem(TypeItems::sneaker, Icon(1));
         break;
     case TypeItems::magnet:
-        if (!Modules.useMagnet)
-            ModulesRecord::SetModelUseItem(self, codeBody, Modules.itemMagnet.Get(), "Magnet", true);
+        if (!Modules.useMagnet) WearModel(Modules.itemMagnet.Get(), "Magnet");
         Modules.useMagnet = true;
         PanelShowUseItem::SetPanelShowItem(TypeItems::magnet, Icon(2));
         SetMagnetStyle(true);
         break;
     case TypeItems::jetpack:
-        if (!Modules.useRocket)
-            ModulesRecord::SetModelUseItem(self, codeBody, Modules.itemRocket.Get(), "Rocket", true);
+        if (!Modules.useRocket) WearModel(Modules.itemRocket.Get(), "Rocket");
         SetLaneFollowItem(pointXItems);
         Modules.distanceEnemy = 2;
         StartFlightStyle(TypeItems::jetpack);
@@ -216,8 +213,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Modules.totalMysteryBox = AddCapped(Modules.totalMysteryBox, 1, 2147483647);
         break;
     case TypeItems::hoverbike:
-        if (!Modules.useCable)
-            ModulesRecord::SetModelUseItem(self, codeBody, Modules.itemCable.Get(), "Cable", true);
+        if (!Modules.useCable) WearModel(Modules.itemCable.Get(), "Cable");
         SetLaneFollowItem(pointXItems);
         Modules.distanceEnemy = 2;
         StartFlightStyle(TypeItems::hoverbike);
@@ -231,6 +227,19 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     default:
         break;
     }
+}
+
+void HeroController::WearModel(const engine::GameObject* model, const char* name) {
+    // The copy a run made the first time is worn again: a pick-up makes nothing.
+    if (engine::GameObject* kept = ModulesRecord::GetChildObject(gameObject(), name)) {
+        kept->SetActive(true);
+        return;
+    }
+    ModulesRecord::SetModelUseItem(&transform(), codeBody, model, name, true);
+}
+
+void HeroController::TakeOffModel(const char* name) {
+    ModulesRecord::HideModelUseItem(&transform(), name);
 }
 
 void HeroController::UpdateXPoint() {
@@ -268,7 +277,7 @@ void HeroController::StartFlightStyle(TypeItems flight) {
         RemoveProgress(TypeItems::hoverbike);
         if (Modules.useCable) {
             Modules.useCable = false;
-            ModulesRecord::RemoveModelUseItem(&transform(), "Cable");
+            TakeOffModel("Cable");
         }
         Modules.useJumper = false;
         typeAniRun = Modules.useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
@@ -279,7 +288,7 @@ void HeroController::StartFlightStyle(TypeItems flight) {
         RemoveProgress(TypeItems::jetpack);
         if (Modules.useRocket) {
             Modules.useRocket = false;
-            ModulesRecord::RemoveModelUseItem(&transform(), "Rocket");
+            TakeOffModel("Rocket");
         }
         Modules.useJumper = false;
         typeAniRun = Modules.useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
@@ -308,13 +317,13 @@ void HeroController::RemoveProgress(TypeItems codeItem) {
 
 void HeroController::RemovePowerItem() {
     Modules.usePower = false;
-    ModulesRecord::RemoveModelUseItem(&transform(), "ShoeLeft");
-    ModulesRecord::RemoveModelUseItem(&transform(), "ShoeRight");
+    TakeOffModel("ShoeLeft");
+    TakeOffModel("ShoeRight");
 }
 
 void HeroController::RemoveMagnetItem(bool setAni) {
     Modules.useMagnet = false;
-    ModulesRecord::RemoveModelUseItem(&transform(), "Magnet");
+    TakeOffModel("Magnet");
     if (setAni) SetMagnetStyle(false);
 }
 

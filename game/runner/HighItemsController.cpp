@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/flow/RunFlow.h"
 #include "game/runner/ItemInformation.h"
 #include "game/state/Modules.h"
 #include "game/world/TerrainController.h"
@@ -41,6 +42,19 @@ HighItemsController* HighItemsController::Find() {
     return pool ? pool->GetComponent<HighItemsController>() : nullptr;
 }
 
+void HighItemsController::Awake() {
+    RunFlow::Listen<&HighItemsController::OnRunTransition>(this);
+}
+
+void HighItemsController::OnRunTransition(RunTransition transition) {
+    if (transition != RunTransition::menu) return;
+    ResetAllItems();
+    lockAllItem = true;
+    indexLane = oldLane = 0;
+    runCoinLane = 0;
+    oldIndexCoins = 0;
+}
+
 void HighItemsController::PlayEffectEatCoins(engine::Vec3 pointShow) {
     engine::ParticleSystem* burst = IdleEffect(listParEatCoins);
     if (!burst) return;
@@ -63,8 +77,12 @@ void HighItemsController::PlayEffectCoin(engine::Transform* parent) {
     if (!parent) return;
     engine::ParticleSystem* sparkle = IdleEffect(listParCoins);
     if (!sparkle) return;
-    sparkle->transform().SetParent(parent, false);
-    sparkle->transform().SetLocalPosition(engine::Vec3::Zero());
+    // Beside the coin, in the group that carries it: the coin's own children stay its meshes (the
+    // reveal and the pick-up read the first of them), and the group's child list keeps its room.
+    engine::Transform* group = parent->parent() ? parent->parent() : parent;
+    sparkle->transform().SetParent(group, false);
+    sparkle->transform().SetLocalPosition(
+        group == parent ? engine::Vec3::Zero() : parent->localPosition() + engine::Vec3{0, 1.2f, 0});
     sparkle->gameObject()->SetActive(true);
     sparkle->Play();
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/state/RunTransition.h"
 
 namespace engine {
 class GameObject;
@@ -53,6 +54,10 @@ public:
     /// Puts every airborne coin and item away.
     void ResetAllItems();
 
+    /// The menu reset puts the rows away and starts the next flight's lane in the middle.
+    void OnRunTransition(RunTransition transition);
+
+    void Awake() override;
     void FixedUpdate() override;
 
 private:

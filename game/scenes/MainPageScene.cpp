@@ -256,7 +256,11 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     k.Picture("Frame", b, {0, 0.5f}, {84, 84}, {50, 0}, "circle", kCream);
     k.Picture("Avatar", b, {0, 0.5f}, {64, 64}, {50, 0}, "character", kBlue);
     k.Label("TextHighScore", b, {0, 0.5f}, {190, 36}, {194, 20}, k.words, 24, kCream, TextAnchor::middleLeft);
-    page.textHighScore = k.Label("Distance", b, {0, 0.5f}, {190, 48}, {194, -18}, k.digits, 38, kGold,
+    // The number is what the run still lacks of the score to beat: it reads as a gap ("−83"), not
+    // as a score.
+    k.Label("Behind", b, {0, 0.5f}, {24, 48}, {110, -18}, k.digits, 38, kGold, TextAnchor::middleRight,
+            "\u2212");
+    page.textHighScore = k.Label("Distance", b, {0, 0.5f}, {168, 48}, {206, -18}, k.digits, 38, kGold,
                                  TextAnchor::middleLeft, "0");
     page.panelHighScoreNow = beat->gameObject();
     beat->gameObject()->SetActive(false);

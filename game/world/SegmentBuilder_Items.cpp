@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/runner/ItemInformation.h"
+#include "game/runner/MoveToMagnet.h"
 #include "game/world/MeshKit.h"
 #include "game/world/SegmentBuilder.h"
 #include "game/world/TrackKinds.h"
@@ -206,6 +207,7 @@ engine::GameObject* BuildAirborneItem(TypeItems type, TrackAssets& assets, const
     auto* trigger = root->AddComponent<engine::SphereCollider>();
     trigger->isTrigger = true;
     const bool coin = type == TypeItems::coin;
+    if (coin) root->AddComponent<MoveToMagnet>()->SetEnabled(false);
     trigger->center = {0, coin ? kCoinHeight : kItemHeight, 0};
     trigger->radius = coin ? 0.9f : 1.2f;
     engine::MeshRef mesh = coin ? CoinMesh(assets) : ItemModel(type, look);
@@ -230,6 +232,8 @@ engine::GameObject* BuildCoinGroup(const CoinSpec& coins, SegmentBuildContext& c
         trigger->isTrigger = true;
         trigger->center = {0, kCoinHeight, 0};
         trigger->radius = 0.9f;
+        // Its mover to the magnet, made with it and off until a magnet pulls it.
+        coin->AddComponent<MoveToMagnet>()->SetEnabled(false);
         engine::GameObject* model = c.Object("CoinMesh", coin, {0, kCoinHeight, 0});
         // Unlit, so coins shine the same gold by day, at sunset and at night.
         c.Draw(model, mesh, c.materials.glow, false);

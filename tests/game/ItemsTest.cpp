@@ -258,7 +258,8 @@ TEST_F(ItemsTest, FlightsCountTheirOwnTimersAndStopTheOthers) {
     EXPECT_FALSE(Modules.useRocket);
     EXPECT_EQ(PanelsOf(TypeItems::jetpack), 0);
     EXPECT_EQ(PanelsOf(TypeItems::hoverbike), 1);
-    EXPECT_EQ(game::ModulesRecord::GetChildObject(h->gameObject(), "Rocket"), nullptr);
+    const engine::GameObject* rocket = game::ModulesRecord::GetChildObject(h->gameObject(), "Rocket");
+    EXPECT_TRUE(rocket == nullptr || !rocket->activeSelf()); // put away for the next jetpack
     // A jetpack during the ride ends the ride in turn.
     h->RunFunctionItem(TypeItems::jetpack, 0, false);
     game.RunSeconds(0.5f);
