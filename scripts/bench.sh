@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the optimised preset and runs every benchmark, each printing its own figures:
-# engine dispatch, physics, user interface, sound, track, runner, the run loop, the autopilot's
+# engine dispatch, physics, user interface, sound (and a recording of what the game plays), track, runner, the run loop, the autopilot's
 # survival, rendering and the game in a window (under a private Xvfb)
 # and the game server under wrk (SQLite and PostgreSQL) and under attack. They are measurements, not tests.
 #   scripts/bench.sh            everything (the server's million-player runs take a few minutes)
@@ -15,6 +15,8 @@ run "engine dispatch (5,000 components)" "$b/engine/engine_dispatch_bench"
 run "physics (600-collider track, one runner)" "$b/physics/bench_physics"
 run "user interface" "$b/ui/ui_bench"
 run "sound" "$b/audio/audio_bench"
+run "what a player hears: a minute of attract mode through the loopback device" \
+    "$b/audio/sound_recording" "${TMPDIR:-/tmp}/lanedash-attract.wav" 60 1
 run "track at top speed" "$b/world/world_track_bench"
 run "runner, chaser and camera" "$b/runner/runner_bench"
 run "the whole run loop in attract mode" "$b/flow/flow_bench"

@@ -211,6 +211,15 @@ void Normalize(Buffer& b, double peak) {
     for (double& v : b) v *= k;
 }
 
+void Normalize(Buffer& b, double peak, double loudnessDb) {
+    double m = 0, sum = 0;
+    for (double v : b) m = std::max(m, std::fabs(v)), sum += v * v;
+    if (m <= 0 || b.empty()) return;
+    const double rms = std::sqrt(sum / static_cast<double>(b.size()));
+    const double k = std::min(std::pow(10.0, loudnessDb / 20.0) / rms, peak / m);
+    for (double& v : b) v *= k;
+}
+
 std::vector<int16_t> ToPcm(const Buffer& b) {
     std::vector<int16_t> pcm(b.size());
     for (size_t i = 0; i < b.size(); ++i)

@@ -95,6 +95,8 @@ Buffer Silence(double seconds);
 void FadeEdges(Buffer& b, double inSeconds, double outSeconds);
 /// Scales so the largest magnitude is `peak` (a silent buffer stays silent).
 void Normalize(Buffer& b, double peak);
+/// Scales to an RMS level of `loudnessDb` dBFS, or less when the loudest sample would pass `peak`.
+void Normalize(Buffer& b, double peak, double loudnessDb);
 /// Rounded, clamped 16-bit samples.
 std::vector<int16_t> ToPcm(const Buffer& b);
 

@@ -6,35 +6,38 @@
 namespace sounds {
 
 const std::vector<SoundRecipe>& SoundRecipes() {
-    // Names are the game's own: the coin sound is "EatCoin" (its rising pitch is keyed on that name)
-    // and the train horn is the obstacles' "audioHorn".
+    // Levels: every effect is brought to about the same loudness (a coin, heard dozens of times a
+    // run, a little under the rest; the crash a little over), the music under the effects, and no
+    // clip peaks above 70% of full scale, so the music and two or three effects at once stay clear
+    // of clipping. Names are the game's own: the coin sound is "EatCoin" (its rising pitch is keyed on that
+    // name) and the train horn is the obstacles' "audioHorn".
     static const std::vector<SoundRecipe> recipes = {
-        {"audioBackgrond", "music_run.wav", true, 0.7, RunMusic},
-        {"audioRoadBonus", "music_bonus_road.wav", true, 0.7, BonusRoadMusic},
-        {"EatCoin", "coin.wav", false, 0.8, CoinPickup},
-        {"audioButton", "button.wav", false, 0.8, ButtonClick},
-        {"audioTapPlay", "tap_play.wav", false, 0.85, TapToPlay},
-        {"audioOpenBox", "open_box.wav", false, 0.85, OpenBox},
-        {"audioSwipeMove", "swipe_move.wav", false, 0.8, LaneSwoosh},
-        {"audioSwipeUp", "swipe_up.wav", false, 0.8, SwipeUp},
-        {"audioSwipeDown", "swipe_down.wav", false, 0.8, SwipeDown},
-        {"audioUpSkis", "hoverboard_on.wav", false, 0.85, HoverboardOn},
-        {"audioCollider", "stumble.wav", false, 0.9, StumbleThud},
-        {"audioColliderDie", "crash.wav", false, 0.95, FatalCrash},
-        {"audioSurprise", "surprise.wav", false, 0.85, Surprise},
-        {"audioShowMessage", "dialog_open.wav", false, 0.75, DialogOpen},
-        {"audioRocket", "jetpack.wav", false, 0.8, Jetpack},
-        {"audioCable", "head_start.wav", false, 0.8, HeadStartRide},
-        {"audioTrapoline", "trampoline.wav", false, 0.85, TrampolineBoing},
-        {"audioBrokenGlass", "broken_glass.wav", false, 0.85, BrokenGlass},
-        {"audioParReborn", "revive.wav", false, 0.85, ReviveSparkle},
-        {"audioParColSkis", "hoverboard_crash.wav", false, 0.9, HoverboardCrash},
-        {"audioBonusText", "bonus_text.wav", false, 0.8, BonusText},
-        {"audioEatBonusBox", "bonus_box.wav", false, 0.8, BonusBox},
-        {"audioPoStart", "siren_start.wav", false, 0.8, SirenStart},
-        {"audioPoNear", "siren_near.wav", false, 0.85, SirenNear},
-        {"audioPoFar", "siren_far.wav", false, 0.5, SirenFar},
-        {"audioHorn", "train_horn.wav", false, 0.85, TrainHorn},
+        {"audioBackgrond", "music_run.wav", true, 0.55, -16, RunMusic},
+        {"audioRoadBonus", "music_bonus_road.wav", true, 0.55, -16, BonusRoadMusic},
+        {"EatCoin", "coin.wav", false, 0.7, -17, CoinPickup},
+        {"audioButton", "button.wav", false, 0.7, -17, ButtonClick},
+        {"audioTapPlay", "tap_play.wav", false, 0.7, -15, TapToPlay},
+        {"audioOpenBox", "open_box.wav", false, 0.7, -15, OpenBox},
+        {"audioSwipeMove", "swipe_move.wav", false, 0.7, -18, LaneSwoosh},
+        {"audioSwipeUp", "swipe_up.wav", false, 0.7, -17, SwipeUp},
+        {"audioSwipeDown", "swipe_down.wav", false, 0.7, -17, SwipeDown},
+        {"audioUpSkis", "hoverboard_on.wav", false, 0.7, -16, HoverboardOn},
+        {"audioCollider", "stumble.wav", false, 0.75, -14, StumbleThud},
+        {"audioColliderDie", "crash.wav", false, 0.8, -12, FatalCrash},
+        {"audioSurprise", "surprise.wav", false, 0.7, -16, Surprise},
+        {"audioShowMessage", "dialog_open.wav", false, 0.7, -17, DialogOpen},
+        {"audioRocket", "jetpack.wav", false, 0.7, -16, Jetpack},
+        {"audioCable", "head_start.wav", false, 0.7, -16, HeadStartRide},
+        {"audioTrapoline", "trampoline.wav", false, 0.7, -15, TrampolineBoing},
+        {"audioBrokenGlass", "broken_glass.wav", false, 0.7, -15, BrokenGlass},
+        {"audioParReborn", "revive.wav", false, 0.7, -16, ReviveSparkle},
+        {"audioParColSkis", "hoverboard_crash.wav", false, 0.75, -14, HoverboardCrash},
+        {"audioBonusText", "bonus_text.wav", false, 0.7, -16, BonusText},
+        {"audioEatBonusBox", "bonus_box.wav", false, 0.7, -16, BonusBox},
+        {"audioPoStart", "siren_start.wav", false, 0.7, -17, SirenStart},
+        {"audioPoNear", "siren_near.wav", false, 0.7, -17, SirenNear},
+        {"audioPoFar", "siren_far.wav", false, 0.55, -19, SirenFar},
+        {"audioHorn", "train_horn.wav", false, 0.7, -16, TrainHorn},
     };
     return recipes;
 }
@@ -42,7 +45,7 @@ const std::vector<SoundRecipe>& SoundRecipes() {
 std::vector<int16_t> Synthesize(const SoundRecipe& recipe) {
     Buffer b = recipe.make();
     if (!recipe.loop) FadeEdges(b, 0.002, 0.01);
-    Normalize(b, recipe.peak);
+    Normalize(b, recipe.peak, recipe.loudness);
     return ToPcm(b);
 }
 

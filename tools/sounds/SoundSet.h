@@ -14,7 +14,8 @@ struct SoundRecipe {
     const char* name; ///< the clip name the game uses
     const char* file; ///< file name in the sounds folder
     bool loop;        ///< music: loops seamlessly, so no fades at its ends
-    double peak;      ///< loudest sample, 0..1
+    double peak;      ///< ceiling of the loudest sample, 0..1: room for the sounds it plays over
+    double loudness;  ///< RMS level it is brought to, dBFS (quieter when the ceiling stops it)
     Buffer (*make)();
 };
 
