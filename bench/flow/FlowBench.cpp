@@ -1,7 +1,10 @@
 // The run loop at work: the shipped game from start-up in its attract mode. Time from start to the
 // first menu frame, CPU time and heap allocations per steady frame on the menu and in the run
 // (the main page, its interface, the track, the runner and the autopilot all in it), and what one
-// whole loop (tap, intro, run, crash, result, menu reset) costs in objects and allocations.
+// whole loop (tap, intro, run, crash, result, menu reset) costs in objects and allocations; and the
+// frame that ends a run (its saves: the time it takes and the fsyncs the store makes in it).
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,22 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/state/Modules.h"
+
+// Every fsync of the process is counted: the store's durability costs one per file written and one
+// per folder renamed into, and this is how many the end of a run asks for.
+namespace {
+long long g_fsyncs = 0;
+double g_fsyncMicros = 0;
+} // namespace
+extern "C" int fsync(int fd) {
+    using Fn = int (*)(int);
+    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fsync"));
+    ++g_fsyncs;
+    const auto a = std::chrono::steady_clock::now();
+    const int result = real ? real(fd) : 0;
+    g_fsyncMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count();
+    return result;
+}
 
 namespace {
 
@@ -122,7 +141,24 @@ int main() {
     const size_t allocationsBefore = HeapAllocations();
     const auto loopStart = Clock::now();
     constexpr int kLoops = 5;
-    driver.RunUntil([&] { return recorder->runs >= runsBefore + kLoops; }, 600);
+    // The frame in which a run ends (the game over: the wallet, the best and the track position
+    // saved) is timed on its own, with the fsyncs made in it.
+    std::vector<double> endFrames;
+    long long endFsyncs = 0;
+    double endFsyncMicros = 0;
+    for (int frame = 0; frame < 600 * 60 && recorder->runs < runsBefore + kLoops; ++frame) {
+        const bool ended = Modules.showScorePlay;
+        const long long fsyncs = g_fsyncs;
+        const double fsyncMicros = g_fsyncMicros;
+        const auto a = Clock::now();
+        driver.Step();
+        const auto b = Clock::now();
+        if (!ended && Modules.showScorePlay) {
+            endFrames.push_back(Micros(a, b));
+            endFsyncs += g_fsyncs - fsyncs;
+            endFsyncMicros += g_fsyncMicros - fsyncMicros;
+        }
+    }
     const int loops = recorder->runs - runsBefore;
     const double loopMs = Micros(loopStart, Clock::now()) / 1000.0;
 
@@ -139,6 +175,15 @@ int main() {
                     "components made, %.0f allocations, %.0f ms of CPU\n",
                     loops, static_cast<double>(engine.createdObjectCount() - objectsBefore) / loops,
                     static_cast<double>(HeapAllocations() - allocationsBefore) / loops, loopMs / loops);
+    if (!endFrames.empty()) {
+        std::sort(endFrames.begin(), endFrames.end());
+        std::printf(
+            "  the frame a run ends in (game over and its saves), over %zu runs: median %.0f us, worst %.0f "
+            "us; %.1f fsyncs per game over, %.0f us of the frame on average\n",
+            endFrames.size(), endFrames[endFrames.size() / 2], endFrames.back(),
+            static_cast<double>(endFsyncs) / static_cast<double>(endFrames.size()),
+            endFsyncMicros / static_cast<double>(endFrames.size()));
+    }
     std::printf("  runs: %s\n", recorder->Describe().c_str());
     systems.reset();
     return 0;

@@ -11,6 +11,7 @@
 #include "game/flow/RunFlow.h"
 #include "game/locale/LocalText.h"
 #include "game/state/Modules.h"
+#include "game/state/SaveLoadData.h"
 
 namespace game {
 
@@ -91,6 +92,8 @@ void ModulesRecord::HandleGameOver() {
     // A run ends once: whatever asks again before the next menu reset (a second offer ending, a
     // fall after the crash) must not pay the run's coins twice.
     if (showScorePlay) return;
+    // The run's end is one event on disk: the track position, the wallet and the best together.
+    SaveLoadData::Batch saves;
     CheckShowAds();
     UpdateIndexRunTerrain();
     showScorePlay = true;

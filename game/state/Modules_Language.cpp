@@ -6,7 +6,7 @@
 #include "game/locale/AllLanguages.h"
 #include "game/online/GetCountryPlayer.h"
 #include "game/state/Modules.h"
-#include "game/state/SaveLoadData.h"
+#include "game/state/SavedFields.h"
 
 namespace game {
 
@@ -27,8 +27,9 @@ std::string_view ModulesRecord::LanguageShortCode(int index) {
 }
 
 void ModulesRecord::LoadLanguageSave() {
-    std::string check = SaveLoadData::LoadData("SaveCheckLanguage", true);
-    autoCheckLang = IntParseFast(check.empty() ? "1" : check);
+    const SavedField* checkRow = FindSavedField("SaveCheckLanguage");
+    const SavedField* languageRow = FindSavedField("SaveSetLanguage");
+    autoCheckLang = IntParseFast(LoadSavedText(*this, *checkRow));
 
     bool chosen = false;
     if (autoCheckLang == kAutoPending) {
@@ -42,13 +43,12 @@ void ModulesRecord::LoadLanguageSave() {
             SaveCheckLanguage();
             // Only the language: the other settings are not loaded yet at this step, and writing
             // them all here would overwrite the player's saved choices with the class defaults.
-            SaveLoadData::SaveData("SaveSetLanguage", LanguageShortCode(indexLanguage), true);
+            SaveSavedFields(*this, {languageRow->key});
             chosen = true;
         }
     }
     if (!chosen) {
-        std::string code = SaveLoadData::LoadData("SaveSetLanguage", true);
-        int index = AllLanguages::IndexOfLangShort(code.empty() ? "CN" : code);
+        int index = AllLanguages::IndexOfLangShort(LoadSavedText(*this, *languageRow));
         if (index < 0) index = kDefaultLanguage;
         if (Supported(index)) indexLanguage = index;
     }

@@ -1,20 +1,13 @@
-// The record's save operations: one per saved field, the settings, and the date stamps of the
-// free-reward cool-downs. Every save flushes the store at once.
+// The record's save operations: one per saved field (each writes its row of the saved-field table,
+// SavedFields.cpp), the settings in one flush, and the date stamps of the free-reward cool-downs.
 #include "engine/platform/Platform.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
-#include "game/state/SavedValues.h"
+#include "game/state/SavedFields.h"
 
 namespace game {
 
 namespace {
-void Save(std::string_view name, std::string_view value) {
-    SaveLoadData::SaveData(name, value, true);
-}
-void SaveNumber(std::string_view name, int value) {
-    Save(name, saved::IntText(value));
-}
-
 constexpr std::string_view kStampParts[] = {"Year", "Month", "Day", "Hour", "Minute", "Second"};
 
 std::string StampName(std::string_view prefix, std::string_view part) {
@@ -25,109 +18,102 @@ std::string StampName(std::string_view prefix, std::string_view part) {
 } // namespace
 
 void ModulesRecord::SaveScore() const {
-    Save("SaveScore", saved::RoundedText(totalScore));
+    SaveSavedFields(*this, {"SaveScore"});
 }
 void ModulesRecord::SaveCoin() const {
-    SaveNumber("SaveCoin", totalCoin);
+    SaveSavedFields(*this, {"SaveCoin"});
 }
 void ModulesRecord::SaveKey() const {
-    SaveNumber("SaveKey", totalKey);
+    SaveSavedFields(*this, {"SaveKey"});
 }
 void ModulesRecord::SaveSkis() const {
-    SaveNumber("SaveSkis", totalSkis);
+    SaveSavedFields(*this, {"SaveSkis"});
 }
 void ModulesRecord::SaveHeadStart() const {
-    SaveNumber("SaveHeadStart", totalHeadStart);
+    SaveSavedFields(*this, {"SaveHeadStart"});
 }
 void ModulesRecord::SaveScoreBooster() const {
-    SaveNumber("SaveScoreBooster", totalScoreBooster);
+    SaveSavedFields(*this, {"SaveScoreBooster"});
 }
 void ModulesRecord::SaveBodyHero() const {
-    Save("SaveBodyHero", codeHeroUse);
+    SaveSavedFields(*this, {"SaveBodyHero"});
 }
 void ModulesRecord::SaveSkisHero() const {
-    Save("SaveSkisHero", codeSkisUse);
+    SaveSavedFields(*this, {"SaveSkisHero"});
 }
 void ModulesRecord::SaveLevelRocket() const {
-    SaveNumber("SaveLevelRocket", levelUpgradeRocket);
+    SaveSavedFields(*this, {"SaveLevelRocket"});
 }
 void ModulesRecord::SaveLevelPower() const {
-    SaveNumber("SaveLevelPower", levelUpgradePower);
+    SaveSavedFields(*this, {"SaveLevelPower"});
 }
 void ModulesRecord::SaveLevelMagnet() const {
-    SaveNumber("SaveLevelMagnet", levelUpgradeMagnet);
+    SaveSavedFields(*this, {"SaveLevelMagnet"});
 }
 void ModulesRecord::SaveLevelXPoint() const {
-    SaveNumber("SaveLevelXPoint", levelUpgradeXPoint);
+    SaveSavedFields(*this, {"SaveLevelXPoint"});
 }
 void ModulesRecord::SaveLevelCable() const {
-    SaveNumber("SaveLevelCable", levelUpgradeCable);
+    SaveSavedFields(*this, {"SaveLevelCable"});
 }
 void ModulesRecord::SaveLevelSkis() const {
-    SaveNumber("SaveLevelSkis", levelUpgradeSkis);
+    SaveSavedFields(*this, {"SaveLevelSkis"});
 }
 void ModulesRecord::SaveListHeroUnlock() const {
-    Save("SaveHeroUnlock", saved::Join(listHeroUnlock));
+    SaveSavedFields(*this, {"SaveHeroUnlock"});
 }
 void ModulesRecord::SaveListSkisUnlock() const {
-    Save("SaveSkisUnlock", saved::Join(listSkisUnlock));
+    SaveSavedFields(*this, {"SaveSkisUnlock"});
 }
 void ModulesRecord::SaveCheckLanguage() const {
-    SaveNumber("SaveCheckLanguage", autoCheckLang);
+    SaveSavedFields(*this, {"SaveCheckLanguage"});
 }
 void ModulesRecord::SaveRateGame() const {
-    SaveNumber("SaveRateGame", clickRate);
+    SaveSavedFields(*this, {"SaveRateGame"});
 }
 void ModulesRecord::SaveIndexTypeTerrain() const {
-    SaveNumber("SaveIndexTypeTerrain", indexTypeTerrain);
+    SaveSavedFields(*this, {"SaveIndexTypeTerrain"});
 }
 void ModulesRecord::SaveIndexRunTerrain() const {
-    SaveNumber("SaveIndexRunTerrain", indexRunTerrain);
+    SaveSavedFields(*this, {"SaveIndexRunTerrain"});
 }
 void ModulesRecord::SavePointRunTerrain() const {
-    Save("SavePointRunTerrain", saved::ThousandthsText(pointRunTerrain));
+    SaveSavedFields(*this, {"SavePointRunTerrain"});
 }
 void ModulesRecord::SavePointHeroTerrain() const {
-    Save("SavePointHeroTerrain", saved::ThousandthsText(pointHeroTerrain));
+    SaveSavedFields(*this, {"SavePointHeroTerrain"});
 }
 void ModulesRecord::SaveCodeRunTerrain() const {
-    Save("SaveCodeRunTerrain", listCodeTerrain);
+    SaveSavedFields(*this, {"SaveCodeRunTerrain"});
 }
 void ModulesRecord::SaveGameGuide() const {
-    Save("SaveGameGuide", gameGuide);
+    SaveSavedFields(*this, {"SaveGameGuide"});
 }
 void ModulesRecord::SaveDataMissions() const {
-    Save("SaveDataMissions", dataMissionsUse);
+    SaveSavedFields(*this, {"SaveDataMissions"});
 }
 void ModulesRecord::SaveDataChallenge() const {
-    Save("SaveDataChallenge", dataChallengeUse);
+    SaveSavedFields(*this, {"SaveDataChallenge"});
 }
 void ModulesRecord::SaveDataMissionsOld() const {
-    Save("SaveDataMissionsOld", dataMissionsOld);
+    SaveSavedFields(*this, {"SaveDataMissionsOld"});
 }
 void ModulesRecord::SaveDataChallengeOld() const {
-    Save("SaveDataChallengeOld", dataChallengeOld);
+    SaveSavedFields(*this, {"SaveDataChallengeOld"});
 }
 void ModulesRecord::SaveNetworkNamePlay() const {
-    Save("NetworkNamePlay", namePlayOnline);
+    SaveSavedFields(*this, {"NetworkNamePlay"});
 }
 void ModulesRecord::SaveNetworkNameRoom() const {
-    Save("NetworkNameRoom", nameRoomOnline);
+    SaveSavedFields(*this, {"NetworkNameRoom"});
 }
 void ModulesRecord::SaveBonusWinFirst() const {
-    Save("SaveBonusWinFirst",
-         saved::Join({saved::IntText(bonusFirst), saved::IntText(bonusWin), saved::IntText(totalWin)}));
+    SaveSavedFields(*this, {"SaveBonusWinFirst"});
 }
 
 void ModulesRecord::SaveSettingValue() const {
-    Save("SaveSetLanguage", LanguageShortCode(indexLanguage));
-    SaveNumber("SaveSetVolumeBG", volumeBackground);
-    SaveNumber("SaveSetVolumeAT", volumeAction);
-    SaveNumber("SaveReducedEffect", reducedEffect);
-    SaveNumber("SaveSkyEffect", skyEffect);
-    SaveNumber("SaveSensitivity", valueSensitivity);
-    SaveNumber("SaveCountryEnemy", countryEnemy);
-    SaveNumber("SaveCurvedWorld", curvedWorld);
+    SaveSavedFields(*this, {"SaveSetLanguage", "SaveSetVolumeBG", "SaveSetVolumeAT", "SaveReducedEffect",
+                            "SaveSkyEffect", "SaveSensitivity", "SaveCountryEnemy", "SaveCurvedWorld"});
 }
 
 void ModulesRecord::SaveNewDateTime(std::string_view firstSave) {

@@ -36,6 +36,20 @@ std::string CheckName(std::string_view varName) {
 
 } // namespace
 
+void SaveLoadData::FlushOrDefer() {
+    if (batchDepth_ > 0) {
+        batchPending_ = true;
+        return;
+    }
+    if (engine::Prefs* store = Store()) store->Flush();
+}
+
+SaveLoadData::Batch::~Batch() {
+    if (--batchDepth_ > 0 || !batchPending_) return;
+    batchPending_ = false;
+    if (engine::Prefs* store = Store()) store->Flush();
+}
+
 int SaveLoadData::IndexOf(char c) {
     return kIndex[static_cast<unsigned char>(c)];
 }
@@ -83,7 +97,7 @@ void SaveLoadData::SaveData(std::string_view varName, std::string_view data, boo
     if (!store) return;
     store->SetString(varName, data);
     if (MaHoa) store->SetString(CheckName(varName), MaHoaVigenere(data, khoaBiMat));
-    store->Flush();
+    FlushOrDefer();
 }
 
 std::string SaveLoadData::LoadData(std::string_view varName, bool MaHoa) {
@@ -101,14 +115,14 @@ void SaveLoadData::DeleteVar(std::string_view varName) {
     if (!store) return;
     store->DeleteKey(varName);
     store->DeleteKey(CheckName(varName));
-    store->Flush();
+    FlushOrDefer();
 }
 
 void SaveLoadData::DeleteAllVar(std::string_view) {
     engine::Prefs* store = Store();
     if (!store) return;
     store->DeleteAll();
-    store->Flush();
+    FlushOrDefer();
 }
 
 namespace {

@@ -49,6 +49,22 @@ public:
     /// their check copies are written again under `khoaBiMat`. Returns how
     /// many entries were kept that way.
     static int RecoverEntriesOfLostKey();
+
+    /// While one is alive, saves and deletes reach the store without flushing it; when the last
+    /// one ends the store is flushed once if anything changed. The saves of one event (a game
+    /// over, a purchase, a settings change) share one, so the event is on disk whole or not at all.
+    class Batch {
+    public:
+        Batch() { ++batchDepth_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+private:
+    static void FlushOrDefer();
+    static inline int batchDepth_ = 0;
+    static inline bool batchPending_ = false;
 };
 
 static_assert(SaveLoadData::banKyTu.size() == SaveLoadData::kAlphabetSize);

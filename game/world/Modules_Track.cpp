@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/state/Modules.h"
+#include "game/state/SavedFields.h"
 #include "game/world/TerrainController.h"
 
 namespace game {
@@ -19,11 +20,8 @@ void ModulesRecord::UpdateIndexRunTerrain() {
     pointRunTerrain = point.z;
     pointHeroTerrain = point.w;
     listCodeTerrain = track->listCodeTerrain;
-    SaveIndexTypeTerrain();
-    SaveIndexRunTerrain();
-    SavePointRunTerrain();
-    SavePointHeroTerrain();
-    SaveCodeRunTerrain();
+    SaveSavedFields(*this, {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain",
+                            "SavePointHeroTerrain", "SaveCodeRunTerrain"});
 }
 
 } // namespace game
