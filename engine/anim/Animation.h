@@ -56,6 +56,8 @@ public:
     void AddClip(std::shared_ptr<const AnimationClip> clip, std::string_view name = {});
     void RemoveClip(std::string_view name);
     int clipCount() const { return static_cast<int>(states_.size()); }
+    /// Every clip with its playback state, in the order they were added.
+    const std::vector<AnimationState>& states() const { return states_; }
     /// The state of the clip of that name, or null.
     AnimationState* GetState(std::string_view name);
     AnimationState* operator[](std::string_view name) { return GetState(name); }

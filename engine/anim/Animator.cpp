@@ -19,7 +19,7 @@ bool Loops(const AnimatorController::State& s) {
 }
 
 void WarnUnknown(const char* what, std::string_view name) {
-    LOG_WARN("animator has no %s \"%.*s\"", what, static_cast<int>(name.size()), name.data());
+    ReportUnknownName(what, "animator", name);
 }
 
 } // namespace

@@ -19,6 +19,12 @@ const OpTable::Entry* OpTable::Find(std::string_view name) const {
     return nullptr;
 }
 
+const OpTable::Entry* OpTable::FindKey(const MemberKey& key) const {
+    for (const Entry& e : entries_)
+        if (e.member == key) return &e;
+    return nullptr;
+}
+
 Component::Component(const Component& other)
     : Object(other), executionOrder(other.executionOrder), enabled_(other.enabled_) {}
 
@@ -38,26 +44,37 @@ namespace {
 const OpTable::Entry* FindOp(const Component& c, std::string_view op) {
     const OpTable* t = c.Ops();
     const OpTable::Entry* e = t ? t->Find(op) : nullptr;
-    if (!e)
-        LOG_WARN("%.*s has no operation \"%.*s\"", static_cast<int>(c.TypeName().size()), c.TypeName().data(),
-                 static_cast<int>(op.size()), op.data());
+    if (!e) ReportUnknownName("timed call", c.TypeName(), op);
     return e;
 }
 } // namespace
 
+void Component::ReportUndeclared() const {
+    ReportUnknownName("timed call", TypeName(), "(a member not declared in DeclareOps)");
+}
+
+void Component::Schedule(const OpTable::Entry* op, float delaySeconds, float repeatSeconds) {
+    if (op) Engine::Current().ScheduleCall(this, op, delaySeconds, repeatSeconds);
+}
+
+void Component::Cancel(const OpTable::Entry* op) {
+    if (op) Engine::Current().CancelCalls(this, op);
+}
+
+bool Component::Pending(const OpTable::Entry* op) const {
+    return op && Engine::Current().HasCall(this, op);
+}
+
 void Component::Invoke(std::string_view op, float delaySeconds) {
-    if (const OpTable::Entry* e = FindOp(*this, op))
-        Engine::Current().ScheduleCall(this, e, delaySeconds, 0.0f);
+    Schedule(FindOp(*this, op), delaySeconds, 0.0f);
 }
 
 void Component::InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds) {
-    if (const OpTable::Entry* e = FindOp(*this, op))
-        Engine::Current().ScheduleCall(this, e, delaySeconds, repeatSeconds > 0 ? repeatSeconds : 0.0f);
+    Schedule(FindOp(*this, op), delaySeconds, repeatSeconds > 0 ? repeatSeconds : 0.0f);
 }
 
 void Component::CancelInvoke(std::string_view op) {
-    const OpTable* t = Ops();
-    if (const OpTable::Entry* e = t ? t->Find(op) : nullptr) Engine::Current().CancelCalls(this, e);
+    Cancel(FindOp(*this, op));
 }
 
 void Component::CancelInvoke() {
@@ -65,9 +82,7 @@ void Component::CancelInvoke() {
 }
 
 bool Component::IsInvoking(std::string_view op) const {
-    const OpTable* t = Ops();
-    const OpTable::Entry* e = t ? t->Find(op) : nullptr;
-    return e && Engine::Current().HasCall(this, e);
+    return Pending(FindOp(*this, op));
 }
 
 bool Component::IsInvoking() const {

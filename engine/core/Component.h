@@ -2,7 +2,9 @@
 // operations (for timed calls, messages, buttons and animation events), timed calls and routines.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,9 +29,12 @@ class Collider;
 class OpTable {
 public:
     using Fn = void (*)(Component&, const Value&);
+    /// The bytes of a member-function pointer, so a call that names the member finds its entry.
+    using MemberKey = std::array<unsigned char, sizeof(void (Component::*)())>;
     struct Entry {
         std::string name;
         Fn fn = nullptr;
+        MemberKey member{};
     };
 
     /// Registers member function `M` under `name`. `M` takes nothing, an int, a float, a bool, a text
@@ -37,9 +42,22 @@ public:
     template <auto M>
     void Add(std::string_view name);
     const Entry* Find(std::string_view name) const;
+    /// The entry registered for member `m`, or null when the class did not declare it.
+    template <class M>
+    const Entry* FindMember(M m) const {
+        return FindKey(KeyOf(m));
+    }
+    template <class M>
+    static MemberKey KeyOf(M m) {
+        static_assert(sizeof(M) == sizeof(MemberKey), "an operation is a member function of a component");
+        MemberKey key;
+        std::memcpy(key.data(), &m, key.size());
+        return key;
+    }
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
+    const Entry* FindKey(const MemberKey& key) const;
     std::vector<Entry> entries_;
 };
 
@@ -100,13 +118,32 @@ public:
     virtual void OnTriggerExit(Collider&) {}
 
     // Timed calls of this component's named operations, in game seconds (stopped by time scale 0).
-    // They survive the object being hidden and end when the component is destroyed.
+    // They survive the object being hidden and end when the component is destroyed. Name the
+    // member where the code can (`Invoke(&PageMainGame::HideCarPolice, 5)`): the compiler checks
+    // it, and the class must declare it in `DeclareOps`. A name nothing answers to is reported
+    // (`ReportUnknownName`: an error, and an abort in debug builds), also when cancelling.
     void Invoke(std::string_view op, float delaySeconds);
     void InvokeRepeating(std::string_view op, float delaySeconds, float repeatSeconds);
     void CancelInvoke(std::string_view op);
     void CancelInvoke();
     bool IsInvoking(std::string_view op) const;
     bool IsInvoking() const;
+    template <class C>
+    void Invoke(void (C::*op)(), float delaySeconds) {
+        Schedule(MemberOp(op), delaySeconds, 0.0f);
+    }
+    template <class C>
+    void InvokeRepeating(void (C::*op)(), float delaySeconds, float repeatSeconds) {
+        Schedule(MemberOp(op), delaySeconds, repeatSeconds > 0 ? repeatSeconds : 0.0f);
+    }
+    template <class C>
+    void CancelInvoke(void (C::*op)()) {
+        Cancel(MemberOp(op));
+    }
+    template <class C>
+    bool IsInvoking(void (C::*op)()) const {
+        return Pending(MemberOp(op));
+    }
 
     /// Runs `routine` until its first wait, then resumes it each frame its wait is over. It ends
     /// when it returns, or when this object is hidden or destroyed.
@@ -124,6 +161,18 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    template <class C>
+    const OpTable::Entry* MemberOp(void (C::*op)()) const {
+        static_assert(std::is_base_of_v<Component, C>, "a timed call is an operation of a component");
+        const OpTable* t = Ops();
+        const OpTable::Entry* e = t ? t->FindMember(op) : nullptr;
+        if (!e) ReportUndeclared();
+        return e;
+    }
+    void ReportUndeclared() const;
+    void Schedule(const OpTable::Entry* op, float delaySeconds, float repeatSeconds);
+    void Cancel(const OpTable::Entry* op);
+    bool Pending(const OpTable::Entry* op) const;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -192,7 +241,7 @@ void OpTable::Add(std::string_view name) {
     } else {
         fn = [](Component& c, const Value&) { (static_cast<C&>(c).*M)(); };
     }
-    entries_.push_back({std::string(name), fn});
+    entries_.push_back({std::string(name), fn, KeyOf(M)});
 }
 
 /// Registers an operation under its own name: `ENGINE_OP(ops, TerrainController, UpdateSpeedMap)`.

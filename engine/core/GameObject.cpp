@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ int GameObject::SendMessage(std::string_view op, const Value& arg) const {
         if (c->destroyed_) continue;
         if (c->CallOp(op, arg)) ++handled;
     }
+    if (handled == 0) ReportUnknownName("message", name_, op);
     return handled;
 }
 

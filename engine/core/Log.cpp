@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -12,6 +13,10 @@ LogSink& Sink() {
     return sink;
 }
 LogLevel g_level = LogLevel::info;
+UnknownNameHandler& NameHandler() {
+    static UnknownNameHandler handler;
+    return handler;
+}
 } // namespace
 
 void SetLogLevel(LogLevel level) {
@@ -37,6 +42,29 @@ void Log(LogLevel level, const char* format, ...) {
     }
     static const char* names[] = {"debug", "info", "warning", "error"};
     std::fprintf(stderr, "[lanedash %s] %s\n", names[static_cast<int>(level)], buffer);
+}
+
+UnknownNameHandler SetUnknownNameHandler(UnknownNameHandler handler) {
+    UnknownNameHandler previous = std::move(NameHandler());
+    NameHandler() = std::move(handler);
+    return previous;
+}
+
+void ReportUnknownName(std::string_view what, std::string_view owner, std::string_view name) {
+    std::string line(owner);
+    line += " has no ";
+    line += what;
+    line += " \"";
+    line += name;
+    line += "\"";
+    if (NameHandler()) {
+        NameHandler()(line);
+        return;
+    }
+    Log(LogLevel::error, "%s", line.c_str());
+#ifndef NDEBUG
+    std::abort();
+#endif
 }
 
 } // namespace engine

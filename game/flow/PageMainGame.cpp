@@ -65,7 +65,7 @@ void PageMainGame::InputButtonDown(engine::Vec2 position) {
     const float tapReach = static_cast<float>(screen.width) / Modules.KTCScenes.x * 10.0f;
     if (engine::Vec2::Distance(position, oldTap) > tapReach) {
         oldTap = position;
-        Invoke("ResetDoubleTap", kDoubleTapSeconds);
+        Invoke(&PageMainGame::ResetDoubleTap, kDoubleTapSeconds);
     } else {
         if (HeroController* hero = Runner()) hero->UseSkis();
         oldTap = kNoTap;

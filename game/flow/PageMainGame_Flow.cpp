@@ -83,7 +83,7 @@ void PageMainGame::Start() {
     if (!containUIMenu) return;
     // The first check comes at once, so the menu's counters do not read 0 while the stock waits
     // for the first 2 s check (slow frames stretch those 2 s); later checks follow every 2 s.
-    InvokeRepeating("EffectAddSkisKeys", 0.1f, 2.0f);
+    InvokeRepeating(&PageMainGame::EffectAddSkisKeys, 0.1f, 2.0f);
     ResetGame();
 }
 
@@ -125,7 +125,7 @@ void PageMainGame::ResetGame() {
 void PageMainGame::CreateCharacters() {
     if (engine::GameObject* rig = parentCam.Get())
         rig->transform().SetPosition({0, Modules.pointHeroTerrain, 0});
-    CancelInvoke("HideCarPolice");
+    CancelInvoke(&PageMainGame::HideCarPolice);
     CreateRunnerCharacters(Modules.pointHeroTerrain);
 }
 
@@ -135,7 +135,7 @@ void PageMainGame::CheckTapNow() {
         ClickPlayGame(false);
         return;
     }
-    if (Modules.totalUseGame >= 3 && Modules.clickRate == 0) Invoke("ShowRateBox", 1.0f);
+    if (Modules.totalUseGame >= 3 && Modules.clickRate == 0) Invoke(&PageMainGame::ShowRateBox, 1.0f);
 }
 
 //-----------------------------------------------------------------------------
@@ -166,7 +166,7 @@ void PageMainGame::SetupCharacterStart() {
     Modules.PlayAudioClipFree(Modules.audioSurprise);
     runTimeAniStart = 0;
     mesAniStart = true;
-    Invoke("HideCarPolice", 5.0f);
+    Invoke(&PageMainGame::HideCarPolice, 5.0f);
     engine::GameObject* runner = Modules.mainCharacter.Get();
     if (HeroController* hero = Runner()) {
         ModulesRecord::RemoveModelUseItem(&runner->transform(), "Skis");
@@ -214,7 +214,7 @@ void PageMainGame::EndIntroWalk() {
         hero->ReStart();
     }
     if (EnemyController* chaser = ChaserOf(createEnemyLeft)) chaser->ReStart(false);
-    Invoke("CheckAvatarEnemy", 1.0f);
+    Invoke(&PageMainGame::CheckAvatarEnemy, 1.0f);
     SetShown(panelMissions, false);
     SetShown(panelChallenge, false);
     if (Modules.gameGuide != "YES") {

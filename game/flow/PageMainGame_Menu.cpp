@@ -112,13 +112,13 @@ void PageMainGame::EffectAddSkisKeys() {
     if (Modules.totalSkis != oldValueSkis) {
         Modules.ShowPanelEffectAddPoint(Modules.totalSkis - oldValueSkis, engine::Vec3::Zero(),
                                         parentSkis.Get(), 0.3f);
-        Invoke("UpdateNewTotalSkis", 0.3f);
+        Invoke(&PageMainGame::UpdateNewTotalSkis, 0.3f);
         oldValueSkis = Modules.totalSkis;
     }
     if (Modules.totalKey != oldValueKeys) {
         Modules.ShowPanelEffectAddPoint(Modules.totalKey - oldValueKeys, engine::Vec3::Zero(),
                                         parentKey.Get(), 0.3f);
-        Invoke("UpdateNewTotalKey", 0.3f);
+        Invoke(&PageMainGame::UpdateNewTotalKey, 0.3f);
         oldValueKeys = Modules.totalKey;
     }
 }
@@ -143,7 +143,7 @@ void PageMainGame::CheckAvatarEnemy() {
     }
     ++Runtime;
     if (Runtime <= maxTime) {
-        Invoke("CheckAvatarEnemy", 1.0f);
+        Invoke(&PageMainGame::CheckAvatarEnemy, 1.0f);
         return;
     }
     Runtime = 0;

@@ -122,7 +122,7 @@ PanelShowUseItem* PanelShowUseItem::SetPanelShowItem(TypeItems codeItem, const e
             animator->SetTrigger("TriOpen");
         }
         // A pick-up while the panel closes keeps the power-up: the close is called off.
-        running->CancelInvoke("DestroyPanel");
+        running->CancelInvoke(&PanelShowUseItem::DestroyPanel);
         running->closing_ = false;
         running->ResetTime(Modules.GetTimeItemUse(codeItem));
         return running;
@@ -198,7 +198,7 @@ void PanelShowUseItem::SetClosePanel() {
     if (closing_) return;
     closing_ = true;
     SetTriggerOn(gameObject(), "TriClose");
-    Invoke("DestroyPanel", kCloseSeconds);
+    Invoke(&PanelShowUseItem::DestroyPanel, kCloseSeconds);
 }
 
 void PanelShowUseItem::DestroyPanel() {

@@ -27,7 +27,7 @@ void CameraController::Awake() {
 
 void CameraController::OnEnable() {
     CancelInvoke();
-    Invoke("CheckDoneAnimation", 0.1f);
+    Invoke(&CameraController::CheckDoneAnimation, 0.1f);
 }
 
 void CameraController::OnDisable() {
@@ -43,7 +43,7 @@ void CameraController::CallStart() {
     if (engine::Animator* a = animator.Get()) a->SetEnabled(true);
     ResetPointAngle();
     timeFollow = originTimeFollow;
-    Invoke("CheckDoneAnimation", 0.1f);
+    Invoke(&CameraController::CheckDoneAnimation, 0.1f);
 }
 
 void CameraController::SetObjectFollow(engine::GameObject* newObject) {
@@ -58,7 +58,7 @@ void CameraController::ResetPointAngle() {
 void CameraController::CheckDoneAnimation() {
     engine::Animator* a = animator.Get();
     if (a && !a->IsInState(kStateMenuRun)) {
-        Invoke("CheckDoneAnimation", 0.1f);
+        Invoke(&CameraController::CheckDoneAnimation, 0.1f);
         return;
     }
     objectFollow = Modules.mainCharacter.Get();
@@ -75,7 +75,7 @@ void CameraController::SetPointAngle(engine::Vec3 newPoint, engine::Vec3 newAngl
     allowFollow = false;
     transform().SetPosition(newPoint);
     transform().SetEulerAngles(newAngle);
-    Invoke("StartAllowFollow", timeStay);
+    Invoke(&CameraController::StartAllowFollow, timeStay);
 }
 
 void CameraController::LateUpdate() {

@@ -127,8 +127,8 @@ void HeroController::ReStart() {
 
     // Nothing scheduled in an earlier run may fire into this one.
     CancelInvoke();
-    Invoke("UpdateFarEnemy", static_cast<float>(Modules.timeFarEnemy));
-    InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
+    Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
+    InvokeRepeating(&HeroController::CheckCeintBlock, 0.5f, 0.5f);
 }
 
 void HeroController::SetupShowMenu(int indexValue) {

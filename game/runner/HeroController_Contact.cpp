@@ -176,7 +176,7 @@ void HeroController::ColliderObjectSlowSpeed() {
     if (Modules.distanceEnemy > 0) {
         if (!Flying()) {
             Modules.speedAddMoreUse = Modules.speedSlowCollider;
-            Invoke("UpdateFarEnemy", static_cast<float>(Modules.timeFarEnemy));
+            Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
         }
     } else if (Modules.useSkis) {
         // The board is given up instead of the run.
@@ -231,7 +231,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     }
     if (engine::GameObject* panel = Modules.panelChallenge.Get()) panel->SetActive(false);
     RunFlow::Enter(RunTransition::crash);
-    Invoke("ShowBoxSaveMe", delay);
+    Invoke(&HeroController::ShowBoxSaveMe, delay);
 }
 
 void HeroController::ShowBoxSaveMe() {

@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroPanels.h"
@@ -33,7 +34,7 @@ void HeroController::UseSkis() {
                 HeroPanels::AdvanceGuide(5, AllLanguages::playBeginMove);
                 Modules.gameGuide = "NO";
                 Modules.SaveGameGuide();
-                Invoke("RemoveGuide", 1.0f);
+                Invoke(&HeroController::RemoveGuide, 1.0f);
             }
         }
         if (Modules.gameGuide == "YES" && Modules.stepGuide != 5) return;
@@ -43,7 +44,8 @@ void HeroController::UseSkis() {
 
 void HeroController::RemoveGuide() {
     if (engine::GameObject* panel = Modules.panelGameGuide.Get()) panel->SetActive(false);
-    if (engine::GameObject* page = Modules.containMainGame.Get()) page->SendMessage("ShowMissionsChallenge");
+    // The main page lives on the main container's camera, not on the container itself.
+    if (PageMainGame* page = PageMainGame::Find()) page->ShowMissionsChallenge();
 }
 
 // Leaving the bonus road arrives with the bonus road.

@@ -77,7 +77,7 @@ void HeroController::OnTriggerEnter(engine::Collider& other) {
                 cam->objectFollow = point;
                 cam->timeFollow = 0.5f;
             }
-            Invoke("SetBackObjectFollow", 2.0f);
+            Invoke(&HeroController::SetBackObjectFollow, 2.0f);
             ++runPickups[static_cast<size_t>(kind)];
             return;
         }
@@ -188,7 +188,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Modules.xPointPlayer += Modules.numberXpoint;
             Modules.ShowPanelEffectAddPoint(Modules.numberXpoint, engine::Vec3::Zero(),
                                             Modules.containEffectAddPoint.Get(), 0.3f);
-            Invoke("UpdateXPoint", 0.3f);
+            Invoke(&HeroController::UpdateXPoint, 0.3f);
         }
         Modules.useXPoint = true;
         PanelShowUseItem::SetPanelShowItem(TypeItems::xpoint, Icon(4));
@@ -201,7 +201,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Modules.xPointPlayer += 1;
             Modules.ShowPanelEffectAddPoint(1, engine::Vec3::Zero(), Modules.containEffectAddPoint.Get(),
                                             0.3f);
-            Invoke("UpdateXPoint", 0.3f);
+            Invoke(&HeroController::UpdateXPoint, 0.3f);
         } else {
             Modules.totalScoreBooster = AddCapped(Modules.totalScoreBooster, 1, Modules.maxScorebooster);
         }

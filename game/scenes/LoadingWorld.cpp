@@ -231,7 +231,7 @@ void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
     loader->colorEnd = Color::Hex(0x4cd964);
     loader->effectPanel = panel;
     // The scene starts the loader once, on its first frame.
-    loader->Invoke("CallStart", 0.0f);
+    loader->Invoke(&LoadController::CallStart, 0.0f);
     // The main scene's skies are painted while the timers run, not after them.
     loader->gameObject()->AddComponent<PrepareSkyClouds>();
 }

@@ -40,7 +40,7 @@ public:
     static void DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, RunDirectStarter, Go); }
     void Start() override {
         ShowRunDirectMenu(scene);
-        Invoke("Go", menuSeconds);
+        Invoke(&RunDirectStarter::Go, menuSeconds);
     }
     void Go() { StartRunDirect(); }
 };

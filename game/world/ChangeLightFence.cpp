@@ -15,7 +15,7 @@ void ChangeLightFence::OnEnable() {
     enabledOnce_ = true;
     lightRedNow = true;
     myMesh = gameObject()->GetComponent<engine::MeshRenderer>();
-    Invoke("UpdateNewLight", engine::GetRandom().Range(timeChange.x, timeChange.y));
+    Invoke(&ChangeLightFence::UpdateNewLight, engine::GetRandom().Range(timeChange.x, timeChange.y));
 }
 
 void ChangeLightFence::SetMaterial(const engine::MaterialRef& material) {
@@ -39,7 +39,7 @@ void ChangeLightFence::UpdateNewLight() {
         SetMaterial(lightRed);
         lightRedNow = true;
     }
-    Invoke("UpdateNewLight", engine::GetRandom().Range(timeChange.x, timeChange.y));
+    Invoke(&ChangeLightFence::UpdateNewLight, engine::GetRandom().Range(timeChange.x, timeChange.y));
 }
 
 } // namespace game

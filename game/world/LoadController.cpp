@@ -21,13 +21,13 @@ void LoadController::DeclareOps(engine::OpTable& ops) {
 void LoadController::CallStart() {
     Modules.poolTerrains = poolTerrains;
     Modules.poolOthers = poolOthers;
-    Invoke("CallRun", 1.0f);
+    Invoke(&LoadController::CallRun, 1.0f);
 }
 
 void LoadController::CallRun() {
     if (engine::GameObject* pool = Modules.poolTerrains.Get())
         if (auto* create = pool->GetComponent<CreatePoolTerrains>()) create->CallStart();
-    Invoke("CheckProgress", 0.02f);
+    Invoke(&LoadController::CheckProgress, 0.02f);
 }
 
 void LoadController::CheckProgress() {
@@ -42,14 +42,14 @@ void LoadController::CheckProgress() {
         fill = bar->fillAmount;
     }
     if (fill < 1.0f) {
-        Invoke("CheckProgress", 0.02f);
+        Invoke(&LoadController::CheckProgress, 0.02f);
         return;
     }
     if (engine::GameObject* panel = effectPanel.Get()) {
         panel->SetActive(true);
         if (auto* effect = panel->GetComponent<RunEffectPanel>()) effect->CallClose();
     }
-    Invoke("NextScene", 1.2f);
+    Invoke(&LoadController::NextScene, 1.2f);
 }
 
 void LoadController::NextScene() {

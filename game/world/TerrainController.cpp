@@ -77,8 +77,8 @@ void TerrainController::HideShownTerrain() {
 }
 
 void TerrainController::ResetTerrain() {
-    CancelInvoke("UpdateSpeedBack");
-    CancelInvoke("UpdateSpeedMap");
+    CancelInvoke(&TerrainController::UpdateSpeedBack);
+    CancelInvoke(&TerrainController::UpdateSpeedMap);
     oldIndexScenesNow = -1;
     if (engine::GameObject* city = Modules.panelFakeCity.Get()) city->SetActive(true);
     maxShowTerrainFront = originMaxShowFront;
@@ -105,7 +105,7 @@ void TerrainController::ResetTerrain() {
 
     HideShownTerrain();
     for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(i != 0);
-    Invoke("UpdateSpeedMap", timeChangeSpeed);
+    Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
 }
 
 engine::GameObject* TerrainController::PickInstance(int p) {
@@ -235,7 +235,7 @@ void TerrainController::UpdateSpeedMap() {
         }
         Modules.speedGame += stepSpeedMove;
     }
-    Invoke("UpdateSpeedMap", timeChangeSpeed);
+    Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
 }
 
 } // namespace game

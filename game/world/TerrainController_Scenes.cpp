@@ -61,18 +61,18 @@ void TerrainController::SetBonusScene() {
     pointCodeTerrain = 0;
     listCodeTerrain.clear();
     for (int i = 0; i < maxShowTerrainBack; ++i) AddNewTerrain(true);
-    Invoke("UpdateSpeedBack", Modules.timeShowChest);
+    Invoke(&TerrainController::UpdateSpeedBack, Modules.timeShowChest);
 }
 
 void TerrainController::UpdateSpeedBack() {
     Modules.speedGame += 0.75f;
-    if (Modules.speedGame < 10) Invoke("UpdateSpeedBack", 0.25f);
+    if (Modules.speedGame < 10) Invoke(&TerrainController::UpdateSpeedBack, 0.25f);
 }
 
 void TerrainController::EndBackwardPhase(bool handleSafe) {
     runCodeTerrain = static_cast<int>(listShowTerrain.size());
     std::reverse(listShowTerrain.begin(), listShowTerrain.end());
-    CancelInvoke("UpdateSpeedBack");
+    CancelInvoke(&TerrainController::UpdateSpeedBack);
     Modules.speedGame = oldSpeedGame;
     Modules.startBonusRoad = true;
     runFront = 1;

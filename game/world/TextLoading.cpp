@@ -14,18 +14,18 @@ void TextLoading::DeclareOps(engine::OpTable& ops) {
 
 void TextLoading::CallStart() {
     originText = AllLanguages::topLoading[Modules.indexLanguage];
-    CancelInvoke("UpdateText");
+    CancelInvoke(&TextLoading::UpdateText);
     numDots = 0;
     // A restart shows the bare word at once, not the dots of the run it replaces.
     if (engine::Text* label = textLoading.Get()) label->SetText(originText);
-    Invoke("UpdateText", 0.25f);
+    Invoke(&TextLoading::UpdateText, 0.25f);
 }
 
 void TextLoading::UpdateText() {
     numDots = numDots + 1 >= 4 ? 0 : numDots + 1;
     if (engine::Text* label = textLoading.Get())
         label->SetText(originText + std::string(static_cast<size_t>(numDots), '.'));
-    Invoke("UpdateText", 1.0f);
+    Invoke(&TextLoading::UpdateText, 1.0f);
 }
 
 } // namespace game

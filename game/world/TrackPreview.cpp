@@ -30,11 +30,11 @@ void TrackPreview::Start() {
         Modules.useBonus = true;
         RunFlow::Enter(RunTransition::bonus);
         t->SetBonusScene();
-        Invoke("CheckBonusRoad", 0.1f);
+        Invoke(&TrackPreview::CheckBonusRoad, 0.1f);
     } else if (firstScene >= 0 && firstScene != t->indexScenesNow) {
         t->SetNewScene(firstScene);
     }
-    if (secondsPerScene > 0) Invoke("NextScene", secondsPerScene);
+    if (secondsPerScene > 0) Invoke(&TrackPreview::NextScene, secondsPerScene);
 }
 
 void TrackPreview::CheckBonusRoad() {
@@ -49,7 +49,7 @@ void TrackPreview::CheckBonusRoad() {
         t->SetNewScene(-1);
         return;
     }
-    Invoke("CheckBonusRoad", 0.1f);
+    Invoke(&TrackPreview::CheckBonusRoad, 0.1f);
 }
 
 void TrackPreview::NextScene() {
@@ -59,7 +59,7 @@ void TrackPreview::NextScene() {
     auto it = std::find(normal.begin(), normal.end(), t->indexScenesNow);
     const int next = it == normal.end() || it + 1 == normal.end() ? normal.front() : *(it + 1);
     t->SetNewScene(next);
-    Invoke("NextScene", secondsPerScene);
+    Invoke(&TrackPreview::NextScene, secondsPerScene);
 }
 
 } // namespace game

@@ -105,7 +105,8 @@ TEST_F(AnimAnimators, TriggersWaitUntilATransitionTakesThemOrTheyAreReset) {
     EXPECT_TRUE(animator->GetTrigger("TriOpen"));
     animator->ResetTrigger("TriOpen");
     EXPECT_FALSE(animator->GetTrigger("TriOpen"));
-    animator->SetTrigger("NoSuchTrigger"); // warns, changes nothing
+    // Reported (a misspelt trigger fails loudly), and changes nothing.
+    EXPECT_EQ(CountUnknownNames([&] { animator->SetTrigger("NoSuchTrigger"); }), 1);
     EXPECT_FALSE(animator->GetTrigger("NoSuchTrigger"));
 }
 
@@ -144,7 +145,7 @@ TEST_F(AnimAnimators, PlayJumpsToAStateAtAGivenPoint) {
     EXPECT_NEAR(Scale(), 0.25f, 1e-4f);
     animator->Play("Open"); // from its start
     EXPECT_EQ(animator->currentNormalizedTime(), 0.0f);
-    animator->Play("Nowhere"); // warns, stays
+    EXPECT_EQ(CountUnknownNames([&] { animator->Play("Nowhere"); }), 1); // reported, stays
     EXPECT_TRUE(animator->IsInState("Open"));
 }
 

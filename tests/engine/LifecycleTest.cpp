@@ -191,7 +191,8 @@ TEST_F(Lifecycle, SendMessageCallsEveryHandlerOfThatName) {
     go->AddComponent<Recorder>()->tag = "r2";
     g_log.clear();
     EXPECT_EQ(go->SendMessage("Ping", 7), 2);
-    EXPECT_EQ(go->SendMessage("Nobody"), 0);
+    // A message nobody answers is reported, and calls nothing.
+    EXPECT_EQ(CountUnknownNames([&] { EXPECT_EQ(go->SendMessage("Nobody"), 0); }), 1);
     EXPECT_EQ(g_log, (std::vector<std::string>{"r1.Ping7", "r2.Ping7"}));
 }
 

@@ -57,6 +57,7 @@ TEST(DeviceIdentifier, DamageToItsFileNeverLosesTheBestScore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameHarness game;
+        game.ExpectLog("device identifier");
         const std::string id = PlayedInstall(game);
         const auto file = game.dataDir() / "device-id";
         c.damage(file, id);
@@ -97,6 +98,7 @@ TEST(DeviceIdentifier, AFileOfTheFormerFormatStillReads) {
 // key can be read back from the entries and their check copies.
 TEST(DeviceIdentifier, SavesFromBeforeItWasKeptWithThemSurviveItsLoss) {
     GameHarness game;
+    game.ExpectLog("bound to a lost device identifier");
     PlayedInstall(game);
     const auto store = game.dataDir() / "preferences.txt";
     std::string old = "lanedash-prefs 1\n";

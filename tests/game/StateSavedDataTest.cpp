@@ -304,6 +304,7 @@ TEST_F(SavedData, EntriesCopiedFromAnotherDeviceReadAsDefaults) {
         other.Shutdown();
         std::filesystem::copy_file(other.dataDir() / "preferences.txt", game.dataDir() / "preferences.txt");
     }
+    game.ExpectLog("kept for another install");
     game.Boot();
     EXPECT_EQ(Modules.totalCoin, 0);
     EXPECT_EQ(Modules.gameGuide, "YES");

@@ -1,7 +1,10 @@
 // The scenario harness.
 #include "GameHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cassert>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -23,10 +26,30 @@ void ResetProcessState() {
 }
 } // namespace
 
-GameHarness::GameHarness(HarnessOptions options) : options_(options) {}
+GameHarness::GameHarness(HarnessOptions options) : options_(options) {
+    previousSink_ = engine::SetLogSink([this](engine::LogLevel level, const std::string& line) {
+        static const char* names[] = {"debug", "info", "warning", "error"};
+        std::fprintf(stderr, "[lanedash %s] %s\n", names[static_cast<int>(level)], line.c_str());
+        if (level < engine::LogLevel::warning) return;
+        logLines_.push_back(line);
+        for (const std::string& text : expectedLog_)
+            if (line.find(text) != std::string::npos) return;
+        ADD_FAILURE() << "unexpected log line: " << line;
+    });
+    // A name nothing answers to is an error line (and so a failure), not an abort: the test goes on
+    // to say where it happened.
+    previousNames_ = engine::SetUnknownNameHandler(
+        [](const std::string& line) { engine::Log(engine::LogLevel::error, "%s", line.c_str()); });
+}
 
 GameHarness::~GameHarness() {
     Shutdown();
+    engine::SetUnknownNameHandler(std::move(previousNames_));
+    engine::SetLogSink(std::move(previousSink_));
+}
+
+void GameHarness::ExpectLog(std::string text) {
+    expectedLog_.push_back(std::move(text));
 }
 
 void GameHarness::Boot(std::string_view scene) {

@@ -10,6 +10,10 @@
 //     game.AdvanceClock(24 * 3600);            // tomorrow
 //     game.Restart();                          // same install, a fresh process
 //
+// The harness fails the test on any warning or error line it was not told to expect
+// (`ExpectLog`), and a call by a name nothing answers to (a timed call, message, animation event or
+// trigger) is such a line: a misspelt name fails the scenario that reaches it.
+//
 // Every boot is a fresh process as far as the game can tell: a new Platform and Engine (seeded
 // with `seed`), `Modules` back to its class defaults, the cipher key back to its default, the
 // headless sound device's record cleared, and the game's scenes registered. The clock and the
@@ -28,6 +32,7 @@
 #include "TempDir.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 
@@ -122,6 +127,12 @@ public:
     const std::vector<engine::PlayedSound>& playedSounds() const;
     void ClearPlayedSounds();
 
+    // Log ---------------------------------------------------------------------
+    /// Warning and error lines containing `text` are expected: they do not fail the test.
+    void ExpectLog(std::string text);
+    /// Every warning and error line logged since the harness was made, expected or not.
+    const std::vector<std::string>& logLines() const { return logLines_; }
+
     // Saved data --------------------------------------------------------------
     /// Runs `edit` on this install's preference store and flushes it. Before a boot (or between
     /// boots) the store is opened on its own, with the cipher key of this install's device, so a
@@ -147,6 +158,9 @@ private:
     std::unique_ptr<engine::HeadlessDriver> driver_;
     std::vector<std::pair<std::string, engine::Engine::SceneBuilder>> extraScenes_;
     int boots_ = 0;
+    std::vector<std::string> expectedLog_, logLines_;
+    engine::LogSink previousSink_;
+    engine::UnknownNameHandler previousNames_;
 };
 
 } // namespace game_testing
