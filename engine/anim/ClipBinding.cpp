@@ -2,6 +2,7 @@
 #include "engine/anim/ClipBinding.h"
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -160,7 +161,10 @@ void PendingEvents::Send(GameObject& target) {
     for (auto& [clip, index] : sending_) {
         if (!keep) break;
         const AnimationClip::Event& e = clip->events()[index];
-        target.SendMessage(e.op, e.argument);
+        // Clips are data: an event nobody on the object answers is a warning here, and a content
+        // test proves the game's own events resolve.
+        if (target.CallHandlers(e.op, e.argument) == 0)
+            LOG_WARN("%s: nothing answers the animation event \"%s\"", target.name().c_str(), e.op.c_str());
     }
     sending_.clear();
 }

@@ -32,6 +32,12 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 int GameObject::SendMessage(std::string_view op, const Value& arg) const {
+    const int handled = CallHandlers(op, arg);
+    if (handled == 0) ReportUnknownName("message", name_, op);
+    return handled;
+}
+
+int GameObject::CallHandlers(std::string_view op, const Value& arg) const {
     int handled = 0;
     // Index loop: a handler may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -39,7 +45,6 @@ int GameObject::SendMessage(std::string_view op, const Value& arg) const {
         if (c->destroyed_) continue;
         if (c->CallOp(op, arg)) ++handled;
     }
-    if (handled == 0) ReportUnknownName("message", name_, op);
     return handled;
 }
 

@@ -71,8 +71,12 @@ public:
     }
     const std::vector<Component*>& components() const { return components_; }
 
-    /// Calls the operation `op` on every component of this object that has one. Returns how many did.
+    /// Calls the operation `op` on every component of this object that has one. Returns how many
+    /// did; none is a call by a name nothing answers to (`ReportUnknownName`).
     int SendMessage(std::string_view op, const Value& arg = {}) const;
+    /// The same without the report, for names that come from data (animation events, which a
+    /// content test resolves) and for callers that handle "nobody answered" themselves.
+    int CallHandlers(std::string_view op, const Value& arg = {}) const;
 
     /// Descendant by name, depth-first in child order (the object itself is not considered).
     GameObject* FindChild(std::string_view name) const;

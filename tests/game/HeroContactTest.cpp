@@ -12,6 +12,13 @@ using game::Modules;
 using game::StatusGame;
 using game::StatusHero;
 
+/// Stands in for the save-me dialog's component: it takes the message the offer opens with.
+class SaveMeStandIn : public engine::Behaviour<SaveMeStandIn> {
+public:
+    static void DeclareOps(engine::OpTable& ops) { ENGINE_OP(ops, SaveMeStandIn, StartShowMessage); }
+    void StartShowMessage() {}
+};
+
 // The track's obstacles (game/world/TrackKinds.cpp): width 4.4, low barrier 2 high and 1.2 long,
 // high barrier a board from 1.5 to 3.4, trains 5 high.
 constexpr float kRunSpeed = 30 * 0.78f;
@@ -54,6 +61,7 @@ TEST_F(HeroContact, HeadOnCrashByKind) {
         Modules.distanceEnemy = 2;
         hero->ReStart();
         engine::GameObject* box = engine().CreateObject("SaveMe");
+        box->AddComponent<SaveMeStandIn>();
         box->SetActive(false);
         Modules.mesSaveMeBox = box;
         // 12 ahead of the runner wherever the track has got to.
