@@ -64,6 +64,7 @@ TEST(SaveNotice, ADamagedStoreKeepsWhatVerifiesAndTellsThePlayerOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameHarness game;
+        game.ExpectLog("were damaged");
         game.SetLanguage(engine::SystemLanguage::Russian);
         ToMenu(game);
         Modules.totalScore = 159;
@@ -97,6 +98,7 @@ TEST(SaveNotice, ADamagedStoreKeepsWhatVerifiesAndTellsThePlayerOnce) {
 
 TEST(SaveNotice, AFailedSaveIsToldOnceAndRetriedUntilItLands) {
     GameHarness game;
+    game.ExpectLog("could not save preferences");
     game::SaveNotice* notice = ToMenu(game);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->shown());
