@@ -36,9 +36,9 @@ void DebugController::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
     if (checkFPS)
-        InvokeRepeating("ShowFPS", 1.0f, 1.0f);
+        InvokeRepeating(&DebugController::ShowFPS, 1.0f, 1.0f);
     else
-        InvokeRepeating("ClearText", 3.0f, 3.0f);
+        InvokeRepeating(&DebugController::ClearText, 3.0f, 3.0f);
 }
 
 void DebugController::Update() {

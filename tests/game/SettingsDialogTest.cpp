@@ -251,6 +251,7 @@ TEST_F(SettingsDialogTest, PrivacyPolicyOpensThePageAndQuitEndsTheApplication) {
 }
 
 TEST_F(SettingsDialogTest, OutOfRangeSavedSettingsAreClamped) {
+    game.ExpectLog("settings: the saved");
     for (const auto& [name, value] :
          {std::pair{"SaveSensitivity", "250"}, std::pair{"SaveSetVolumeBG", "7"},
           std::pair{"SaveReducedEffect", "9"}, std::pair{"SaveVolumeMusicLevel", "400"}})
