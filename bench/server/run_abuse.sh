@@ -46,5 +46,5 @@ attacker=""
 cat "$work/attack.txt"
 alone=$(sed -n 's/^normal: \([0-9]*\) requests.*/\1/p' "$work/alone.txt")
 attacked=$(sed -n 's/^normal: \([0-9]*\) requests.*/\1/p' "$work/attacked.txt")
-awk -v a="$alone" -v b="$attacked" 'BEGIN { printf "players kept %.0f%% of their rate under attack\n", a > 0 ? 100 * b / a : 0 }'
+awk -v a="$alone" -v b="$attacked" 'BEGIN { printf "players kept %.0f%% of their rate under attack\n", (a > 0 ? 100 * b / a : 0) }'
 echo "server log: $(grep -c 'event=connection_refused' "$work/server.log" || true) connection_refused lines"
