@@ -102,6 +102,20 @@ PanelShowUseItem* PanelShowUseItem::FindPanel(TypeItems codeItem) {
     return found;
 }
 
+void PanelShowUseItem::Prewarm() {
+    engine::GameObject* container = Modules.containMesItems.Get();
+    if (!container) return;
+    EnsureFloor(container);
+    for (bool right : {false, true}) {
+        bool have = false;
+        for (engine::Transform* child : container->transform().children())
+            if (auto* p = child->gameObject()->GetComponent<PanelShowUseItem>(); p && p->rightColumn == right)
+                have = true;
+        if (have) continue;
+        if (PanelShowUseItem* panel = TakePanel(right)) panel->gameObject()->SetActive(false);
+    }
+}
+
 int PanelShowUseItem::RemoveAll(TypeItems codeItem, bool handleContentInput) {
     int n = 0;
     ForEachPanel([&](PanelShowUseItem& p) {

@@ -243,6 +243,8 @@ public:
     void RemoveMagnetItem(bool setAni);
     void RemoveXPointItem();
     void RemoveSkisItem(bool setAni);
+    /// Makes the worn models of the power-ups now, put away, so no pick-up has to.
+    void PrepareWornModels();
     /// Timed: the multiplier label shows the multiplier.
     void UpdateXPoint();
     /// Starts the flight look: the track `speedAddUseRocket` × `speedMore` faster, speed lines,

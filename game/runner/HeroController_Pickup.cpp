@@ -4,6 +4,7 @@
 // [SECTION] Pick-up   [SECTION] Effects   [SECTION] Styles   [SECTION] Removers
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -236,6 +237,21 @@ void HeroController::WearModel(const engine::GameObject* model, const char* name
         return;
     }
     ModulesRecord::SetModelUseItem(&transform(), codeBody, model, name, true);
+}
+
+void HeroController::PrepareWornModels() {
+    const std::pair<const engine::GameObject*, const char*> models[] = {
+        {Modules.itemShoeLeft.Get(), "ShoeLeft"},
+        {Modules.itemShoeRight.Get(), "ShoeRight"},
+        {Modules.itemMagnet.Get(), "Magnet"},
+        {Modules.itemRocket.Get(), "Rocket"},
+        {Modules.itemCable.Get(), "Cable"}};
+    for (const auto& [model, name] : models) {
+        if (ModulesRecord::GetChildObject(gameObject(), name)) continue;
+        if (engine::GameObject* made =
+                ModulesRecord::SetModelUseItem(&transform(), codeBody, model, name, true))
+            made->SetActive(false);
+    }
 }
 
 void HeroController::TakeOffModel(const char* name) {

@@ -5,10 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/flow/PanelShowUseItem.h"
 #include "game/flow/RunFlow.h"
+#include "game/runner/HeroController.h"
 #include "game/runner/ItemInformation.h"
 #include "game/state/Modules.h"
 #include "game/world/TerrainController.h"
+#include "game/world/TerrainInformation.h"
 
 namespace game {
 
@@ -47,6 +50,13 @@ void HighItemsController::Awake() {
 }
 
 void HighItemsController::OnRunTransition(RunTransition transition) {
+    if (transition == RunTransition::play) {
+        // What the run's pick-ups show is made as the run begins, not at the first pick-up.
+        PanelShowUseItem::Prewarm();
+        if (engine::GameObject* runner = Modules.mainCharacter.Get())
+            if (auto* hero = runner->GetComponent<HeroController>()) hero->PrepareWornModels();
+        return;
+    }
     if (transition != RunTransition::menu) return;
     ResetAllItems();
     lockAllItem = true;
@@ -77,12 +87,14 @@ void HighItemsController::PlayEffectCoin(engine::Transform* parent) {
     if (!parent) return;
     engine::ParticleSystem* sparkle = IdleEffect(listParCoins);
     if (!sparkle) return;
-    // Beside the coin, in the group that carries it: the coin's own children stay its meshes (the
-    // reveal and the pick-up read the first of them), and the group's child list keeps its room.
-    engine::Transform* group = parent->parent() ? parent->parent() : parent;
-    sparkle->transform().SetParent(group, false);
-    sparkle->transform().SetLocalPosition(
-        group == parent ? engine::Vec3::Zero() : parent->localPosition() + engine::Vec3{0, 1.2f, 0});
+    // Beside the coin, on the segment that carries it: the coin's own children stay its meshes (the
+    // reveal and the pick-up read the first of them), and a segment's child list keeps its room
+    // from one pass to the next.
+    engine::Transform* segment = parent;
+    while (segment->parent() && !segment->gameObject()->GetComponent<TerrainInformation>())
+        segment = segment->parent();
+    sparkle->transform().SetParent(segment, false);
+    sparkle->transform().SetPosition(parent->position() + engine::Vec3{0, 1.2f, 0});
     sparkle->gameObject()->SetActive(true);
     sparkle->Play();
 }
