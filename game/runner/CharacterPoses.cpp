@@ -156,8 +156,9 @@ Pose Flail(float phase) {
     Pose p;
     p.Set(LUL, -40 + 25 * std::sin(a)).Set(LLL, 50).Set(LUR, -15 - 25 * std::sin(a)).Set(LLR, 35);
     p.Set(Spine, -6).Set(Head, -16);
-    p.Set(AUL, -30, 0, -135 + 18 * std::sin(a)).Set(AUR, -30, 0, 135 - 18 * std::sin(a));
-    p.Set(ALL, -20).Set(ALR, -20);
+    // Arms thrown up for balance with the elbows bent, never held out straight.
+    p.Set(AUL, -40, 0, -128 + 18 * std::sin(a)).Set(AUR, -40, 0, 128 - 18 * std::sin(a));
+    p.Set(ALL, -55).Set(ALR, -55);
     return p;
 }
 
