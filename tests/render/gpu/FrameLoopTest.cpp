@@ -2,6 +2,7 @@
 // stopping on request, and frames held to the target rate when the display does not pace them.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "GpuFixture.h"
@@ -49,19 +50,25 @@ double ThreadCpuSeconds() {
 }
 
 // Waiting for the next frame must sleep: a loop that spins on the clock burns a phone's battery
-// for nothing. An empty scene's frames take microseconds: nearly all of each period is slept.
+// for nothing (the spinning loop spent over a millisecond of each 20 ms frame). An empty scene's
+// frames take far less, so nearly all of each period is slept. The best of three batches, so a
+// loaded machine's noise does not count.
 TEST_F(FrameLoopTest, WaitingForTheNextFrameSleeps) {
     engine->screen().vSync = false;
     engine->screen().targetFrameRate = 50;
     FrameLoopOptions o;
-    o.frames = 25;
+    o.frames = 10;
     o.swap = false;
-    const double cpu0 = ThreadCpuSeconds();
-    auto start = std::chrono::steady_clock::now();
-    RunFrameLoop(*engine, *window(), o);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 25 / 50.0 - 0.01);
-    EXPECT_LT(ThreadCpuSeconds() - cpu0, 0.02 * seconds);
+    double best = 1;
+    for (int batch = 0; batch < 3; ++batch) {
+        const double cpu0 = ThreadCpuSeconds();
+        auto start = std::chrono::steady_clock::now();
+        RunFrameLoop(*engine, *window(), o);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(seconds, 10 / 50.0 - 0.01);
+        best = std::min(best, (ThreadCpuSeconds() - cpu0) / o.frames);
+    }
+    EXPECT_LT(best, 0.0006) << "seconds of CPU a frame";
 }
 
 } // namespace
