@@ -6,7 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "TempDir.h"
 #include "TrackFixture.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/http/WebClient.h"
@@ -65,13 +64,12 @@ protected:
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
-        platform = std::make_unique<engine::Platform>(engine::PlatformConfig{dir.path()});
         platform->SetWebClient(&web);
     }
     void TearDown() override {
         server.stop();
         thread.join();
-        platform.reset();
+        platform->SetWebClient(nullptr);
     }
     /// Passes a rival whose next one has the avatar `bytes`, and waits for its download.
     engine::SpriteRef PassRivalWithAvatar(const std::string& avatarBytes) {
@@ -96,8 +94,6 @@ protected:
 
     engine::GameObject* panel = nullptr;
     engine::Image* avatar = nullptr;
-    testing_support::TempDir dir;
-    std::unique_ptr<engine::Platform> platform;
     engine::WebClient web;
     httplib::Server server;
     std::thread thread;
