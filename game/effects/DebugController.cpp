@@ -54,7 +54,8 @@ void DebugController::ShowFPS() {
     if (!text) return;
     char line[32];
     std::snprintf(line, sizeof line, "\nFPS:%g", static_cast<double>(SmoothedFps()));
-    text->SetText(text->text() + line);
+    // Left on for hours the text would only grow: it keeps its last lines, as ClearText does.
+    text->SetText(LastLines(text->text() + line));
 }
 
 void DebugController::ClearText() {

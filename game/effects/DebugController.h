@@ -26,7 +26,7 @@ public:
     static std::string LastLines(const std::string& text);
 
     static void DeclareOps(engine::OpTable& ops);
-    /// Appends "\nFPS:" and the smoothed frame rate.
+    /// Appends "\nFPS:" and the smoothed frame rate, keeping the last 30 lines.
     void ShowFPS();
     /// Keeps the last 30 lines.
     void ClearText();

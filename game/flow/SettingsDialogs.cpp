@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/BuildSettings.h"
+#include "game/effects/RotateQuads.h"
 #include "game/flow/DialogAnimation.h"
 #include "game/flow/MessageRate.h"
 #include "game/flow/MessageSetting.h"
@@ -251,6 +252,10 @@ engine::GameObject* BuildRateDialog(engine::Transform* parent, const engine::Spr
     dialog->storeUrl = build::kStoreUrl;
     k.CloseButton(card)->onClick.AddOp(dialog, "ButtonCloseClick");
 
+    // A slow ray of light turns behind the stars.
+    engine::Image* rays =
+        k.Picture("Rays", card, {0.5f, 1}, {300, 300}, {0, -196}, "glow", Color::Hex(0xffd23f, 0.55f));
+    rays->gameObject()->AddComponent<RotateQuads>()->speedRotate = 40;
     for (int i = 0; i < 5; ++i)
         k.Picture("Star", card, {0.5f, 1}, {88, 88}, {-200.0f + 100.0f * static_cast<float>(i), -196}, "star",
                   Color::White());

@@ -19,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
 #include "game/BuildSettings.h"
+#include "game/effects/DebugOverlay.h"
+#include "game/effects/Gradient.h"
 #include "game/flow/MessageSetting.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunResultPanel.h"
@@ -220,7 +222,12 @@ void BuildMenu(Kit& k, engine::Transform* root, PageMainGame& page) {
     engine::Transform* title =
         &k.Node("Title", m, {0.5f, 1}, {680, 150}, {0, -300})->gameObject()->transform();
     title->SetLocalEulerAngles({0, 0, 3});
-    k.Shadowed("Name", title, {0.5f, 0.5f}, {680, 150}, {}, k.digits, 104, kGold, build::kGameName);
+    engine::Text* name = k.Shadowed("Name", title, {0.5f, 0.5f}, {680, 150}, {}, k.digits, 104,
+                                    Color::White(), build::kGameName);
+    // Sunlit gold at the top of the letters, warm orange at their feet.
+    auto* gradient = name->gameObject()->AddComponent<Gradient>();
+    gradient->StartColor = {255, 226, 84, 255};
+    gradient->EndColor = {255, 138, 31, 255};
 
     // The call to play, breathing at the bottom.
     engine::Image* call = k.Picture("TapToPlay", m, {0.5f, 0}, {500, 104}, {0, 250}, "button", kOrange);
@@ -375,6 +382,7 @@ void BuildMainPage(PageMainGame& page) {
     if (auto* setting = page.mesSetting->GetComponent<MessageSetting>())
         setting->listLanguages = page.listLanguageBox;
     BuildSaveNotice(root, k.sprites);
+    BuildDebugOverlay(root);
 }
 
 } // namespace game

@@ -304,3 +304,20 @@ TEST_F(SettingsDialogTest, TheRatingOfferOpensFromTheThirdStartUntilThePlayerRat
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsDialogTest, F1ShowsTheDevelopersFrameRateOverlayAndHidesItAgain) {
+    ToMenu();
+    engine::GameObject* overlay = game.FindAny("DebugOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->activeSelf());
+    game.PressKey(engine::Key::f1);
+    ASSERT_TRUE(overlay->activeSelf());
+    game.RunSeconds(2.1f);
+    EXPECT_NE(overlay->GetComponent<engine::Text>()->text().find("FPS:"), std::string::npos);
+    game.PressKey(engine::Key::f1);
+    EXPECT_FALSE(overlay->activeSelf());
+}
+
+} // namespace
