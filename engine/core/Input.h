@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -18,12 +19,41 @@ enum class Key : uint8_t {
     right,
     up,
     down,
+    // clang-format off
+    a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
+    num0, num1, num2, num3, num4, num5, num6, num7, num8, num9,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, // F11 is the window's full-screen key
+    // clang-format on
+    tab,
+    backspace,
+    count
+};
+static_assert(static_cast<int>(Key::count) <= 64, "the window keeps held keys in one 64-bit mask");
+
+/// The key's name as the game saves and shows it ("a", "space", "left", "f5"); "" for `none`.
+const char* KeyName(Key key);
+/// The key of a name `KeyName` gives (any case); `none` for anything else.
+Key KeyFromName(std::string_view name);
+
+/// A game controller's buttons. The left stick also reads as four buttons (`stickLeft` …): a push
+/// past half way presses one, and coming back below a third releases it.
+enum class PadButton : uint8_t {
     a,
-    d,
-    w,
-    s,
-    p,
-    f1,
+    b,
+    x,
+    y,
+    back,
+    start,
+    leftShoulder,
+    rightShoulder,
+    dpadUp,
+    dpadDown,
+    dpadLeft,
+    dpadRight,
+    stickLeft,
+    stickRight,
+    stickUp,
+    stickDown,
     count
 };
 
@@ -38,6 +68,15 @@ public:
     bool GetKey(Key k) const { return keys_[Index(k)] & kHeld; }
     bool GetKeyUp(Key k) const { return keys_[Index(k)] & kUp; }
     bool anyKeyDown() const;
+    // A game controller (the first one plugged in).
+    bool GetPadButtonDown(PadButton b) const { return pad_[PadIndex(b)] & kDown; }
+    bool GetPadButton(PadButton b) const { return pad_[PadIndex(b)] & kHeld; }
+    bool GetPadButtonUp(PadButton b) const { return pad_[PadIndex(b)] & kUp; }
+    /// Left stick, -1..1 each, x right and y up.
+    Vec2 padStick() const { return stick_; }
+    bool padConnected() const { return padConnected_; }
+    /// True in the frame a controller went away (what was held reads released in that frame).
+    bool padDisconnected() const { return padDisconnected_; }
 
     // Fed by the platform between frames (or by a test). A press and release within one frame
     // both show: down and up are true together in that frame.
@@ -46,6 +85,13 @@ public:
     void PointerRelease(Vec2 position);
     void KeyPress(Key k);
     void KeyRelease(Key k);
+    void PadPress(PadButton b);
+    void PadRelease(PadButton b);
+    /// The left stick's position; presses and releases the stick's four buttons.
+    void PadStick(Vec2 position);
+    void PadConnect();
+    /// Releases everything the controller held.
+    void PadDisconnect();
 
     /// Clears the one-frame flags; the engine calls it at the end of every frame.
     void EndFrame();
@@ -56,6 +102,10 @@ private:
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     Vec2 pointerPosition_;
     std::array<uint8_t, static_cast<int>(Key::count)> keys_{};
+    static int PadIndex(PadButton b) { return static_cast<int>(b); }
+    std::array<uint8_t, static_cast<int>(PadButton::count)> pad_{};
+    Vec2 stick_;
+    bool padConnected_ = false, padDisconnected_ = false;
 };
 
 /// Size of the screen or window in pixels. Headless default 720 x 1280 (portrait).
@@ -69,6 +119,12 @@ struct Screen {
     /// Set by the game to end the application (the quit button); the window's loop stops after
     /// the frame. Headless runs end when their frames are done whatever it says.
     bool quitRequested = false;
+    /// The window has the keyboard's focus (false when the player switched to another window).
+    bool hasFocus = true;
+    /// The window is minimised (or hidden by the system).
+    bool minimized = false;
+    /// The window fills the screen; the window follows when the game changes it.
+    bool fullscreen = false;
 };
 
 } // namespace engine

@@ -41,6 +41,20 @@ void HeadlessDriver::Drag(Vec2 from, Vec2 to, int frames) {
     Step();
 }
 
+void HeadlessDriver::PressPad(PadButton b) {
+    PadDown(b);
+    Step();
+    PadUp(b);
+    Step();
+}
+
+void HeadlessDriver::FlickStick(Vec2 position) {
+    PadStick(position);
+    Step();
+    PadStick({});
+    Step();
+}
+
 void HeadlessDriver::PressKey(Key k) {
     KeyDown(k);
     Step();

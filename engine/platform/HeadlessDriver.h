@@ -34,6 +34,21 @@ public:
     /// Press, one frame, release, one frame.
     void PressKey(Key k);
 
+    // A game controller, as the window's platform layer reports one: plugged in, buttons, the
+    // left stick, unplugged. Each takes effect in the next frame.
+    void ConnectPad() { engine_.input().PadConnect(); }
+    void DisconnectPad() { engine_.input().PadDisconnect(); }
+    void PadDown(PadButton b) { engine_.input().PadPress(b); }
+    void PadUp(PadButton b) { engine_.input().PadRelease(b); }
+    void PadStick(Vec2 position) { engine_.input().PadStick(position); }
+    /// Press, one frame, release, one frame.
+    void PressPad(PadButton b);
+    /// The stick pushed to `position` for one frame, then let go for one frame.
+    void FlickStick(Vec2 position);
+    /// The window's focus and minimising, as the window reports them.
+    void SetFocus(bool focused) { engine_.screen().hasFocus = focused; }
+    void SetMinimized(bool minimized) { engine_.screen().minimized = minimized; }
+
 private:
     Engine& engine_;
     float frameSeconds_;

@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/DialogAnimation.h"
+#include "game/flow/PlayerControls.h"
 #include "game/locale/AllLanguages.h"
 #include "game/state/Modules.h"
 
@@ -48,7 +49,7 @@ void MessageRate::CloseFinished() {
 }
 
 void MessageRate::Update() {
-    if (engine::GetInput().GetKeyDown(engine::Key::escape)) ButtonCloseClick();
+    if (BackDown(engine::GetInput())) ButtonCloseClick();
 }
 
 } // namespace game

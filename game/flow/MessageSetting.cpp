@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/TavoGlobal.h"
 #include "game/flow/DialogAnimation.h"
+#include "game/flow/DialogNavigator.h"
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
 #include "game/state/Modules.h"
@@ -52,6 +53,7 @@ void MessageSetting::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, MessageSetting, SliderSensitivity);
     ENGINE_OP(ops, MessageSetting, ButtonCountryEnemy);
     ENGINE_OP(ops, MessageSetting, ButtonCurvedWorld);
+    ENGINE_OP(ops, MessageSetting, ButtonRemapKey);
     ENGINE_OP(ops, MessageSetting, ButtonPrivacyPolicy);
     ENGINE_OP(ops, MessageSetting, ButtonQuitGame);
     ENGINE_OP(ops, MessageSetting, ButtonCloseMessage);
@@ -94,6 +96,37 @@ void MessageSetting::StartShowMessage() {
     Write(valueCurvedWorld, OnOff(Modules.curvedWorld), kFixed);
     if (engine::Slider* slider = sliderSensitivity.Get())
         slider->SetValueWithoutNotify(static_cast<float>(Modules.valueSensitivity) / 100.0f);
+    const LocalText* actions[kControlActionCount] = {
+        &AllLanguages::menuControlLeft, &AllLanguages::menuControlRight, &AllLanguages::menuControlJump,
+        &AllLanguages::menuControlRoll, &AllLanguages::shopHoverboard,   &AllLanguages::menuControlPause};
+    for (size_t i = 0; i < textKeys.size(); ++i) Write(textKeys[i], *actions[i], kFixed);
+    EndRemap();
+    ShowKeys();
+}
+
+void MessageSetting::ShowKeys() {
+    for (size_t i = 0; i < valueKeys.size(); ++i) {
+        std::string name = engine::KeyName(Modules.keyBindings[i]);
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        // Key names are Latin whatever the language.
+        WriteRaw(valueKeys[i], name.empty() ? "-" : name, 0);
+    }
+}
+
+void MessageSetting::ButtonRemapKey(int action) {
+    if (action < 0 || action >= kControlActionCount) return;
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    EndRemap();
+    remapAction_ = action;
+    Write(valueKeys[static_cast<size_t>(action)], AllLanguages::menuPressKey, Modules.indexLanguage);
+    if (DialogNavigator* nav = navigator.Get()) nav->paused = true;
+}
+
+void MessageSetting::EndRemap() {
+    remapAction_ = -1;
+    if (DialogNavigator* nav = navigator.Get()) nav->paused = false;
+    ShowKeys();
 }
 
 void MessageSetting::ButtonLanguageClick() {
@@ -181,8 +214,25 @@ void MessageSetting::CloseFinished() {
 }
 
 void MessageSetting::Update() {
+    const engine::Input& input = engine::GetInput();
+    if (remapAction_ >= 0) {
+        if (BackDown(input)) {
+            EndRemap();
+            return;
+        }
+        for (int k = 1; k < static_cast<int>(engine::Key::count); ++k) {
+            const auto key = static_cast<engine::Key>(k);
+            if (!input.GetKeyDown(key) || ReservedKey(key)) continue;
+            Rebind(Modules.keyBindings, static_cast<ControlAction>(remapAction_), key);
+            Modules.SaveAccessSettings();
+            EndRemap();
+            Modules.PlayAudioClipFree(Modules.audioButton);
+            return;
+        }
+        return;
+    }
     // The back key closes the language list first when it is open over this dialog.
-    if (!engine::GetInput().GetKeyDown(engine::Key::escape)) return;
+    if (!BackDown(input)) return;
     if (const engine::GameObject* list = listLanguages.Get(); list && list->activeSelf()) return;
     ButtonCloseMessage();
 }

@@ -10,8 +10,11 @@
 
 #include <string>
 
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/flow/PlayerControls.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +25,7 @@ class Text;
 
 namespace game {
 
+class DialogNavigator;
 class LocalText;
 
 class MessageSetting : public engine::Behaviour<MessageSetting> {
@@ -35,6 +39,8 @@ public:
     engine::Ref<engine::Text> valueSkyEffect, valueCountryEnemy, valueCurvedWorld;
     engine::Ref<engine::Image> iconFlag;
     engine::Ref<engine::Slider> sliderSensitivity; ///< 0..1; the setting is its value × 100
+    /// The keyboard's keys, one row per action (left, right, jump, roll, board, pause).
+    std::array<engine::Ref<engine::Text>, kControlActionCount> valueKeys, textKeys;
 
     //-------------------------------------------------------------------------
     // [SECTION] Labels (language 9)
@@ -48,6 +54,7 @@ public:
     //-------------------------------------------------------------------------
     engine::Ref<engine::GameObject> listLanguages; ///< the language list dialog
     engine::Ref<engine::GameObject> curvedWorld;   ///< the object of the world bend
+    engine::Ref<DialogNavigator> navigator;        ///< the dialog's keyboard and controller focus
     /// The privacy policy's address (opened in the desktop's browser); empty hides nothing and
     /// opens nothing.
     std::string privacyPolicyUrl;
@@ -72,6 +79,11 @@ public:
     void ButtonCountryEnemy();
     /// The world bend off (its object hidden, so the renderer stops bending this frame) or on.
     void ButtonCurvedWorld();
+    /// Waits for the next key, which then does `action` (0..5); Escape or the controller's B gives
+    /// up. A key another action had is swapped with the one `action` gave up. Saved at once.
+    void ButtonRemapKey(int action);
+    /// The action waiting for its key, or -1.
+    int remappingAction() const { return remapAction_; }
     /// Opens the privacy policy through the device's address service.
     void ButtonPrivacyPolicy();
     /// Ends the application (the window closes after this frame).
@@ -88,6 +100,9 @@ public:
 
 private:
     void SaveAll() const;
+    void ShowKeys();
+    void EndRemap();
+    int remapAction_ = -1;
 };
 
 } // namespace game

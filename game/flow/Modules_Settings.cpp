@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "game/flow/PlayerControls.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
 #include "game/state/SavedValues.h"
@@ -45,6 +46,14 @@ void ModulesRecord::LoadAccessSettings() {
     Clamp(volumeEffectsLevel, 0, 100, "effects volume");
     Clamp(colorBlindCues, 0, 1, "colour-blind switch");
     Clamp(largeText, 0, 1, "large-text switch");
+    if (const std::string keys = SaveLoadData::LoadData("SaveKeyBindings", true); !keys.empty()) {
+        int fixes = 0;
+        keyBindings = ParseKeyBindings(keys, &fixes);
+        if (fixes > 0)
+            LOG_WARN("settings: %d saved key binding(s) were unknown, reserved or taken twice; their "
+                     "defaults are used",
+                     fixes);
+    }
     // The dialog's own settings read back as they were saved; a value no control can produce
     // would put the swipe thresholds or the switches out of reach.
     Clamp(valueSensitivity, 0, 100, "sensitivity");
@@ -60,6 +69,7 @@ void ModulesRecord::SaveAccessSettings() const {
     SaveLoadData::SaveData("SaveVolumeEffectsLevel", saved::IntText(volumeEffectsLevel), true);
     SaveLoadData::SaveData("SaveColorBlindCues", saved::IntText(colorBlindCues), true);
     SaveLoadData::SaveData("SaveLargeText", saved::IntText(largeText), true);
+    SaveLoadData::SaveData("SaveKeyBindings", KeyBindingsText(keyBindings), true);
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/PlayerControls.h"
 #include "game/runner/HeroController.h"
 #include "game/state/Modules.h"
 
@@ -142,22 +143,23 @@ void PageMainGame::ReadInput() {
         }
     }
     if (readKeys) {
-        // A key is a whole press: it swipes at once and lets go, like a flick of the finger.
-        using engine::Key;
+        // A key (or a controller's press) is a whole swipe at once that lets go, like a flick of
+        // the finger. The keys are the player's, the arrows and the controller always work.
+        const KeyBindings& keys = Modules.keyBindings;
         const char* move = nullptr;
-        if (input.GetKeyDown(Key::left) || input.GetKeyDown(Key::a))
+        if (ActionDown(input, keys, ControlAction::left))
             move = "left";
-        else if (input.GetKeyDown(Key::right) || input.GetKeyDown(Key::d))
+        else if (ActionDown(input, keys, ControlAction::right))
             move = "right";
-        else if (input.GetKeyDown(Key::up) || input.GetKeyDown(Key::w))
+        else if (ActionDown(input, keys, ControlAction::jump))
             move = "up";
-        else if (input.GetKeyDown(Key::down) || input.GetKeyDown(Key::s))
+        else if (ActionDown(input, keys, ControlAction::roll))
             move = "down";
         if (move && oldSwipe.empty()) {
             ApplySwipe(move);
             oldSwipe.clear();
         }
-        if (input.GetKeyDown(Key::space))
+        if (ActionDown(input, keys, ControlAction::board))
             if (HeroController* hero = Runner()) hero->UseSkis();
     }
 }

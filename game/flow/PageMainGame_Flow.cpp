@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/PlayerControls.h"
 #include "game/flow/RunFlow.h"
 #include "game/locale/AllLanguages.h"
 #include "game/runner/CameraController.h"
@@ -250,16 +251,23 @@ void PageMainGame::Update() {
         InputButtonUp();
         return;
     }
-    if (engine::GetInput().GetKeyDown(engine::Key::escape)) {
+    const engine::Input& input = engine::GetInput();
+    // The back key, the remapped pause key and the controller's Start all pause a run.
+    if (input.GetKeyDown(engine::Key::escape) ||
+        ActionDown(input, Modules.keyBindings, ControlAction::pause)) {
         // An open dialog takes the back key itself; on the menu and during the intro it does nothing.
         if (!CheckNoMessageShow()) return;
         if (Modules.statusGame == StatusGame::play) ButtonPauseGameClick();
     }
-    // At a keyboard, Enter or Space is the tap on the menu.
-    const engine::Input& input = engine::GetInput();
-    if (Modules.statusGame == StatusGame::menu && CheckNoMessageShow() &&
-        (input.GetKeyDown(engine::Key::enter) || input.GetKeyDown(engine::Key::space)))
-        ClickPlayGame(true);
+    // At a keyboard, Enter or Space is the tap on the menu; at a controller, A or Start, while Back
+    // opens the settings.
+    if (Modules.statusGame == StatusGame::menu && CheckNoMessageShow()) {
+        if (input.GetKeyDown(engine::Key::enter) || input.GetKeyDown(engine::Key::space) ||
+            input.GetPadButtonDown(engine::PadButton::a) || input.GetPadButtonDown(engine::PadButton::start))
+            ClickPlayGame(true);
+        else if (input.GetPadButtonDown(engine::PadButton::back))
+            ButtonSettingClick();
+    }
     IntroWalkStep();
     if (engine::Text* coins = textTotalCoins.Get()) {
         char line[16];

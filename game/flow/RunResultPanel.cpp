@@ -70,7 +70,8 @@ void RunResultPanel::Update() {
     // The back key goes home as the tap does; at a keyboard, Enter or Space is the tap.
     const engine::Input& input = engine::GetInput();
     if (input.GetKeyDown(engine::Key::escape) || input.GetKeyDown(engine::Key::enter) ||
-        input.GetKeyDown(engine::Key::space))
+        input.GetKeyDown(engine::Key::space) || input.GetPadButtonDown(engine::PadButton::a) ||
+        input.GetPadButtonDown(engine::PadButton::b) || input.GetPadButtonDown(engine::PadButton::start))
         ButtonContinueClick();
 }
 

@@ -4,6 +4,7 @@
 #include "game/flow/SettingsDialogs.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "game/BuildSettings.h"
 #include "game/effects/RotateQuads.h"
 #include "game/flow/DialogAnimation.h"
+#include "game/flow/DialogNavigator.h"
 #include "game/flow/MessageRate.h"
 #include "game/flow/MessageSetting.h"
 #include "game/flow/PageMainGame.h"
@@ -131,11 +133,12 @@ engine::Transform* Row(Kit& k, engine::Transform* list, const char* name, engine
 
 /// A row whose value is a button at its right end; returns the value's text slot.
 engine::Button* ValueRow(Kit& k, engine::Transform* list, const char* name, engine::Ref<engine::Text>& label,
-                         engine::Ref<engine::Text>& value, MessageSetting& dialog, const char* op) {
+                         engine::Ref<engine::Text>& value, MessageSetting& dialog, const char* op,
+                         engine::Value arg = {}) {
     engine::Transform* row = Row(k, list, name, label);
     engine::Button* button =
         k.TextButton("Value", row, {1, 0.5f}, {210, 78}, {-22 - 105, 0}, kBlue, value, 30);
-    button->onClick.AddOp(&dialog, op);
+    button->onClick.AddOp(&dialog, op, std::move(arg));
     return button;
 }
 
@@ -222,6 +225,13 @@ engine::GameObject* BuildSettingsDialog(engine::Transform* parent, const engine:
     ValueRow(k, list, "RowCurvedWorld", dialog->textCurvedWorld, dialog->valueCurvedWorld, *dialog,
              "ButtonCurvedWorld");
 
+    // The keyboard's keys, one row per action; the arrows and the controller always work too.
+    for (int i = 0; i < kControlActionCount; ++i) {
+        const std::string name = "RowKey" + std::to_string(i);
+        ValueRow(k, list, name.c_str(), dialog->textKeys[static_cast<size_t>(i)],
+                 dialog->valueKeys[static_cast<size_t>(i)], *dialog, "ButtonRemapKey", engine::Value(i));
+    }
+
     // The two buttons at the end of the list.
     engine::RectTransform* buttons = k.Node("RowButtons", list, {0.5f, 1}, {kRowWidth, 96});
     k.TextButton("ButtonPrivacyPolicy", &buttons->transform(), {0, 0.5f}, {292, 88}, {146, 0}, kBlue,
@@ -231,6 +241,10 @@ engine::GameObject* BuildSettingsDialog(engine::Transform* parent, const engine:
                  dialog->textButtonQuitGame, 28)
         ->onClick.AddOp(dialog, "ButtonQuitGame");
 
+    auto* navigator = box->AddComponent<DialogNavigator>();
+    navigator->coveredBy = page.listLanguageBox;
+    navigator->scroll = view;
+    dialog->navigator = navigator;
     box->AddComponent<engine::Animator>()->controller = DialogAnimator("Card");
     box->SetActive(false);
     k.engine.EndBuild();
@@ -266,6 +280,7 @@ engine::GameObject* BuildRateDialog(engine::Transform* parent, const engine::Spr
     k.TextButton("ButtonRate", card, {0.5f, 0}, {420, 100}, {0, 86}, kOrange, dialog->textButton, 40)
         ->onClick.AddOp(dialog, "ButtonRateClick");
 
+    box->AddComponent<DialogNavigator>();
     box->AddComponent<engine::Animator>()->controller = DialogAnimator("Card");
     box->SetActive(false);
     k.engine.EndBuild();

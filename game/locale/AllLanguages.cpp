@@ -128,6 +128,13 @@ const std::vector<AllLanguages::KeyEntry>& AllLanguages::Keys() {
         S("menuInforEnd", A::menuInforEnd),
         S("menuMessageInvite", A::menuMessageInvite),
         S("menuTitleInvite", A::menuTitleInvite),
+        S("menuControlLeft", A::menuControlLeft),
+        S("menuControlRight", A::menuControlRight),
+        S("menuControlJump", A::menuControlJump),
+        S("menuControlRoll", A::menuControlRoll),
+        S("menuControlPause", A::menuControlPause),
+        S("menuPressKey", A::menuPressKey),
+        S("menuRunHeld", A::menuRunHeld),
 
         S("playBonus", A::playBonus),
         S("playRoad", A::playRoad),

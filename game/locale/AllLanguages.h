@@ -55,6 +55,10 @@ public:
         menuPrivacyPolicy, menuQuitGame, menuInforDetail, menuInforStart, menuInforEnd, menuMessageInvite,
         menuTitleInvite;
 
+    // [SECTION] Controls and the held run (the settings' key rows, focus lost mid-run)
+    static inline LocalText menuControlLeft, menuControlRight, menuControlJump, menuControlRoll,
+        menuControlPause, menuPressKey, menuRunHeld;
+
     // [SECTION] Run
     static inline LocalText playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown,
         playYouWin, playYouLose, playCoins, playWinXTimes, playBonusTitle, playBonusButton, playBonusContent,

@@ -85,7 +85,10 @@ void MessageListLanguage::CloseListLanguage() {
 }
 
 void MessageListLanguage::Update() {
-    if (engine::GetInput().GetKeyDown(engine::Key::escape)) CloseListLanguage();
+    const engine::Input& input = engine::GetInput();
+    if (input.GetKeyDown(engine::Key::escape) || input.GetPadButtonDown(engine::PadButton::b) ||
+        input.GetPadButtonDown(engine::PadButton::back))
+        CloseListLanguage();
 }
 
 } // namespace game

@@ -15,14 +15,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
 #include "game/BuildSettings.h"
 #include "game/effects/DebugOverlay.h"
 #include "game/effects/Gradient.h"
+#include "game/flow/DialogNavigator.h"
 #include "game/flow/MessageSetting.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/RunHold.h"
 #include "game/flow/RunResultPanel.h"
 #include "game/flow/SettingsDialogs.h"
 #include "game/locale/AllLanguages.h"
@@ -381,8 +384,15 @@ void BuildMainPage(PageMainGame& page) {
         list->settingBox = page.mesSetting;
     if (auto* setting = page.mesSetting->GetComponent<MessageSetting>())
         setting->listLanguages = page.listLanguageBox;
+    if (auto* navigator = page.mesSetting->GetComponent<DialogNavigator>())
+        navigator->coveredBy = page.listLanguageBox;
+    // The list is chosen from with the arrows or a controller too.
+    auto* listNavigator = page.listLanguageBox->AddComponent<DialogNavigator>();
+    if (engine::GameObject* scroll = page.listLanguageBox->FindChild("Scroll"))
+        listNavigator->scroll = scroll->GetComponent<engine::ScrollView>();
     BuildSaveNotice(root, k.sprites);
     BuildDebugOverlay(root);
+    BuildRunHold(root);
 }
 
 } // namespace game

@@ -12,12 +12,14 @@
 // weak `engine::Ref`s, so it pulls in nothing heavy.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
@@ -135,6 +137,9 @@ struct ModulesRecord {
     int volumeEffectsLevel = 100; ///< sound-effects volume 0..100, likewise
     int colorBlindCues = 0;       ///< 1: obstacles and items carry shape and pattern cues
     int largeText = 0;            ///< 1: the interface's texts are drawn larger
+    /// The keyboard's keys for left, right, jump, roll, board and pause (game/flow/PlayerControls.h).
+    std::array<engine::Key, 6> keyBindings{engine::Key::a, engine::Key::d,     engine::Key::w,
+                                           engine::Key::s, engine::Key::space, engine::Key::p};
 
     //-------------------------------------------------------------------------
     // [SECTION] Saved track position

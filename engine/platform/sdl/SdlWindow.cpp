@@ -14,6 +14,8 @@ namespace engine {
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    SDL_GameController* pad = nullptr; // the first controller plugged in
+    int padInstance = -1;
 };
 
 bool SdlWindow::DisplayAvailable() {
@@ -23,6 +25,11 @@ bool SdlWindow::DisplayAvailable() {
 }
 
 Key KeyFromSdl(int code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::a) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::num0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F10)
+        return static_cast<Key>(static_cast<int>(Key::f1) + (code - SDLK_F1));
     switch (code) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
@@ -40,20 +47,43 @@ Key KeyFromSdl(int code) {
         return Key::up;
     case SDLK_DOWN:
         return Key::down;
-    case SDLK_a:
-        return Key::a;
-    case SDLK_d:
-        return Key::d;
-    case SDLK_w:
-        return Key::w;
-    case SDLK_s:
-        return Key::s;
-    case SDLK_p:
-        return Key::p;
-    case SDLK_F1:
-        return Key::f1;
+    case SDLK_TAB:
+        return Key::tab;
+    case SDLK_BACKSPACE:
+        return Key::backspace;
     default:
         return Key::none;
+    }
+}
+
+PadButton PadButtonFromSdl(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::a;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::b;
+    case SDL_CONTROLLER_BUTTON_X:
+        return PadButton::x;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::leftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::rightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::dpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::dpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::dpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::dpadRight;
+    default:
+        return PadButton::count;
     }
 }
 
@@ -119,6 +149,8 @@ SdlWindow::~SdlWindow() {
     LeakCheckPause pause;
     if (h_ && h_->context) SDL_GL_DeleteContext(h_->context);
     if (h_ && h_->window) SDL_DestroyWindow(h_->window);
+    if (h_ && h_->pad) SDL_GameControllerClose(h_->pad);
+    if (padSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // The last user of SDL lets it tidy up everything it started on the side (its bus link).
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -141,7 +173,7 @@ Vec2 SdlWindow::WindowToScreen(float x, float y) const {
 
 void SdlWindow::ReleaseAll(Input& input) {
     for (int k = 1; k < static_cast<int>(Key::count); ++k)
-        if (heldKeys_ & (1u << k)) input.KeyRelease(static_cast<Key>(k));
+        if (heldKeys_ & (uint64_t{1} << k)) input.KeyRelease(static_cast<Key>(k));
     heldKeys_ = 0;
     if (mouseHeld_ || fingerActive_) input.PointerRelease(input.pointerPosition());
     mouseHeld_ = fingerActive_ = false;
@@ -156,9 +188,59 @@ void SdlWindow::HandleEvent(const SDL_Event& e, Input& input, Screen& screen) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
             RefreshSize(screen);
         // A release the window never heard of must not leave a key or the pointer stuck down.
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ReleaseAll(input);
+            screen.hasFocus = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            screen.hasFocus = true;
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            screen.minimized = true;
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            screen.minimized = false;
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+        // The first controller plays; others wait until it goes.
+        if (!h_->pad && SDL_IsGameController(e.cdevice.which)) {
+            h_->pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (h_->pad) {
+                h_->padInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(h_->pad));
+                input.PadConnect();
+            }
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (h_->pad && e.cdevice.which == h_->padInstance) {
+            SDL_GameControllerClose(h_->pad);
+            h_->pad = nullptr;
+            h_->padInstance = -1;
+            input.PadDisconnect();
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        if (e.cbutton.which != h_->padInstance) break;
+        const PadButton b = PadButtonFromSdl(e.cbutton.button);
+        if (b == PadButton::count) break;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+            input.PadPress(b);
+        else
+            input.PadRelease(b);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        if (e.caxis.which != h_->padInstance) break;
+        Vec2 stick = input.padStick();
+        const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            stick.x = v;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            stick.y = -v; // SDL's y grows downwards
+        else
+            break;
+        input.PadStick(stick);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
         mouseHeld_ = true;
@@ -191,9 +273,16 @@ void SdlWindow::HandleEvent(const SDL_Event& e, Input& input, Screen& screen) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) break;
+        // F11 and Alt+Enter switch between the window and the full screen; they are not the
+        // game's keys (Alt+Enter is no Enter).
+        const bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
+        if (e.key.keysym.sym == SDLK_F11 || altEnter) {
+            if (e.type == SDL_KEYDOWN) screen.fullscreen = !screen.fullscreen;
+            break;
+        }
         Key k = KeyFromSdl(e.key.keysym.sym);
         if (k == Key::none) break;
-        uint32_t bit = 1u << static_cast<int>(k);
+        const uint64_t bit = uint64_t{1} << static_cast<int>(k);
         if (e.type == SDL_KEYDOWN) {
             heldKeys_ |= bit;
             input.KeyPress(k);
@@ -219,6 +308,12 @@ void SdlWindow::Swap() {
 }
 
 void SdlWindow::ApplyScreenSettings(const Screen& screen) {
+    if (screen.fullscreen != appliedFullscreen_) {
+        appliedFullscreen_ = screen.fullscreen;
+        // The desktop's own mode: no mode switch, the picture just fills the screen.
+        if (SDL_SetWindowFullscreen(h_->window, screen.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            LOG_INFO("window: cannot switch the full screen (%s)", SDL_GetError());
+    }
     if (screen.sleepTimeout != appliedSleep_) {
         appliedSleep_ = screen.sleepTimeout;
         if (screen.sleepTimeout == 0)

@@ -2,6 +2,9 @@
 // default, scaled down to fit the desktop, resizable) and the platform events fed into the engine's input and
 // screen: pointer (mouse or first touch) down / held / up in pixels from the bottom left, keys (Escape and
 // Android's back key are the back key), window size, sleep time-out and vertical synchronisation.
+// Game controllers are hot-plugged: the first one plugged in feeds the input's controller buttons
+// and stick. F11 and Alt+Enter switch the full screen (through `Screen::fullscreen`); focus and
+// minimising show in `Screen::hasFocus` and `Screen::minimized`.
 #pragma once
 
 #include <memory>
@@ -74,10 +77,13 @@ private:
     long long finger_ = -1; // the touch that drives the pointer
     bool fingerActive_ = false;
     int appliedSleep_ = -2, appliedVSync_ = -1;
-    uint32_t heldKeys_ = 0; // bit per engine::Key
+    uint64_t heldKeys_ = 0; // bit per engine::Key
+    bool appliedFullscreen_ = false, padSubsystem_ = false;
 };
 
 /// The engine key for an SDL key code, or `Key::none`.
 Key KeyFromSdl(int sdlKeycode);
+/// The engine's button for an SDL game-controller button, or `PadButton::count`.
+PadButton PadButtonFromSdl(int sdlButton);
 
 } // namespace engine

@@ -3,6 +3,9 @@
 // the window loses focus, and closing.
 #include <SDL.h>
 
+#include <tuple>
+#include <utility>
+
 #include "GpuFixture.h"
 #include "engine/platform/sdl/FrameLoop.h"
 
@@ -125,6 +128,48 @@ TEST_F(InputTest, LosingFocusLetsGoOfEverythingAndClosingEndsTheLoop) {
     other->HandleEvent(quit, input, screen);
     EXPECT_TRUE(other->closed());
     EXPECT_EQ(RunFrameLoop(*engine, *other, {}), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputTest, F11AndAltEnterSwitchTheFullScreenAndAreNoGameKeys) {
+    EXPECT_FALSE(screen.fullscreen);
+    KeyEvent(SDL_KEYDOWN, SDLK_F11);
+    EXPECT_TRUE(screen.fullscreen);
+    KeyEvent(SDL_KEYUP, SDLK_F11);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    Send(e);
+    EXPECT_FALSE(screen.fullscreen);
+    EXPECT_FALSE(input.anyKeyDown()) << "Alt+Enter is no Enter";
+    KeyEvent(SDL_KEYDOWN, SDLK_RETURN);
+    EXPECT_TRUE(input.GetKeyDown(Key::enter));
+    // Letters, digits and F-keys up to F10 reach the game for the remappable keys.
+    input.EndFrame();
+    for (auto [sdl, key] :
+         {std::pair{SDLK_j, Key::j}, std::pair{SDLK_7, Key::num7}, std::pair{SDLK_F5, Key::f5}}) {
+        KeyEvent(SDL_KEYDOWN, sdl);
+        EXPECT_TRUE(input.GetKeyDown(key)) << SDL_GetKeyName(sdl);
+        KeyEvent(SDL_KEYUP, sdl);
+    }
+}
+
+TEST_F(InputTest, FocusAndMinimisingShowOnTheScreen) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    for (auto [event, focused, minimized] : {std::tuple{SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+                                             std::tuple{SDL_WINDOWEVENT_MINIMIZED, false, true},
+                                             std::tuple{SDL_WINDOWEVENT_RESTORED, false, false},
+                                             std::tuple{SDL_WINDOWEVENT_FOCUS_GAINED, true, false}}) {
+        e.window.event = static_cast<Uint8>(event);
+        Send(e);
+        EXPECT_EQ(screen.hasFocus, focused) << int(event);
+        EXPECT_EQ(screen.minimized, minimized) << int(event);
+    }
 }
 
 } // namespace
