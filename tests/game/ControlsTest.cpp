@@ -258,6 +258,7 @@ TEST_F(ControlsTest, ARemappedKeyIsSavedAndPlaysAfterARestart) {
 
 TEST_F(ControlsTest, DamagedSavedBindingsAreClampedToTheDefaults) {
     game.SaveVerified("SaveKeyBindings", "zz;d;escape;d;space");
+    game.ExpectLog("saved key binding(s) were unknown");
     ToMenu();
     EXPECT_EQ(game::KeyBindingsText(Modules.keyBindings), "a;d;w;s;space;p");
 }

@@ -256,6 +256,7 @@ TEST_F(SettingsDialogTest, OutOfRangeSavedSettingsAreClamped) {
          {std::pair{"SaveSensitivity", "250"}, std::pair{"SaveSetVolumeBG", "7"},
           std::pair{"SaveReducedEffect", "9"}, std::pair{"SaveVolumeMusicLevel", "400"}})
         game.SaveVerified(name, value);
+    game.ExpectLog("is outside");
     ToMenu();
     EXPECT_EQ(Modules.valueSensitivity, 100);
     EXPECT_EQ(Modules.volumeBackground, 1);
