@@ -81,17 +81,18 @@ TEST_F(EffectsTest, DestroyParticleSoundsOnceAndGoesAfterItsTimePlusTheParticles
         } else {
             EXPECT_TRUE(Played().empty());
         }
+        // Taken while the object surely lives: `go` itself may dangle once it is destroyed.
+        const engine::Ref<engine::GameObject> ref(go);
         if (c.gone < 0) {
             EXPECT_TRUE(AliveAfter(go, 10)) << "a negative timeMore never destroys";
         } else {
-            engine::Ref<engine::GameObject> ref(go);
             if (c.gone > 0.1f) {
                 EXPECT_TRUE(AliveAfter(go, c.gone - 0.1f));
             }
             EXPECT_FALSE(AliveAfter(ref.Get(), 0.2f));
         }
         // Showing it again does not sound again.
-        if (engine::GameObject* still = engine::Ref<engine::GameObject>(go).Get()) {
+        if (engine::GameObject* still = ref.Get()) {
             const size_t heard = Played().size();
             still->SetActive(false);
             still->SetActive(true);
