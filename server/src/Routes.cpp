@@ -17,6 +17,9 @@ constexpr const char* kScriptCountry = "GetScoreCountryQz.php";
 constexpr const char* kScriptWins = "GetDataMultiplayerQz.php";
 constexpr const char* kScriptMissions = "GetMissions.php";
 constexpr const char* kScriptChallenge = "GetChallenge.php";
+// The player's own "delete my data": the device id is the only credential the game has, and the
+// server never shows it to anyone, so knowing it is proof enough.
+constexpr const char* kScriptDeleteOwn = "DeletePlayerQz.php";
 constexpr const char* kRouteHealth = "healthz";
 constexpr const char* kRouteAds = "ads/switch";
 constexpr const char* kRouteDelete = "admin/delete-player";
@@ -24,7 +27,7 @@ constexpr const char* kMissionsTable = "MissionsMivo";
 constexpr const char* kChallengeTable = "ChallengeMivo";
 
 constexpr const char* kPostRoutes[] = {kScriptPost,     kScriptWorld,     kScriptCountry, kScriptWins,
-                                       kScriptMissions, kScriptChallenge, kRouteDelete};
+                                       kScriptMissions, kScriptChallenge, kRouteDelete,   kScriptDeleteOwn};
 constexpr const char* kGetRoutes[] = {kRouteHealth, kRouteAds};
 
 bool SameToken(std::string_view a, std::string_view b) {
@@ -115,13 +118,14 @@ void Routes::Handle(const Request& req, std::function<void(Reply)> done) {
     const bool isPost = Among(route, kPostRoutes);
     if (req.method != (isPost ? "POST" : "GET")) return finish(NotFound());
 
-    if (route == kScriptPost || route == kRouteDelete) {
+    if (route == kScriptPost || route == kRouteDelete || route == kScriptDeleteOwn) {
         // These answer later, from the committer; CORS headers are added on the way out.
         std::function<void(Reply)> withCors = [this, origin = std::string(req.origin),
                                                done = std::move(done)](Reply reply) {
             AddCors(origin, reply);
             done(std::move(reply));
         };
+        if (route == kScriptDeleteOwn) return DeleteOwnScores(req, withCors);
         return route == kScriptPost ? PostScore(req, withCors) : DeletePlayer(req, withCors);
     }
     if (route == kScriptWorld) return finish(List(req, ListKind::world));
@@ -223,6 +227,23 @@ void Routes::DeletePlayer(const Request& req, std::function<void(Reply)>& done) 
         if (receipt.outcome != Committer::Outcome::stored)
             return done(Make(503, "Error: storage", "store_failed"));
         done(Make(200, "Deleted " + std::to_string(receipt.erased), "deleted"));
+    });
+}
+
+void Routes::DeleteOwnScores(const Request& req, std::function<void(Reply)>& done) {
+    Reply refused;
+    auto form = Admit(req, refused, true);
+    if (!form) return done(std::move(refused));
+    auto device = ReadDeviceId(*form);
+    if (!device.value) return done(Make(400, "Refused: " + device.refusal.Text(), "refused_idUser"));
+    StoreOp op;
+    op.kind = StoreOp::Kind::erase;
+    op.device = std::move(*device.value);
+    // The answer says how many rows went, never whose.
+    s.committer.Submit(std::move(op), [done = std::move(done)](Committer::Receipt receipt) {
+        if (receipt.outcome != Committer::Outcome::stored)
+            return done(Make(503, "Error: storage", "store_failed"));
+        done(Make(200, "Deleted " + std::to_string(receipt.erased), "deleted_own"));
     });
 }
 

@@ -77,6 +77,8 @@ private:
     Reply List(const Request& req, ListKind kind);
     Reply Daily(const Request& req, bool mission);
     void DeletePlayer(const Request& req, std::function<void(Reply)>& done);
+    /// The player's own request: `idUser` is the device id; its scores go from every board.
+    void DeleteOwnScores(const Request& req, std::function<void(Reply)>& done);
     Reply Health();
     Reply Ads(const Request& req, std::string_view query);
     Reply Preflight(const Request& req, std::string_view route);

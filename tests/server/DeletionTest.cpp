@@ -2,6 +2,7 @@
 #include "support/ServerFixture.h"
 
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace lanedash::test {
@@ -52,6 +53,27 @@ TEST_P(DeletionTest, DeleteCommandReachesARunningServer) {
     EXPECT_EQ(list, "Keep;Null;10");
     EXPECT_EQ(GetList(Port(), "GetScoreQz.php", 30).body, "Keep;Null;10");
     EXPECT_NE(RunServerCommand({"delete-player", "no;good"}).exitCode, 0);
+}
+
+TEST_P(DeletionTest, APlayerDeletesTheirOwnScoresWithTheirDeviceIdAndNoReplyShowsIt) {
+    Start();
+    ASSERT_EQ(PostScore(Port(), ScoreFields("keep", 10, "SE", 1, 0, 0, "Keep")).body, "Done");
+    ASSERT_EQ(
+        PostScore(Port(), ScoreFields("0123456789abcdef0123456789abcdef", 20, "SE", 2, 0, 0, "Gone")).body,
+        "Done");
+    const std::string script = "/DeletePlayerQz.php";
+    EXPECT_EQ(Post(Port(), script, "idUser=bad%20id").status, 400);
+    EXPECT_EQ(Post(Port(), script, "").status, 400);
+    EXPECT_EQ(Get(Port(), script).status, 404) << "a form post only";
+    const auto deleted = Post(Port(), script, "idUser=0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(deleted.status, 200);
+    EXPECT_EQ(deleted.body, "Deleted 1");
+    EXPECT_EQ(Post(Port(), script, "idUser=0123456789abcdef0123456789abcdef").body, "Deleted 0");
+    EXPECT_EQ(GetList(Port(), "GetScoreQz.php", 30).body, "Keep;Null;10");
+    EXPECT_EQ(GetList(Port(), "GetDataMultiplayerQz.php", 30).body.find("Gone"), std::string::npos);
+    std::stringstream log;
+    log << std::ifstream(LogPath()).rdbuf();
+    EXPECT_EQ(log.str().find("0123456789abcdef"), std::string::npos) << "the id is never logged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeletionTest, testing::Values(Backend::sqlite, Backend::postgres),
