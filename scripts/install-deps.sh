@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev
     libfreetype-dev libharfbuzz-dev libfribidi-dev libstb-dev
-    libpng-dev libjpeg-dev clang libclang-rt-14-dev
+    libpng-dev libjpeg-dev clang libclang-rt-14-dev clang-format
     libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev libcpp-httplib-dev libcli11-dev libboost-dev
     libsqlite3-dev libpq-dev postgresql
     xvfb xauth wrk

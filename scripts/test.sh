@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite (CTest): the optimised build
-# first, then the address and undefined-behaviour sanitizer build.
+# Installs what is missing, checks the formatting, builds with warnings as errors, and runs the
+# whole test suite (CTest): the optimised build first, then the address and undefined-behaviour
+# sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
-scripts/build.sh release
+# Formatting first (a few seconds): a file clang-format would change fails the run.
+scripts/check-format.sh
+# CI builds treat every warning as an error.
+scripts/build.sh release -DLANEDASH_WERROR=ON
 ctest --preset release -j "$jobs"
 # Every reader of outside bytes, fuzzed for a short while on its seed corpus (about four minutes
 # with the build); a crash fails the run. scripts/fuzz.sh SECONDS runs longer.
@@ -13,6 +17,6 @@ if [ "${LANEDASH_SKIP_FUZZ:-0}" != "1" ]; then
     scripts/fuzz.sh "${LANEDASH_FUZZ_SECONDS:-20}"
 fi
 if [ "${LANEDASH_SKIP_ASAN:-0}" != "1" ]; then
-    scripts/build.sh asan
+    scripts/build.sh asan -DLANEDASH_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE slow
 fi
