@@ -47,7 +47,7 @@ void ModulesRecord::ResetGame() {
     // player's and stays as it is: a reset that put it back to the default would bring every text
     // that follows the choice back in Chinese after each run.
     startBonusRoad = false;
-    speedGame = 0.78f;
+    speedGame = kStartSpeedGame;
     speedAddMoreUse = 1;
     coinPlayer = 0;
     scorePlayer = 0;

@@ -53,6 +53,8 @@ void PageMainGame::Awake() {
     originSwipeDistY = minSwipeDistY;
     Modules.UpdateValueSensitivity();
     RegisterIntoModules();
+    // The main page (the one with the menu) is where the record's run operations show the result.
+    if (containUIMenu && !Modules.pageMainGame) Modules.pageMainGame = this;
     ChangeAllLanguage();
 }
 

@@ -34,6 +34,7 @@ EnemyController* ChaserOf(const engine::Ref<engine::GameObject>& chaser) {
 } // namespace
 
 PageMainGame* PageMainGame::Find() {
+    if (PageMainGame* page = Modules.pageMainGame.Get()) return page;
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine) return nullptr;
     if (engine::GameObject* main = Modules.containMainGame.Get())

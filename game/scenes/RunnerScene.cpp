@@ -154,7 +154,7 @@ void ShowRunDirectMenu(int scene) {
     }
     // The menu reset's shared state, and no guided run: this is not the first run of a player.
     Modules.gameGuide = "NO";
-    Modules.speedGame = 0.78f;
+    Modules.speedGame = ModulesRecord::kStartSpeedGame;
     Modules.speedAddMoreUse = 1;
     Modules.coinPlayer = 0;
     Modules.scorePlayer = 0;

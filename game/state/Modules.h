@@ -42,6 +42,9 @@ struct DateTime;
 
 namespace game {
 
+class PageMainGame;
+class TerrainController;
+
 using TemplateList = SharedList<engine::Ref<engine::GameObject>>;
 
 struct ModulesRecord {
@@ -103,7 +106,9 @@ struct ModulesRecord {
     //-------------------------------------------------------------------------
     // [SECTION] Speeds and distances (world units and seconds)
     //-------------------------------------------------------------------------
-    float speedGame = 0.78f;
+    /// The world speed a run starts at (the class default and the menu reset's value).
+    static constexpr float kStartSpeedGame = 0.78f;
+    float speedGame = kStartSpeedGame;
     float maxSpeedGame = 1.5f;
     float moreSpeedAni = 0;
     float maxSpeedAni = 1.75f;
@@ -251,6 +256,10 @@ struct ModulesRecord {
     engine::Ref<engine::GameObject> itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
     engine::Ref<engine::ParticleSystem> parSpeedFly, parReborn, parSkisCollider;
     engine::Ref<engine::GameObject> poolTerrains, poolOthers;
+    /// The owners the record's scene operations forward to, set once by each when it is created
+    /// (the first live one keeps the slot), so no operation searches the scene per call.
+    engine::Ref<PageMainGame> pageMainGame;           ///< the main page (the one with the menu)
+    engine::Ref<TerrainController> terrainController; ///< the track the runner runs on
     std::vector<engine::SpriteRef> listIconItem, listIconBonus;
     engine::SpriteRef iconHeadStart, iconScoreBooster, iconAvatarNull;
     /// The developers' overlay text (DebugController), when there is one.

@@ -1,7 +1,6 @@
 // The record's track operation: saving where the run ended, so the next menu shows that stretch.
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "game/state/Modules.h"
 #include "game/state/SavedFields.h"
 #include "game/world/TerrainController.h"
@@ -9,8 +8,7 @@
 namespace game {
 
 void ModulesRecord::UpdateIndexRunTerrain() {
-    engine::Engine* engine = engine::Engine::TryCurrent();
-    TerrainController* track = engine ? engine->FindObjectOfType<TerrainController>(true) : nullptr;
+    TerrainController* track = terrainController.Get();
     if (!track) return;
     const engine::Vec4 point = track->GetPointRunTerrain();
     const int index = engine::RoundToInt(point.y);

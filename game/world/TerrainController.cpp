@@ -46,6 +46,11 @@ void TerrainController::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, TerrainController, UpdateSpeedBack);
 }
 
+void TerrainController::Awake() {
+    // The record's track operations (saving where the run ended) reach this track from now on.
+    if (!Modules.terrainController) Modules.terrainController = this;
+}
+
 void TerrainController::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;

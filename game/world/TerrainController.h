@@ -95,6 +95,7 @@ public:
     /// The score as the run display writes it: rounded, halves to even, at least 7 digits.
     static void FormatScoreText(float score, std::string& out);
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
