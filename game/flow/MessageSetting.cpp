@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/http/WebClient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
 #include "game/state/Modules.h"
+#include "game/state/SaveLoadData.h"
 
 namespace game {
 
@@ -54,6 +56,7 @@ void MessageSetting::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, MessageSetting, ButtonCountryEnemy);
     ENGINE_OP(ops, MessageSetting, ButtonCurvedWorld);
     ENGINE_OP(ops, MessageSetting, ButtonRemapKey);
+    ENGINE_OP(ops, MessageSetting, ButtonDeleteData);
     ENGINE_OP(ops, MessageSetting, ButtonPrivacyPolicy);
     ENGINE_OP(ops, MessageSetting, ButtonQuitGame);
     ENGINE_OP(ops, MessageSetting, ButtonCloseMessage);
@@ -85,6 +88,8 @@ void MessageSetting::StartShowMessage() {
     Write(textCurvedWorld, AllLanguages::menuCurvedWorld, kFixed);
     Write(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy, kFixed);
     Write(textButtonQuitGame, AllLanguages::menuQuitGame, kFixed);
+    Write(textButtonDeleteData, AllLanguages::menuDeleteData, Modules.indexLanguage);
+    deleteArmedUntil_ = -1;
 
     WriteRaw(valueLanguage, AllLanguages::listLangShort[kFixed], kFixed);
     Write(valueVolumeBG, OnOff(Modules.volumeBackground), kFixed);
@@ -189,6 +194,34 @@ void MessageSetting::ButtonCurvedWorld() {
     if (engine::GameObject* bend = curvedWorld.Get()) bend->SetActive(on);
     SaveAll();
     Modules.PlayAudioClipFree(Modules.audioButton);
+}
+
+void MessageSetting::ButtonDeleteData() {
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    const float now = engine::GetTime().unscaledTime;
+    if (deleteArmedUntil_ < 0 || now > deleteArmedUntil_) {
+        deleteArmedUntil_ = now + 3.0f;
+        Write(textButtonDeleteData, AllLanguages::menuDeleteConfirm, Modules.indexLanguage);
+        return;
+    }
+    deleteArmedUntil_ = -1;
+    engine::Platform* platform = engine::Platform::TryCurrent();
+    if (!platform) return;
+    // The server is asked first, while the id is at hand; the request needs nothing saved.
+    if (engine::WebClient* web = platform->web(); web && !deleteDataUrl.empty())
+        deleteRequest_ = web->PostForm(deleteDataUrl, {{"idUser", platform->device().UniqueIdentifier()}});
+    SaveLoadData::DeleteAllVar();
+    // Back to what a fresh install reads, so nothing in memory is saved again later.
+    Modules.LoadDataSave();
+    Modules.keyBindings = DefaultKeyBindings();
+    Modules.LoadAccessSettings();
+    Modules.ApplySoundSettings();
+    Modules.UpdateValueSensitivity();
+    Write(textButtonDeleteData, AllLanguages::menuDeleteDone, Modules.indexLanguage);
+    StartShowMessage();
+    Write(textButtonDeleteData, AllLanguages::menuDeleteDone, Modules.indexLanguage);
+    if (engine::GameObject* bend = curvedWorld.Get()) bend->SetActive(Modules.curvedWorld == 1);
+    if (PageMainGame* page = PageMainGame::Find()) page->ResetGame();
 }
 
 void MessageSetting::ButtonPrivacyPolicy() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <array>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -21,6 +22,7 @@ class GameObject;
 class Image;
 class Slider;
 class Text;
+class WebRequest;
 } // namespace engine
 
 namespace game {
@@ -48,6 +50,7 @@ public:
     engine::Ref<engine::Text> textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect;
     engine::Ref<engine::Text> textSkyEffect, textSensitivity, textCompetitor, textCurvedWorld;
     engine::Ref<engine::Text> textButtonPrivacyPolicy, textButtonQuitGame;
+    engine::Ref<engine::Text> textButtonDeleteData;
 
     //-------------------------------------------------------------------------
     // [SECTION] Scene references
@@ -84,6 +87,12 @@ public:
     void ButtonRemapKey(int action);
     /// The action waiting for its key, or -1.
     int remappingAction() const { return remapAction_; }
+    /// "Delete my data": the first press asks for a second within 3 s; the second asks the game
+    /// server to delete the player's scores (by the device id) and removes the local save, and the
+    /// game goes on as a fresh install would.
+    void ButtonDeleteData();
+    /// The server's deletion script.
+    std::string deleteDataUrl;
     /// Opens the privacy policy through the device's address service.
     void ButtonPrivacyPolicy();
     /// Ends the application (the window closes after this frame).
@@ -103,6 +112,8 @@ private:
     void ShowKeys();
     void EndRemap();
     int remapAction_ = -1;
+    float deleteArmedUntil_ = -1;
+    std::shared_ptr<engine::WebRequest> deleteRequest_; ///< kept until it ends; its answer is not needed
 };
 
 } // namespace game

@@ -232,6 +232,13 @@ engine::GameObject* BuildSettingsDialog(engine::Transform* parent, const engine:
                  dialog->valueKeys[static_cast<size_t>(i)], *dialog, "ButtonRemapKey", engine::Value(i));
     }
 
+    // The player's data: removed here and on the game server.
+    engine::RectTransform* data = k.Node("RowData", list, {0.5f, 1}, {kRowWidth, 96});
+    k.TextButton("ButtonDeleteData", &data->transform(), {0.5f, 0.5f}, {kRowWidth, 88}, {}, kRed,
+                 dialog->textButtonDeleteData, 28)
+        ->onClick.AddOp(dialog, "ButtonDeleteData");
+    dialog->deleteDataUrl = std::string(build::kServerUrl) + "DeletePlayerQz.php";
+
     // The two buttons at the end of the list.
     engine::RectTransform* buttons = k.Node("RowButtons", list, {0.5f, 1}, {kRowWidth, 96});
     k.TextButton("ButtonPrivacyPolicy", &buttons->transform(), {0, 0.5f}, {292, 88}, {146, 0}, kBlue,

@@ -135,6 +135,9 @@ const std::vector<AllLanguages::KeyEntry>& AllLanguages::Keys() {
         S("menuControlPause", A::menuControlPause),
         S("menuPressKey", A::menuPressKey),
         S("menuRunHeld", A::menuRunHeld),
+        S("menuDeleteData", A::menuDeleteData),
+        S("menuDeleteConfirm", A::menuDeleteConfirm),
+        S("menuDeleteDone", A::menuDeleteDone),
 
         S("playBonus", A::playBonus),
         S("playRoad", A::playRoad),

@@ -57,7 +57,7 @@ public:
 
     // [SECTION] Controls and the held run (the settings' key rows, focus lost mid-run)
     static inline LocalText menuControlLeft, menuControlRight, menuControlJump, menuControlRoll,
-        menuControlPause, menuPressKey, menuRunHeld;
+        menuControlPause, menuPressKey, menuRunHeld, menuDeleteData, menuDeleteConfirm, menuDeleteDone;
 
     // [SECTION] Run
     static inline LocalText playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown,

@@ -46,7 +46,7 @@ TEST_F(LocaleTable, TheShippedTableHasEveryKeyInAllElevenLanguages) {
                 EXPECT_FALSE((*text)[language].empty())
                     << key.name << " in " << AllLanguages::listLangShort[language];
     }
-    EXPECT_EQ(simple, 143);
+    EXPECT_EQ(simple, 146);
     EXPECT_EQ(nested, 5);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10);

@@ -322,3 +322,35 @@ TEST_F(SettingsDialogTest, F1ShowsTheDevelopersFrameRateOverlayAndHidesItAgain) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsDialogTest, DeleteMyDataAsksTwiceThenLeavesAFreshInstall) {
+    game.SaveVerified("SaveCoin", "5000");
+    game.SaveVerified("SaveScore", "12345");
+    ToMenu();
+    ASSERT_EQ(Modules.totalCoin, 5000);
+    OpenSettings();
+    engine::Button* button = game.Find("ButtonDeleteData")->GetComponent<engine::Button>();
+    MessageSetting* d = dialog();
+    EXPECT_EQ(TextOf(d->textButtonDeleteData), AllLanguages::menuDeleteData[Modules.indexLanguage]);
+    button->Press();
+    EXPECT_EQ(Modules.totalCoin, 5000) << "one press only asks";
+    EXPECT_EQ(TextOf(d->textButtonDeleteData), AllLanguages::menuDeleteConfirm[Modules.indexLanguage]);
+    game.RunSeconds(3.5f);
+    button->Press(); // too late: asks again
+    EXPECT_EQ(Saved("SaveCoin"), "5000");
+    button->Press();
+    EXPECT_EQ(Modules.totalCoin, 0);
+    EXPECT_EQ(Saved("SaveCoin"), "");
+    EXPECT_EQ(Saved("SaveScore"), "");
+    EXPECT_EQ(TextOf(d->textButtonDeleteData), AllLanguages::menuDeleteDone[Modules.indexLanguage]);
+    game.RunSeconds(0.5f);
+    EXPECT_EQ(Modules.statusGame, game::StatusGame::menu);
+
+    ToMenu(true);
+    EXPECT_EQ(Modules.totalCoin, 0);
+    EXPECT_EQ(static_cast<int>(Modules.totalScore), 100) << "the best score is the fresh default";
+}
+
+} // namespace
