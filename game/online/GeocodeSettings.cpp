@@ -1,9 +1,10 @@
 // Reading the geocoding settings from the environment.
 #include "game/online/GeocodeSettings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/NumberText.h"
 
 namespace game {
 
@@ -19,9 +20,7 @@ std::optional<double> ParseNumber(std::string_view s) {
     s = Trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(value))
-        return std::nullopt;
+    if (!engine::ParseNumberText(s, value) || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

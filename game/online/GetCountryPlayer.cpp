@@ -5,9 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include <charconv>
-
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/http/WebClient.h"
 #include "game/online/GeocodeSettings.h"
@@ -91,9 +90,7 @@ bool IsCountryCode(std::string_view s) {
 }
 
 std::string Number(double value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : "0";
+    return engine::ShortestNumberText(value);
 }
 
 } // namespace

@@ -121,7 +121,7 @@ engine::Routine TerrainController::LoadImage(std::string url) {
     engine::WebClient* web = platform ? platform->web() : nullptr;
     if (!web || url == "Null") co_return;
     engine::WebRequestRef request = web->Get(url, engine::WebReplyKind::image);
-    while (!request->isDone()) co_await engine::WaitSeconds(0.1f);
+    while (!request->isDone()) co_await engine::WaitSeconds{0.1f};
     if (!request->error().empty()) co_return;
     const engine::TextureRef texture = request->texture();
     if (!texture) co_return;
