@@ -266,6 +266,7 @@ bool Prefs::Flush() {
     }
     if (lastFlushFailed_) LOG_INFO("saved preferences to %s again", file_.c_str());
     lastFlushFailed_ = false;
+    if (onFlushed_) onFlushed_();
     return true;
 }
 

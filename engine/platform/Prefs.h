@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     /// Writes the store to disk atomically. False (and one log line) when the disk refused, and
     /// always false for a read-only store. The entries stay in memory: the next flush writes them.
     bool Flush();
+    /// Called after every flush that reached the disk (the browser then keeps the folder in
+    /// its own storage).
+    void SetOnFlushed(std::function<void()> onFlushed) { onFlushed_ = std::move(onFlushed); }
 
     const std::filesystem::path& file() const { return file_; }
     /// True when opening found a damaged file.
@@ -70,6 +74,7 @@ private:
     size_t salvaged_ = 0;
     bool lastFlushFailed_ = false;
     int failedFlushes_ = 0;
+    std::function<void()> onFlushed_;
 };
 
 } // namespace engine

@@ -1,0 +1,234 @@
+// The canvas, its WebGL 2 context and the page's events.
+#include "engine/platform/web/WebCanvas.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+WebCanvas* Self(void* user) {
+    return static_cast<WebCanvas*>(user);
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    if (e->button != 0) return EM_FALSE;
+    WebCanvas* c = Self(user);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+        c->PointerPress(e->targetX, e->targetY);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
+        c->PointerRelease(e->targetX, e->targetY);
+    else
+        c->PointerMove(e->targetX, e->targetY);
+    return EM_TRUE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    WebCanvas* c = Self(user);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+            c->TouchStart(t.identifier, t.targetX, t.targetY);
+        else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+            c->TouchMove(t.identifier, t.targetX, t.targetY);
+        else
+            c->TouchEnd(t.identifier, t.targetX, t.targetY);
+    }
+    // Handled here: no page scroll or zoom, and no mouse events made up from the touch.
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    return Self(user)->KeyEvent(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    Self(user)->VisibilityChanged(e->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+    Self(user)->ReleaseAll();
+    return EM_FALSE;
+}
+
+} // namespace
+
+Key KeyFromWebCode(const char* code) {
+    static constexpr struct {
+        const char* code;
+        Key key;
+    } kKeys[] = {
+        {"Escape", Key::escape},
+        {"Backspace", Key::escape},
+        {"Space", Key::space},
+        {"Enter", Key::enter},
+        {"NumpadEnter", Key::enter},
+        {"ArrowLeft", Key::left},
+        {"ArrowRight", Key::right},
+        {"ArrowUp", Key::up},
+        {"ArrowDown", Key::down},
+        {"KeyA", Key::a},
+        {"KeyD", Key::d},
+        {"KeyW", Key::w},
+        {"KeyS", Key::s},
+        {"KeyP", Key::p},
+        {"F1", Key::f1},
+    };
+    for (const auto& k : kKeys)
+        if (std::strcmp(code, k.code) == 0) return k.key;
+    return Key::none;
+}
+
+std::unique_ptr<WebCanvas> WebCanvas::Open(Engine& engine, const WebCanvasConfig& config,
+                                           std::string* error) {
+    std::unique_ptr<WebCanvas> c(new WebCanvas(engine, config));
+    const char* target = c->config_.selector.c_str();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = config.antialias ? EM_TRUE : EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(target, &attributes);
+    if (context <= 0) {
+        if (error) *error = "this browser has no WebGL 2";
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+    c->context_ = static_cast<int>(context);
+
+    void* self = c.get();
+    emscripten_set_mousedown_callback(target, self, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(target, self, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(target, self, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(target, self, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(target, self, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(target, self, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(target, self, EM_TRUE, OnTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, OnKey);
+    emscripten_set_visibilitychange_callback(self, EM_TRUE, OnVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnBlur);
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        c->hidden_ = visibility.hidden;
+    c->RefreshSize();
+    return c;
+}
+
+WebCanvas::~WebCanvas() {
+    const char* target = config_.selector.c_str();
+    emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+void WebCanvas::RefreshSize() {
+    double cssWidth = 0, cssHeight = 0;
+    const char* target = config_.selector.c_str();
+    emscripten_get_element_css_size(target, &cssWidth, &cssHeight);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, double(config_.maxPixelRatio));
+    if (cssWidth == cssWidth_ && cssHeight == cssHeight_ && ratio == ratio_ && width_ > 0) return;
+    cssWidth_ = cssWidth;
+    cssHeight_ = cssHeight;
+    ratio_ = ratio;
+    width_ = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    height_ = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    emscripten_set_canvas_element_size(target, width_, height_);
+    engine_.screen().width = width_;
+    engine_.screen().height = height_;
+}
+
+// CSS pixels from the top left to drawing-buffer pixels from the bottom left.
+Vec2 WebCanvas::ToScreen(double x, double y) const {
+    const double sx = cssWidth_ > 0 ? width_ / cssWidth_ : 1.0;
+    const double sy = cssHeight_ > 0 ? height_ / cssHeight_ : 1.0;
+    return {static_cast<float>(x * sx), static_cast<float>(height_ - y * sy)};
+}
+
+void WebCanvas::PointerPress(double x, double y) {
+    if (touch_ >= 0 || mouseHeld_) return;
+    mouseHeld_ = true;
+    engine_.input().PointerPress(ToScreen(x, y));
+}
+
+void WebCanvas::PointerMove(double x, double y) {
+    if (touch_ >= 0) return;
+    engine_.input().PointerMove(ToScreen(x, y));
+}
+
+void WebCanvas::PointerRelease(double x, double y) {
+    if (!mouseHeld_) return;
+    mouseHeld_ = false;
+    engine_.input().PointerRelease(ToScreen(x, y));
+}
+
+void WebCanvas::TouchStart(long id, double x, double y) {
+    if (touch_ >= 0 || mouseHeld_) return;
+    touch_ = id;
+    engine_.input().PointerPress(ToScreen(x, y));
+}
+
+void WebCanvas::TouchMove(long id, double x, double y) {
+    if (id != touch_) return;
+    engine_.input().PointerMove(ToScreen(x, y));
+}
+
+void WebCanvas::TouchEnd(long id, double x, double y) {
+    if (id != touch_) return;
+    touch_ = -1;
+    engine_.input().PointerRelease(ToScreen(x, y));
+}
+
+bool WebCanvas::KeyEvent(const char* code, bool down, bool repeat) {
+    const Key k = KeyFromWebCode(code);
+    if (k == Key::none) return false;
+    if (repeat) return true;
+    const uint32_t bit = 1u << static_cast<int>(k);
+    if (down) {
+        heldKeys_ |= bit;
+        engine_.input().KeyPress(k);
+    } else if (heldKeys_ & bit) {
+        heldKeys_ &= ~bit;
+        engine_.input().KeyRelease(k);
+    }
+    return true;
+}
+
+void WebCanvas::VisibilityChanged(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (!hidden) return;
+    ReleaseAll();
+    if (onHidden_) onHidden_();
+}
+
+void WebCanvas::ReleaseAll() {
+    Input& input = engine_.input();
+    for (int k = 1; k < static_cast<int>(Key::count); ++k)
+        if (heldKeys_ & (1u << k)) input.KeyRelease(static_cast<Key>(k));
+    heldKeys_ = 0;
+    if (mouseHeld_ || touch_ >= 0) input.PointerRelease(input.pointerPosition());
+    mouseHeld_ = false;
+    touch_ = -1;
+}
+
+} // namespace engine

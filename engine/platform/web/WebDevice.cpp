@@ -1,0 +1,28 @@
+// The browser's language.
+#include "engine/platform/web/WebDevice.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace engine {
+
+std::string BrowserLanguageTag() {
+    char* tag = reinterpret_cast<char*>(EM_ASM_INT({
+        const l = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+        const n = lengthBytesUTF8(l) + 1;
+        const p = _malloc(n);
+        stringToUTF8(l, p, n);
+        return p;
+    }));
+    std::string s = tag ? tag : "";
+    std::free(tag);
+    return s;
+}
+
+SystemLanguage BrowserLanguage() {
+    const std::string tag = BrowserLanguageTag();
+    return tag.empty() ? SystemLanguage::Unknown : SystemLanguageFromLocale(tag);
+}
+
+} // namespace engine

@@ -1,0 +1,16 @@
+// Device services the browser answers: the player's language (the first of the browser's
+// preferred languages, a BCP 47 tag such as "fr-FR" or "zh-Hant-TW").
+#pragma once
+
+#include <string>
+
+#include "engine/platform/Device.h"
+
+namespace engine {
+
+/// The browser's first preferred language tag ("" when it names none).
+std::string BrowserLanguageTag();
+/// That tag as a system language (Unknown when it names none the device table knows).
+SystemLanguage BrowserLanguage();
+
+} // namespace engine
