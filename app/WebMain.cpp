@@ -47,16 +47,8 @@ using game::StatusGame;
 
 // The query string's value of `name`, or `fallback`.
 std::string Query(const char* name, const char* fallback = "") {
-    char* value = reinterpret_cast<char*>(EM_ASM_INT(
-        {
-            const v = new URLSearchParams(location.search).get(UTF8ToString($0));
-            if (v == = null) return 0;
-            const n = lengthBytesUTF8(v) + 1;
-            const p = _malloc(n);
-            stringToUTF8(v, p, n);
-            return p;
-        },
-        name));
+    char* value =
+        reinterpret_cast<char*>(EM_ASM_INT({ return Module.lanedashQuery(UTF8ToString($0)); }, name));
     if (!value) return fallback;
     std::string s(value);
     std::free(value);
@@ -250,7 +242,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanedash_test_state() {
                   "{\"scene\":\"%s\",\"status\":%d,\"menu\":%s,\"result\":%s,\"best\":%.0f,\"score\":%.0f,"
                   "\"starts\":%d,"
                   "\"lane\":%d,\"runnerX\":%.3f,\"frames\":%lld,\"time\":%.3f,\"width\":%d,\"height\":%d,"
-                  "\"guide\":\"%s\","
+                  "\"guide\":\"%s\",\"guideStep\":%d,"
                   "\"language\":%d,\"persisted\":%d,\"persistFailed\":%d,\"savedCorrupt\":%s,\"sound\":%s}",
                   e.activeScene().name().c_str(), static_cast<int>(Modules.statusGame),
                   shown(page ? page->containUIMenu.Get() : nullptr) ? "true" : "false",
@@ -259,7 +251,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanedash_test_state() {
                   Modules.totalUseGame, runner ? runner->numberLaneNew : 0,
                   hero ? static_cast<double>(hero->transform().position().x) : 0.0,
                   static_cast<long long>(e.time().frameCount), static_cast<double>(e.time().time),
-                  e.screen().width, e.screen().height, Modules.gameGuide.c_str(), Modules.indexLanguage,
+                  e.screen().width, e.screen().height, Modules.gameGuide.c_str(), Modules.stepGuide, Modules.indexLanguage,
                   engine::WebStorage::persistedCount(), engine::WebStorage::failedCount(),
                   theGame->platform.prefs().openedCorrupt() ? "true" : "false",
                   theGame->sound ? "true" : "false");

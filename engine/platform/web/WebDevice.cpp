@@ -8,13 +8,7 @@
 namespace engine {
 
 std::string BrowserLanguageTag() {
-    char* tag = reinterpret_cast<char*>(EM_ASM_INT({
-        const l = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-        const n = lengthBytesUTF8(l) + 1;
-        const p = _malloc(n);
-        stringToUTF8(l, p, n);
-        return p;
-    }));
+    char* tag = reinterpret_cast<char*>(EM_ASM_INT({ return Module.lanedashLanguage(); }));
     std::string s = tag ? tag : "";
     std::free(tag);
     return s;

@@ -1,5 +1,20 @@
 // The browser backend's page side, run before the module starts (--pre-js): the data folder kept
-// in IndexedDB, and web requests on fetch.
+// in IndexedDB, web requests on fetch, and what the page knows (the address's query, the
+// browser's language) handed to the module as text it frees.
+
+Module.lanedashText = function (s) {
+    if (s === null || s === undefined) return 0;
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+};
+Module.lanedashQuery = function (name) {
+    return Module.lanedashText(new URLSearchParams(location.search).get(name));
+};
+Module.lanedashLanguage = function () {
+    return Module.lanedashText((navigator.languages && navigator.languages[0]) || navigator.language || "");
+};
 //
 // Storage: one object store "files" of {name -> bytes} in the database "lanedash". At start the
 // module waits (a run dependency) while every kept file is copied into the data folder. A persist
