@@ -12,7 +12,10 @@ packages=(
     libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev libcpp-httplib-dev libcli11-dev libboost-dev
     libsqlite3-dev libpq-dev postgresql
     xvfb xauth wrk
+    emscripten chromium brotli dpkg-dev curl
 )
+# The browser test's driver comes from the npm registry; a Node.js from elsewhere brings its own npm.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds with warnings as errors, and runs the
-# whole test suite (CTest): the optimised build first, then the address and undefined-behaviour
-# sanitizer build.
+# whole test suite (CTest): the optimised build first, a short fuzzing run, the browser version
+# (WebAssembly in headless Chromium), then the address and undefined-behaviour sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,6 +15,10 @@ ctest --preset release -j "$jobs"
 # with the build); a crash fails the run. scripts/fuzz.sh SECONDS runs longer.
 if [ "${LANEDASH_SKIP_FUZZ:-0}" != "1" ]; then
     scripts/fuzz.sh "${LANEDASH_FUZZ_SECONDS:-20}"
+fi
+# The browser version: the web build and its test in headless Chromium.
+if [ "${LANEDASH_SKIP_WEB:-0}" != "1" ]; then
+    scripts/test-web.sh
 fi
 if [ "${LANEDASH_SKIP_ASAN:-0}" != "1" ]; then
     scripts/build.sh asan -DLANEDASH_WERROR=ON
