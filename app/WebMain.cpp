@@ -90,6 +90,8 @@ int StartGame() {
     theGame = g;
     g->platform.SetWebClient(&g->web);
     g->platform.device().OverrideLanguage(engine::BrowserLanguage());
+    g->platform.device().SetOpener(engine::OpenInBrowser);
+    g->platform.device().SetOpenForReal(true);
     g->platform.prefs().SetOnFlushed([] { engine::WebStorage::Persist(); });
     const auto seed = static_cast<uint64_t>(QueryNumber("seed", 1, 0, 1e15));
     g->engine = std::make_unique<engine::Engine>(engine::EngineConfig{0.02f, seed});
@@ -238,23 +240,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanedash_test_state() {
     const engine::GameObject* hero = Modules.mainCharacter.Get();
     const game::HeroController* runner = hero ? hero->GetComponent<game::HeroController>() : nullptr;
     char line[768];
-    std::snprintf(line, sizeof line,
-                  "{\"scene\":\"%s\",\"status\":%d,\"menu\":%s,\"result\":%s,\"best\":%.0f,\"score\":%.0f,"
-                  "\"starts\":%d,"
-                  "\"lane\":%d,\"runnerX\":%.3f,\"frames\":%lld,\"time\":%.3f,\"width\":%d,\"height\":%d,"
-                  "\"guide\":\"%s\",\"guideStep\":%d,"
-                  "\"language\":%d,\"persisted\":%d,\"persistFailed\":%d,\"savedCorrupt\":%s,\"sound\":%s}",
-                  e.activeScene().name().c_str(), static_cast<int>(Modules.statusGame),
-                  shown(page ? page->containUIMenu.Get() : nullptr) ? "true" : "false",
-                  shown(page ? page->panelResult.Get() : nullptr) ? "true" : "false",
-                  static_cast<double>(Modules.totalScore), static_cast<double>(Modules.scorePlayer),
-                  Modules.totalUseGame, runner ? runner->numberLaneNew : 0,
-                  hero ? static_cast<double>(hero->transform().position().x) : 0.0,
-                  static_cast<long long>(e.time().frameCount), static_cast<double>(e.time().time),
-                  e.screen().width, e.screen().height, Modules.gameGuide.c_str(), Modules.stepGuide, Modules.indexLanguage,
-                  engine::WebStorage::persistedCount(), engine::WebStorage::failedCount(),
-                  theGame->platform.prefs().openedCorrupt() ? "true" : "false",
-                  theGame->sound ? "true" : "false");
+    std::snprintf(
+        line, sizeof line,
+        "{\"scene\":\"%s\",\"status\":%d,\"menu\":%s,\"result\":%s,\"best\":%.0f,\"score\":%.0f,"
+        "\"starts\":%d,"
+        "\"lane\":%d,\"runnerX\":%.3f,\"frames\":%lld,\"time\":%.3f,\"width\":%d,\"height\":%d,"
+        "\"guide\":\"%s\",\"guideStep\":%d,"
+        "\"language\":%d,\"persisted\":%d,\"persistFailed\":%d,\"savedCorrupt\":%s,\"sound\":%s}",
+        e.activeScene().name().c_str(), static_cast<int>(Modules.statusGame),
+        shown(page ? page->containUIMenu.Get() : nullptr) ? "true" : "false",
+        shown(page ? page->panelResult.Get() : nullptr) ? "true" : "false",
+        static_cast<double>(Modules.totalScore), static_cast<double>(Modules.scorePlayer),
+        Modules.totalUseGame, runner ? runner->numberLaneNew : 0,
+        hero ? static_cast<double>(hero->transform().position().x) : 0.0,
+        static_cast<long long>(e.time().frameCount), static_cast<double>(e.time().time), e.screen().width,
+        e.screen().height, Modules.gameGuide.c_str(), Modules.stepGuide, Modules.indexLanguage,
+        engine::WebStorage::persistedCount(), engine::WebStorage::failedCount(),
+        theGame->platform.prefs().openedCorrupt() ? "true" : "false", theGame->sound ? "true" : "false");
     json = line;
     return json.c_str();
 }

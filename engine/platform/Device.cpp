@@ -2,7 +2,9 @@
 #include "engine/platform/Device.h"
 
 #include <fcntl.h>
+#if !defined(__EMSCRIPTEN__)
 #include <spawn.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,6 +235,13 @@ SystemLanguage Device::Language() const {
 void Device::OpenAddress(const std::string& url) {
     opened_.push_back(url);
     if (!openForReal_) return;
+    if (opener_) {
+        opener_(url);
+        return;
+    }
+#if defined(__EMSCRIPTEN__)
+    LOG_WARN("could not open an address (no opener in this build)");
+#else
     // The address is one argument of xdg-open, never interpreted by a shell.
     pid_t pid;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
@@ -242,6 +251,7 @@ void Device::OpenAddress(const std::string& url) {
     }
     // Reap without blocking the frame: xdg-open returns at once.
     waitpid(pid, nullptr, WNOHANG);
+#endif
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +115,8 @@ public:
     const std::vector<std::string>& openedAddresses() const { return opened_; }
     /// Headless: record only.
     void SetOpenForReal(bool real) { openForReal_ = real; }
+    /// Opens addresses for real in place of xdg-open (the browser: a new tab).
+    void SetOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
 
 private:
     std::filesystem::path dataDir_;
@@ -124,6 +127,7 @@ private:
     std::string packageIdentifier_ = "com.lanedash.game";
     std::vector<std::string> opened_;
     bool openForReal_ = false;
+    std::function<void(const std::string&)> opener_;
     bool readOnly_ = false;
 
     bool WriteIdentifierFile() const;

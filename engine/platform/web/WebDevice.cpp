@@ -19,4 +19,9 @@ SystemLanguage BrowserLanguage() {
     return tag.empty() ? SystemLanguage::Unknown : SystemLanguageFromLocale(tag);
 }
 
+void OpenInBrowser(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+}
+
 } // namespace engine

@@ -12,5 +12,7 @@ namespace engine {
 std::string BrowserLanguageTag();
 /// That tag as a system language (Unknown when it names none the device table knows).
 SystemLanguage BrowserLanguage();
+/// Opens `url` (http or https only) in a new tab, without giving it a handle on the game's page.
+void OpenInBrowser(const std::string& url);
 
 } // namespace engine
