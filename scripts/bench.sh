@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the optimised preset and runs every benchmark, each printing its own figures:
 # engine dispatch, physics, user interface, sound (and a recording of what the game plays), track, runner, the run loop, the autopilot's
-# survival, rendering and the game in a window (under a private Xvfb)
+# survival, rendering and the game in a window (under a private Xvfb), the run loop in the browser
+# (when the web version is built)
 # and the game server under wrk (SQLite and PostgreSQL) and under attack. They are measurements, not tests.
 #   scripts/bench.sh            everything (the server's million-player runs take a few minutes)
 #   scripts/bench.sh --quick    everything but the server benchmark
@@ -24,6 +25,15 @@ run "autopilot survival, 20 seeds a scene at both speeds" "$b/autopilot/autopilo
 run "rendering at 720 x 1280 (software renderer)" cmake --build build/release --target bench_render
 run "the game in a window: time to the menu, CPU a frame, pacing (cold and warm start)" \
     cmake --build build/release --target bench_window
+if [ -f build/web/app/lanedash.wasm ] && [ -d tests/browser/node_modules ]; then
+    python3 web/serve.py build/web/app --port 0 >/tmp/lanedash-bench-serve.log 2>&1 &
+    serve=$!
+    sleep 1
+    port=$(sed -n 's#.*http://127.0.0.1:\([0-9]*\)/.*#\1#p' /tmp/lanedash-bench-serve.log)
+    run "the run loop in the browser beside the native one (scripts/build-web.sh first)" \
+        node bench/web/web_bench.js "http://127.0.0.1:$port/" "$b/flow/flow_bench" || true
+    kill "$serve"
+fi
 if [ "${1:-}" != "--quick" ]; then
     run "game server under load" cmake --build build/release --target bench_server
     run "game server under attack" cmake --build build/release --target bench_server_abuse
