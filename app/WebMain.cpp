@@ -191,15 +191,19 @@ int RunBench() {
     };
     if (!h.driver.RunUntil(menuShown, 60)) return 1;
     const double toMenuMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // The page's clock may tick in steps of 0.1 ms (a page that is not cross-origin isolated):
+    // frames are timed in blocks of 20 that began and ended in `status`, each block's mean one
+    // sample.
     auto measure = [&](int frames, StatusGame status) {
+        constexpr int kBlock = 20;
         std::vector<double> times;
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < frames; i += kBlock) {
             const bool before = Modules.statusGame == status;
             const auto a = Clock::now();
-            h.driver.Step();
+            h.driver.Step(kBlock);
             const auto b = Clock::now();
             if (before && Modules.statusGame == status)
-                times.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+                times.push_back(std::chrono::duration<double, std::micro>(b - a).count() / kBlock);
         }
         return times;
     };

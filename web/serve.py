@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Serves the web build on loopback: the right MIME types (application/wasm, so that browsers
-compile the module while it downloads), the precompressed copies made by scripts/build-web.sh
-(.br, else .gz) to browsers that accept them, and no caching of the page itself.
+compile the module while it downloads), cross-origin isolation (the page's clock then has its
+fine resolution), the precompressed copies made by scripts/build-web.sh (.br, else .gz) to browsers
+that accept them, and no caching of the page itself.
 
     web/serve.py FOLDER [--port 8080] [--bind 127.0.0.1]
 """
@@ -49,6 +50,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control", "no-cache" if ext == ".html" else "max-age=300")
         self.send_header("X-Content-Type-Options", "nosniff")
+        # Cross-origin isolation: the page's clock gets its fine resolution (the benchmark).
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.end_headers()
         return f
 
