@@ -14,7 +14,7 @@ target_link_options(lanedash PRIVATE
     "SHELL:--preload-file ${LANEDASH_ASSETS_DIR}@/assets"
     "SHELL:--preload-file ${web_data}@/generated-assets"
     "SHELL:--exclude-file *samples.txt")
-add_dependencies(lanedash lanedash_sounds)
+add_dependencies(lanedash lanedash_sounds lanedash_sprites)
 
 # The page beside the module.
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html COPYONLY)

@@ -35,7 +35,8 @@ if ! have_sources; then
 fi
 
 # The version of every source package, so that a new Debian upload rebuilds the prefix.
-versions=""
+# The recipe's own version: raise it when this script builds something new.
+versions="recipe=2 "
 for p in "${packages[@]}"; do
     v="$(apt-cache showsrc "$p" | awk '/^Version:/ {print $2; exit}')"
     versions+="$p=$v "
@@ -113,11 +114,15 @@ pc() { # name version cflags libs
 }
 pc harfbuzz "$(basename "$hb" | sed 's/harfbuzz-//; s/+.*//')" "-I$prefix/include/harfbuzz" "-L$prefix/lib -lharfbuzz"
 pc fribidi "$fbv" "-I$prefix/include/fribidi" "-L$prefix/lib -lfribidi"
-pc stb 0.0 "-I$prefix/include/stb -I$prefix/include" ""
+pc stb 0.0 "-I$prefix/include/stb -I$prefix/include" "-L$prefix/lib -lstb"
 cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 mkdir -p "$prefix/include/stb"
 cp /usr/include/stb/*.h "$prefix/include/stb/"
+# What Debian's libstb holds for us: the image reader and writer.
+printf '#define STB_IMAGE_IMPLEMENTATION\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image.h>\n#include <stb_image_write.h>\n' >stb.c
+emcc $cflags -I"$prefix/include/stb" -c stb.c -o stb.o
+emar rcs "$prefix/lib/libstb.a" stb.o
 
 echo -n "$versions" > "$stamp"
 echo "web libraries built in $prefix"

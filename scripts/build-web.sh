@@ -15,7 +15,10 @@ total_raw=0
 total_br=0
 printf '%-16s %10s %10s %10s\n' file bytes gzip brotli
 for f in index.html lanedash.js lanedash.wasm lanedash.data; do
-    brotli -f -k -q 11 "$out/$f"
+    # The data package (sounds, fonts) gains little from the slowest level.
+    quality=11
+    [ "$f" = lanedash.data ] && quality=9
+    brotli -f -k -q "$quality" "$out/$f"
     gzip -f -k -9 "$out/$f"
     raw=$(stat -c %s "$out/$f")
     gz=$(stat -c %s "$out/$f.gz")
