@@ -113,11 +113,10 @@ int StartGame() {
             *g->engine, game::MainGameOptions{true, static_cast<float>(QueryNumber("letgo", 45, 0, 86400))});
     g->engine->LoadSceneImmediate(game::kFirstScene);
 
-    // A hidden page pauses a run (as the back key does) and keeps the saves.
+    // A hidden page runs no frames: one more now lets the game see it is away (it holds a run),
+    // and the saves are written.
     g->canvas->SetOnHidden([g] {
-        engine::Engine::Current();
-        if (Modules.statusGame == StatusGame::play)
-            if (game::PageMainGame* page = game::PageMainGame::Find()) page->ButtonPauseGameClick();
+        g->engine->Frame(0.0f);
         g->platform.prefs().Flush();
     });
     engine::WebFrameLoopOptions loop;

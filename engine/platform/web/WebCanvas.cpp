@@ -52,33 +52,32 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return EM_FALSE;
 }
 
-EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
-    Self(user)->ReleaseAll();
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
+    Self(user)->FocusChanged(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
 }
 
 } // namespace
 
 Key KeyFromWebCode(const char* code) {
+    // "KeyA".."KeyZ", "Digit0".."Digit9", "F1".."F10" (F11 is the browser's full-screen key).
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
+        return static_cast<Key>(static_cast<int>(Key::a) + (code[3] - 'A'));
+    if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && code[6] == 0)
+        return static_cast<Key>(static_cast<int>(Key::num0) + (code[5] - '0'));
+    if (code[0] == 'F' && code[1] >= '1' && code[1] <= '9') {
+        const int n =
+            code[2] == 0 ? code[1] - '0' : (code[1] == '1' && code[2] == '0' && code[3] == 0 ? 10 : 0);
+        if (n >= 1 && n <= 10) return static_cast<Key>(static_cast<int>(Key::f1) + n - 1);
+    }
     static constexpr struct {
         const char* code;
         Key key;
     } kKeys[] = {
-        {"Escape", Key::escape},
-        {"Backspace", Key::escape},
-        {"Space", Key::space},
-        {"Enter", Key::enter},
-        {"NumpadEnter", Key::enter},
-        {"ArrowLeft", Key::left},
-        {"ArrowRight", Key::right},
-        {"ArrowUp", Key::up},
-        {"ArrowDown", Key::down},
-        {"KeyA", Key::a},
-        {"KeyD", Key::d},
-        {"KeyW", Key::w},
-        {"KeyS", Key::s},
-        {"KeyP", Key::p},
-        {"F1", Key::f1},
+        {"Escape", Key::escape},       {"Space", Key::space},    {"Enter", Key::enter},
+        {"NumpadEnter", Key::enter},   {"ArrowLeft", Key::left}, {"ArrowRight", Key::right},
+        {"ArrowUp", Key::up},          {"ArrowDown", Key::down}, {"Tab", Key::tab},
+        {"Backspace", Key::backspace},
     };
     for (const auto& k : kKeys)
         if (std::strcmp(code, k.code) == 0) return k.key;
@@ -117,7 +116,8 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(Engine& engine, const WebCanvasConfig
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(self, EM_TRUE, OnVisibility);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnBlur);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnFocus);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         c->hidden_ = visibility.hidden;
@@ -138,6 +138,7 @@ WebCanvas::~WebCanvas() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
@@ -202,7 +203,7 @@ bool WebCanvas::KeyEvent(const char* code, bool down, bool repeat) {
     const Key k = KeyFromWebCode(code);
     if (k == Key::none) return false;
     if (repeat) return true;
-    const uint32_t bit = 1u << static_cast<int>(k);
+    const uint64_t bit = uint64_t{1} << static_cast<int>(k);
     if (down) {
         heldKeys_ |= bit;
         engine_.input().KeyPress(k);
@@ -213,9 +214,16 @@ bool WebCanvas::KeyEvent(const char* code, bool down, bool repeat) {
     return true;
 }
 
+void WebCanvas::FocusChanged(bool focused) {
+    if (!focused) ReleaseAll();
+    engine_.screen().hasFocus = focused;
+}
+
 void WebCanvas::VisibilityChanged(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
+    // The game holds a run while its window is away.
+    engine_.screen().minimized = hidden;
     if (!hidden) return;
     ReleaseAll();
     if (onHidden_) onHidden_();
@@ -224,7 +232,7 @@ void WebCanvas::VisibilityChanged(bool hidden) {
 void WebCanvas::ReleaseAll() {
     Input& input = engine_.input();
     for (int k = 1; k < static_cast<int>(Key::count); ++k)
-        if (heldKeys_ & (1u << k)) input.KeyRelease(static_cast<Key>(k));
+        if (heldKeys_ & (uint64_t{1} << k)) input.KeyRelease(static_cast<Key>(k));
     heldKeys_ = 0;
     if (mouseHeld_ || touch_ >= 0) input.PointerRelease(input.pointerPosition());
     mouseHeld_ = false;

@@ -49,6 +49,7 @@ public:
     /// False when the key is not one of the game's (the page then keeps its default action).
     bool KeyEvent(const char* code, bool down, bool repeat);
     void VisibilityChanged(bool hidden);
+    void FocusChanged(bool focused);
     /// Lets go of every key and the pointer: a release the page never heard of must not leave
     /// one stuck down.
     void ReleaseAll();
@@ -66,7 +67,7 @@ private:
     std::function<void()> onHidden_;
     bool mouseHeld_ = false;
     long touch_ = -1;       // the touch that drives the pointer; -1: none
-    uint32_t heldKeys_ = 0; // bit per engine::Key
+    uint64_t heldKeys_ = 0; // bit per engine::Key
 };
 
 /// The engine key for a KeyboardEvent code ("ArrowLeft", "KeyA", "Space", ...), or `Key::none`.
