@@ -22,5 +22,8 @@ if [ "${LANEDASH_SKIP_WEB:-0}" != "1" ]; then
 fi
 if [ "${LANEDASH_SKIP_ASAN:-0}" != "1" ]; then
     scripts/build.sh asan -DLANEDASH_WERROR=ON
-    ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE slow
+    # The camera sweep plays twenty minutes of game time per case (over three minutes each under
+    # the sanitizers); the optimised run above covers it, and the shorter scenario tests take the
+    # same code through the sanitizers.
+    ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE slow -E '^NormalScenes/CameraView\.'
 fi

@@ -38,8 +38,10 @@ TEST_F(FrameLoopTest, FramesAreHeldToTheTargetRateWithoutVerticalSync) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 9 / 40.0 - 0.01);
     EXPECT_FALSE(window()->vSyncActive());
-    // Real time flows into the engine's clock.
-    EXPECT_NEAR(engine->time().unscaledTime, seconds, 0.05);
+    // Real time flows into the engine's clock: at least the frames' periods, never more than the
+    // wall clock (a loaded machine may wake late, and the engine caps one frame's step).
+    EXPECT_GE(engine->time().unscaledTime, 8 / 40.0 - 0.01); // eight periods between nine frames
+    EXPECT_LE(engine->time().unscaledTime, seconds + 0.01);
 }
 
 double ThreadCpuSeconds() {
