@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -294,8 +295,17 @@ TEST_F(SavedData, HandEditedAndSpacedValuesFallBackToDefaults) {
 }
 
 TEST_F(SavedData, EntriesCopiedFromAnotherDeviceReadAsDefaults) {
+    // The checks are keyed on the identifier's first characters, and a two-letter entry verifies
+    // by chance under a key that starts alike (1 run in 256 with random identifiers), so the two
+    // installs get identifiers that differ everywhere.
+    auto writeIdentifier = [](const std::filesystem::path& dir, char digit) {
+        std::ofstream(dir / "device-id", std::ios::binary | std::ios::trunc)
+            << std::string(32, digit) << '\n';
+    };
+    writeIdentifier(game.dataDir(), 'f');
     {
         GameHarness other;
+        writeIdentifier(other.dataDir(), '0');
         other.Boot();
         Modules.totalCoin = 9000;
         Modules.SaveCoin();
