@@ -1,46 +1,15 @@
 // The record's run-lifecycle operations: the menu reset of the shared state, the end of a run, the
-// game-over counter and the "+n" effect.
-#include <climits>
+// game-over counter and the "+n" effect. What they do to the scene is done by the main page, which
+// registered itself when it was created (`pageMainGame`).
 #include <cstdio>
-#include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunFlow.h"
-#include "game/locale/LocalText.h"
 #include "game/state/Modules.h"
-#include "game/state/SaveLoadData.h"
 
 namespace game {
-
-namespace {
-
-void Hide(const engine::Ref<engine::GameObject>& object) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(false);
-}
-
-void DestroyChildren(const engine::Ref<engine::GameObject>& object) {
-    engine::GameObject* o = object.Get();
-    if (!o) return;
-    for (engine::Transform* child : o->transform().children()) engine::Destroy(child->gameObject());
-}
-
-/// The guide panel as the guided run finds it: step 0, every part shown, the first text, the arrow
-/// pointing left and the head-start hint off.
-void PrepareGuidePanel(engine::GameObject* panel) {
-    if (!panel) return;
-    for (engine::Transform* child : panel->transform().children()) child->gameObject()->SetActive(true);
-    if (engine::GameObject* text = panel->FindChild("TextGuide"))
-        if (auto* label = text->GetComponent<engine::Text>()) label->SetText("Swipe left");
-    if (engine::GameObject* arrow = panel->FindChild("ArrowGuide"))
-        arrow->transform().SetLocalEulerAngles({0, 0, 0});
-    if (engine::GameObject* icon = panel->FindChild("IconItemBuy"))
-        if (auto* image = icon->GetComponent<engine::Image>()) image->SetEnabled(false);
-}
-
-} // namespace
 
 void ModulesRecord::ResetGame() {
     // The chosen language (`indexLanguage`, loaded at start-up and set by the language list) is the
@@ -66,22 +35,7 @@ void ModulesRecord::ResetGame() {
     getPointFirst = false;
     // The run's mission and challenge counters (ResetMissions, ResetChallenge) reset where those
     // features hear the `menu` transition.
-
-    for (const engine::Ref<engine::GameObject>* panel :
-         {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,
-          &panelTextEffectBonus, &panelTextEffectWinLose, &parentResultOnline})
-        Hide(*panel);
-    if (gameGuide == "YES") {
-        stepGuide = 0;
-        PrepareGuidePanel(panelGameGuide.Get());
-    }
-    DestroyChildren(containButtonBuy);
-    DestroyChildren(containMesItems);
-    if (engine::Text* text = textXPointPlay.Get()) {
-        char line[16];
-        std::snprintf(line, sizeof line, "x%d", xPointPlayer);
-        text->SetText(line);
-    }
+    if (PageMainGame* page = pageMainGame.Get()) page->ResetRunDisplay();
     // The pooled items' reset (HighItemsController.ResetAllItems on poolOthers) comes with the
     // collectibles.
     startViewOnline = false;
@@ -89,27 +43,7 @@ void ModulesRecord::ResetGame() {
 }
 
 void ModulesRecord::HandleGameOver() {
-    // A run ends once: whatever asks again before the next menu reset (a second offer ending, a
-    // fall after the crash) must not pay the run's coins twice.
-    if (showScorePlay) return;
-    // The run's end is one event on disk: the track position, the wallet and the best together.
-    SaveLoadData::Batch saves;
-    CheckShowAds();
-    UpdateIndexRunTerrain();
-    showScorePlay = true;
-    // A wallet at the top of the integer range stays there rather than wrapping to a debt.
-    const long long coins = static_cast<long long>(totalCoin) + coinPlayer;
-    totalCoin = coins > INT_MAX ? INT_MAX : coins < 0 ? 0 : static_cast<int>(coins);
-    SaveCoin();
-    const bool newHighScore = scorePlayer > totalScore;
-    if (newHighScore) {
-        totalScore = scorePlayer;
-        SaveScore();
-    }
-    // The new-high-score, mystery-box and leaderboard pages (with the leaderboard's score post)
-    // come with the online and shop features; until then one result panel shows every run's end.
-    if (PageMainGame* page = PageMainGame::Find()) page->ShowRunResult(newHighScore);
-    RunFlow::Enter(RunTransition::over);
+    if (PageMainGame* page = pageMainGame.Get()) page->HandleGameOver();
 }
 
 void ModulesRecord::CheckShowAds() {

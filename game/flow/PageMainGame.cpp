@@ -51,11 +51,20 @@ void PageMainGame::DeclareOps(engine::OpTable& ops) {
 void PageMainGame::Awake() {
     originSwipeDistX = minSwipeDistX;
     originSwipeDistY = minSwipeDistY;
-    Modules.UpdateValueSensitivity();
-    RegisterIntoModules();
-    // The main page (the one with the menu) is where the record's run operations show the result.
-    if (containUIMenu && !Modules.pageMainGame) Modules.pageMainGame = this;
+    // A scene has one page: the record's run operations forward to it from now on.
+    if (!Modules.pageMainGame) Modules.pageMainGame = this;
+    UpdateValueSensitivity();
+    // Only the page with its scene registers: a page used only for its input holds none of these
+    // references and must not clear what others registered.
+    if (containUIMenu) static_cast<MainPageRefs&>(Modules) = *this;
     ChangeAllLanguage();
+}
+
+void PageMainGame::UpdateValueSensitivity() {
+    // Rounded like the slider that stores the value: to the nearest whole number, halves to even.
+    const int k = engine::RoundToInt((50.0f - static_cast<float>(Modules.valueSensitivity)) / 10.0f * 2.0f);
+    minSwipeDistX = originSwipeDistX + static_cast<float>(k);
+    minSwipeDistY = originSwipeDistY + static_cast<float>(k);
 }
 
 HeroController* PageMainGame::Runner() const {

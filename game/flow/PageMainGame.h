@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/state/MainPageRefs.h"
 
 namespace engine {
 class GameObject;
@@ -31,15 +32,16 @@ namespace game {
 
 class HeroController;
 
-class PageMainGame : public engine::Behaviour<PageMainGame> {
+class PageMainGame : public engine::Behaviour<PageMainGame>, public MainPageRefs {
 public:
     PageMainGame();
 
     //-------------------------------------------------------------------------
-    // [SECTION] Pages and halves (set by the scene; registered into Modules at creation)
+    // [SECTION] Pages and halves (set by the scene)
     //-------------------------------------------------------------------------
-    engine::Ref<engine::GameObject> containMainGame, containHeroConstruct, containAchievement;
-    engine::Ref<engine::GameObject> containShopItem, containHighScore, containOpenBox;
+    // The six page containers, the run display's texts, containers, templates and panels, and the
+    // save-me, first-bonus and multiplayer-result dialogs are `MainPageRefs`'s fields, set by the
+    // scene and registered into `Modules` at creation.
     engine::Ref<engine::GameObject> containUIMenu; ///< the menu overlay
     engine::Ref<engine::GameObject> containUIPlay; ///< the run display
     /// The run's result (carries `RunResultPanel`): it stands in for the new-high-score, mystery-box
@@ -58,21 +60,12 @@ public:
     engine::Ref<engine::Text> textBestLabel; ///< the best score's heading, in the chosen language
 
     //-------------------------------------------------------------------------
-    // [SECTION] Run display (registered into Modules at creation)
-    //-------------------------------------------------------------------------
-    engine::Ref<engine::Text> textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
-    engine::Ref<engine::GameObject> containMesItems, containButtonBuy, containEffectAddPoint;
-    engine::Ref<engine::GameObject> panelShowEatItemsLeft, panelShowEatItemsRight, panelEffectAddPoint;
-    engine::Ref<engine::GameObject> panelHighScoreNow, panelViewEnemy, panelGameGuide, panelMissions;
-    engine::Ref<engine::GameObject> panelChallenge, panelBonus, panelCrackGlass, panelBGEffectBonus;
-    engine::Ref<engine::GameObject> panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline;
-
-    //-------------------------------------------------------------------------
     // [SECTION] Dialogs (each with an animator; `CheckNoMessageShow` tests them in this order)
     //-------------------------------------------------------------------------
-    engine::Ref<engine::GameObject> mesSetting, mesPauseGame, mesSaveMeBox, mesNotEnoughKey, getSkisBox;
+    // (mesSaveMeBox, bonusFirstBox and resultOnlineBox are `MainPageRefs`'s.)
+    engine::Ref<engine::GameObject> mesSetting, mesPauseGame, mesNotEnoughKey, getSkisBox;
     engine::Ref<engine::GameObject> getKeysBox, missionsBox, challengeBox, listLanguageBox, mesCountTime;
-    engine::Ref<engine::GameObject> networkBox, roomBox, findOpponentsBox, bonusFirstBox, resultOnlineBox;
+    engine::Ref<engine::GameObject> networkBox, roomBox, findOpponentsBox;
     engine::Ref<engine::GameObject> mesRate; ///< the rating dialog, opened by the rating offer
 
     //-------------------------------------------------------------------------
@@ -117,13 +110,26 @@ public:
     // [SECTION] Operations
     //-------------------------------------------------------------------------
     static void DeclareOps(engine::OpTable& ops);
-    /// The main page of the scene: the one on the main container's "CamContent", else any; or null.
+    /// The scene's main page (`Modules.pageMainGame`, registered by the page when it is created), or
+    /// null. No search: a scene has one page.
     static PageMainGame* Find();
 
     /// The menu reset: menu overlay and music, the shared state (`Modules.ResetGame`), the track at
     /// the saved position, the camera's menu pose and the menu scenery. A page without its menu
     /// overlay (a page used only for its input) is never reset on its first frame.
     void ResetGame();
+    /// The run display's part of the shared-state reset (`Modules.ResetGame` forwards here): its
+    /// effect and result panels hidden, the guide panel prepared while the guide is due, the item
+    /// buttons and timer panels destroyed, the multiplier back to "x1".
+    void ResetRunDisplay();
+    /// Ends the run, once (`Modules.HandleGameOver` forwards here): the game-over counter moves on,
+    /// the track position is saved, the run's coins go into the wallet and are saved, a beaten best
+    /// score is saved, and the result shows. `statusGame` stays `over` until the next menu reset.
+    void HandleGameOver();
+    /// Applies `Modules.valueSensitivity` to the swipe distances (`Modules.UpdateValueSensitivity`
+    /// forwards here): both minimums become their authored value plus
+    /// round((50 - valueSensitivity) / 10 × 2).
+    void UpdateValueSensitivity();
     /// After a reset: starts the run at once when a result page asked for it (`autoTapPlay`),
     /// otherwise offers the rating from the third start on.
     void CheckTapNow();
@@ -178,7 +184,6 @@ private:
     /// The press began on a button or another element that catches touches (not the touch area).
     static bool PressOwnedByUi();
     void ReadInput();
-    void RegisterIntoModules() const;
     void CreateCharacters();
     void SetupCharacterStart();
     void IntroWalkStep();

@@ -1,10 +1,11 @@
-// The main page's run flow: the first frame, the menu reset with its scenery, the tap to play, the
-// intro walk and the hand-over to the runner, and the per-frame step.
+// The main page's run flow: the first frame, the menu reset with its scenery and the run display's
+// reset, the tap to play, the intro walk and the hand-over to the runner, and the per-frame step.
 #include <cstdio>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/PlayerControls.h"
@@ -26,6 +27,25 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
 
+void DestroyChildren(const engine::Ref<engine::GameObject>& object) {
+    engine::GameObject* o = object.Get();
+    if (!o) return;
+    for (engine::Transform* child : o->transform().children()) engine::Destroy(child->gameObject());
+}
+
+/// The guide panel as the guided run finds it: step 0, every part shown, the first text, the arrow
+/// pointing left and the head-start hint off.
+void PrepareGuidePanel(engine::GameObject* panel) {
+    if (!panel) return;
+    for (engine::Transform* child : panel->transform().children()) child->gameObject()->SetActive(true);
+    if (engine::GameObject* text = panel->FindChild("TextGuide"))
+        if (auto* label = text->GetComponent<engine::Text>()) label->SetText("Swipe left");
+    if (engine::GameObject* arrow = panel->FindChild("ArrowGuide"))
+        arrow->transform().SetLocalEulerAngles({0, 0, 0});
+    if (engine::GameObject* icon = panel->FindChild("IconItemBuy"))
+        if (auto* image = icon->GetComponent<engine::Image>()) image->SetEnabled(false);
+}
+
 EnemyController* ChaserOf(const engine::Ref<engine::GameObject>& chaser) {
     engine::GameObject* c = chaser.Get();
     return c ? c->GetComponent<EnemyController>() : nullptr;
@@ -34,50 +54,7 @@ EnemyController* ChaserOf(const engine::Ref<engine::GameObject>& chaser) {
 } // namespace
 
 PageMainGame* PageMainGame::Find() {
-    if (PageMainGame* page = Modules.pageMainGame.Get()) return page;
-    engine::Engine* engine = engine::Engine::TryCurrent();
-    if (!engine) return nullptr;
-    if (engine::GameObject* main = Modules.containMainGame.Get())
-        if (engine::GameObject* camera = main->FindChild("CamContent"))
-            if (auto* page = camera->GetComponent<PageMainGame>()) return page;
-    return engine->FindObjectOfType<PageMainGame>(true);
-}
-
-void PageMainGame::RegisterIntoModules() const {
-    // Only what this page holds: a page without its scene must not clear what others registered.
-    auto put = [](auto& slot, const auto& field) {
-        if (field) slot = field;
-    };
-    put(Modules.containMainGame, containMainGame);
-    put(Modules.containHeroConstruct, containHeroConstruct);
-    put(Modules.containAchievement, containAchievement);
-    put(Modules.containShopItem, containShopItem);
-    put(Modules.containHighScore, containHighScore);
-    put(Modules.containOpenBox, containOpenBox);
-    put(Modules.textCoinPlay, textCoinPlay);
-    put(Modules.textScorePlay, textScorePlay);
-    put(Modules.textXPointPlay, textXPointPlay);
-    put(Modules.textHighScore, textHighScore);
-    put(Modules.containMesItems, containMesItems);
-    put(Modules.containButtonBuy, containButtonBuy);
-    put(Modules.containEffectAddPoint, containEffectAddPoint);
-    put(Modules.panelShowEatItemsLeft, panelShowEatItemsLeft);
-    put(Modules.panelShowEatItemsRight, panelShowEatItemsRight);
-    put(Modules.panelEffectAddPoint, panelEffectAddPoint);
-    put(Modules.panelHighScoreNow, panelHighScoreNow);
-    put(Modules.panelViewEnemy, panelViewEnemy);
-    put(Modules.panelGameGuide, panelGameGuide);
-    put(Modules.panelMissions, panelMissions);
-    put(Modules.panelChallenge, panelChallenge);
-    put(Modules.panelBonus, panelBonus);
-    put(Modules.panelCrackGlass, panelCrackGlass);
-    put(Modules.panelBGEffectBonus, panelBGEffectBonus);
-    put(Modules.panelTextEffectBonus, panelTextEffectBonus);
-    put(Modules.panelTextEffectWinLose, panelTextEffectWinLose);
-    put(Modules.parentResultOnline, parentResultOnline);
-    put(Modules.mesSaveMeBox, mesSaveMeBox);
-    put(Modules.bonusFirstBox, bonusFirstBox);
-    put(Modules.resultOnlineBox, resultOnlineBox);
+    return Modules.pageMainGame.Get();
 }
 
 void PageMainGame::Start() {
@@ -122,6 +99,24 @@ void PageMainGame::ResetGame() {
     mesAniStart = false;
     CreateCharacters();
     CheckTapNow();
+}
+
+void PageMainGame::ResetRunDisplay() {
+    for (const engine::Ref<engine::GameObject>* panel :
+         {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,
+          &panelTextEffectBonus, &panelTextEffectWinLose, &parentResultOnline})
+        SetShown(*panel, false);
+    if (Modules.gameGuide == "YES") {
+        Modules.stepGuide = 0;
+        PrepareGuidePanel(panelGameGuide.Get());
+    }
+    DestroyChildren(containButtonBuy);
+    DestroyChildren(containMesItems);
+    if (engine::Text* text = textXPointPlay.Get()) {
+        char line[16];
+        std::snprintf(line, sizeof line, "x%d", Modules.xPointPlayer);
+        text->SetText(line);
+    }
 }
 
 void PageMainGame::CreateCharacters() {

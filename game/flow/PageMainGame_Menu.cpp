@@ -1,5 +1,6 @@
 // The main page's labels and totals, the menu counters' "+n" effects, the score-to-beat panel, the
-// dialogs it opens and the hand-over to the result panel.
+// dialogs it opens, the end of the run and the hand-over to the result panel.
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -10,9 +11,11 @@
 #include "engine/ui/Text.h"
 #include "game/ads/TavoGlobal.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/RunFlow.h"
 #include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
 #include "game/state/Modules.h"
+#include "game/state/SaveLoadData.h"
 #include "game/world/TerrainController.h"
 
 namespace game {
@@ -246,6 +249,30 @@ void PageMainGame::ButtonLanguageClick() {
     Modules.PlayAudioClipFree(Modules.audioButton);
     Open(list);
     list->SendMessage("StartShowMessage");
+}
+
+void PageMainGame::HandleGameOver() {
+    // A run ends once: whatever asks again before the next menu reset (a second offer ending, a
+    // fall after the crash) must not pay the run's coins twice.
+    if (Modules.showScorePlay) return;
+    // The run's end is one event on disk: the track position, the wallet and the best together.
+    SaveLoadData::Batch saves;
+    Modules.CheckShowAds();
+    Modules.UpdateIndexRunTerrain();
+    Modules.showScorePlay = true;
+    // A wallet at the top of the integer range stays there rather than wrapping to a debt.
+    const long long coins = static_cast<long long>(Modules.totalCoin) + Modules.coinPlayer;
+    Modules.totalCoin = coins > INT_MAX ? INT_MAX : coins < 0 ? 0 : static_cast<int>(coins);
+    Modules.SaveCoin();
+    const bool newHighScore = Modules.scorePlayer > Modules.totalScore;
+    if (newHighScore) {
+        Modules.totalScore = Modules.scorePlayer;
+        Modules.SaveScore();
+    }
+    // The new-high-score, mystery-box and leaderboard pages (with the leaderboard's score post)
+    // come with the online and shop features; until then one result panel shows every run's end.
+    ShowRunResult(newHighScore);
+    RunFlow::Enter(RunTransition::over);
 }
 
 void PageMainGame::ShowRunResult(bool newHighScore) {

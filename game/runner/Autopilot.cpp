@@ -277,7 +277,7 @@ void Autopilot::Decide(HeroController& hero) {
 }
 
 void Autopilot::LateUpdate() {
-    if (!track_) track_ = engine::Engine::Current().FindObjectOfType<TerrainController>();
+    if (!track_) track_ = Modules.terrainController;
     if (planned_ != Gesture::none) return;
     if (cooldownFrames_ > 0) {
         --cooldownFrames_;

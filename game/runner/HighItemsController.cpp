@@ -114,7 +114,7 @@ void HighItemsController::ResetAllItems() {
 engine::GameObject* HighItemsController::NewestSegment() {
     TerrainController* track = track_.Get();
     if (!track) {
-        track = engine::Engine::Current().FindObjectOfType<TerrainController>();
+        track = Modules.terrainController.Get();
         track_ = track;
     }
     if (!track || track->listShowTerrain.empty()) return nullptr;

@@ -58,7 +58,7 @@ const HeroController* Runner() {
 } // namespace
 
 void RunRecorder::Update() {
-    if (!track) track = engine::Engine::Current().FindObjectOfType<TerrainController>();
+    if (!track) track = Modules.terrainController;
     const StatusGame status = Modules.statusGame;
     const bool fromMenu = lastStatus_ == static_cast<int>(StatusGame::menu) ||
                           lastStatus_ == static_cast<int>(StatusGame::start) || lastStatus_ < 0;

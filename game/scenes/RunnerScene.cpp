@@ -46,7 +46,7 @@ public:
 };
 
 PageMainGame* Page() {
-    return engine::Engine::Current().FindObjectOfType<PageMainGame>(true);
+    return PageMainGame::Find();
 }
 
 } // namespace
@@ -120,7 +120,7 @@ engine::GameObject* CreateRunnerCharacters(float groundY) {
         if (engine::GameObject* chaser = page->createEnemyLeft.Get()) engine::Destroy(chaser);
     }
     engine::GameObject* car = nullptr;
-    const TerrainController* track = engine.FindObjectOfType<TerrainController>();
+    const TerrainController* track = Modules.terrainController.Get();
     engine::GameObject* firstSegment =
         track && !track->listShowTerrain.empty() ? track->listShowTerrain[0].Get() : nullptr;
     if (t.policeCar) {
@@ -165,7 +165,7 @@ void ShowRunDirectMenu(int scene) {
     Modules.allowUseHoverbike = true;
     RunFlow::Enter(RunTransition::menu);
 
-    if (TerrainController* track = engine.FindObjectOfType<TerrainController>()) track->ResetTerrain();
+    if (TerrainController* track = Modules.terrainController.Get()) track->ResetTerrain();
     CreateRunnerCharacters(Modules.pointHeroTerrain);
     if (CameraController* camera = engine.FindObjectOfType<CameraController>()) camera->CallStart();
 }

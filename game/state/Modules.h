@@ -26,6 +26,7 @@
 #include "game/BuildSettings.h"
 #include "game/state/ListChallengeClass.h"
 #include "game/state/ListMissionsClass.h"
+#include "game/state/MainPageRefs.h"
 #include "game/state/RunTransition.h"
 #include "game/state/SharedList.h"
 #include "game/state/StatusGame.h"
@@ -47,7 +48,7 @@ class TerrainController;
 
 using TemplateList = SharedList<engine::Ref<engine::GameObject>>;
 
-struct ModulesRecord {
+struct ModulesRecord : MainPageRefs {
     //-------------------------------------------------------------------------
     // [SECTION] Wallet and inventory (saved unless noted)
     //-------------------------------------------------------------------------
@@ -241,24 +242,16 @@ struct ModulesRecord {
     //-------------------------------------------------------------------------
     // [SECTION] Scene references (refreshed by the components that register them)
     //-------------------------------------------------------------------------
-    // Page containers: main, character, leaderboard, shop, new high score, mystery box.
-    engine::Ref<engine::GameObject> containMainGame, containHeroConstruct, containAchievement;
-    engine::Ref<engine::GameObject> containShopItem, containHighScore, containOpenBox;
-    engine::Ref<engine::Text> textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
-    engine::Ref<engine::GameObject> containMesItems, containButtonBuy, containEffectAddPoint;
-    engine::Ref<engine::GameObject> panelShowEatItemsLeft, panelShowEatItemsRight, panelEffectAddPoint;
-    engine::Ref<engine::GameObject> panelHighScoreNow, panelViewEnemy, panelGameGuide, panelMissions;
-    engine::Ref<engine::GameObject> panelChallenge, panelBonus, panelCrackGlass, panelBGEffectBonus;
-    engine::Ref<engine::GameObject> panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline;
+    // The main page's references (containers, run display, three dialogs) are `MainPageRefs`'s
+    // fields, by the same names (game/state/MainPageRefs.h).
     engine::Ref<engine::GameObject> panelFakeCity;
-    engine::Ref<engine::GameObject> mesSaveMeBox, bonusFirstBox, resultOnlineBox;
     // Templates of the models attached to the runner for each power-up.
     engine::Ref<engine::GameObject> itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
     engine::Ref<engine::ParticleSystem> parSpeedFly, parReborn, parSkisCollider;
     engine::Ref<engine::GameObject> poolTerrains, poolOthers;
     /// The owners the record's scene operations forward to, set once by each when it is created
     /// (the first live one keeps the slot), so no operation searches the scene per call.
-    engine::Ref<PageMainGame> pageMainGame;           ///< the main page (the one with the menu)
+    engine::Ref<PageMainGame> pageMainGame;           ///< the main page (a scene has one)
     engine::Ref<TerrainController> terrainController; ///< the track the runner runs on
     std::vector<engine::SpriteRef> listIconItem, listIconBonus;
     engine::SpriteRef iconHeadStart, iconScoreBooster, iconAvatarNull;
@@ -375,8 +368,8 @@ struct ModulesRecord {
     // and defines them in its own source file (Modules_<Feature>.cpp in its folder).
 
     // Runner and main-page input (game/runner/Modules_Runner.cpp) ------------
-    /// Applies `valueSensitivity` to the main page's swipe distances: both minimums become their
-    /// authored value plus round((50 - valueSensitivity) / 10 × 2).
+    /// Applies `valueSensitivity` to the main page's swipe distances (the page does it:
+    /// `PageMainGame::UpdateValueSensitivity`).
     void UpdateValueSensitivity();
     /// Allows or locks the head start (a roof overhead, a tunnel). For now it stores the flag; the
     /// lock of the run's head-start button comes with the run's item buttons.
@@ -384,12 +377,11 @@ struct ModulesRecord {
 
     // Run flow (game/flow/Modules_Flow.cpp) ----------------------------------
     /// The menu reset of the shared state: the run's score, coins, multiplier, power-ups, chaser
-    /// level and speed back to their start values, the run display's panels hidden, the guide
-    /// prepared while it is still due, the run's item buttons and timer panels destroyed.
+    /// level and speed back to their start values; then the main page resets its run display
+    /// (`PageMainGame::ResetRunDisplay`) and the `menu` transition is announced.
     void ResetGame();
-    /// Ends the run, once: the game-over counter moves on, the track position is saved, the run's
-    /// coins go into the wallet and are saved, a beaten best score is saved, and the main page
-    /// shows the run's result. `statusGame` stays `over` until the next menu reset.
+    /// Ends the run, once: the main page does it (`PageMainGame::HandleGameOver`). Nothing without
+    /// a main page.
     void HandleGameOver();
     /// The game-over counter: adds 1 until `timeShowInterstitial` - 1, then starts again at 0
     /// (0, 1, 0, 1 … with the default 2).
@@ -409,8 +401,7 @@ struct ModulesRecord {
     void SaveAccessSettings() const;
 
     // Track (game/world/Modules_Track.cpp).
-    /// Saves where the run ended (scene, sequence index, z, ground height, shown codes) unless the
-    /// track finds no position the menu can show.
+    /// Saves where the run ended (the track does it: `TerrainController::UpdateIndexRunTerrain`).
     void UpdateIndexRunTerrain();
 };
 

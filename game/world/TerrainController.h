@@ -82,6 +82,10 @@ public:
     engine::Vec4 GetPointRunTerrain();
     /// Writes the codes of the shown segments, oldest first, into `listCodeTerrain`.
     void GetListCodeTerrainNow();
+    /// Saves where the run ended into the record's track position (`Modules.UpdateIndexRunTerrain`
+    /// forwards here): scene, sequence index, z, ground height and shown codes, in one flush,
+    /// unless there is no position the menu can show.
+    void UpdateIndexRunTerrain();
     /// Speed ramp step (timed, reschedules itself).
     void UpdateSpeedMap();
     /// Speed climb of the bonus scene's backward phase (timed, reschedules itself).

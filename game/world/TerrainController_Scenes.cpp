@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/state/Modules.h"
+#include "game/state/SavedFields.h"
 #include "game/world/CreatePoolTerrains.h"
 #include "game/world/RunnerProbe.h"
 #include "game/world/TerrainController.h"
@@ -132,6 +133,19 @@ engine::Vec4 TerrainController::GetPointRunTerrain() {
     const float z = oldest ? oldest->transform().localPosition().z : 0.0f;
     GetListCodeTerrainNow();
     return {x, y, z, w};
+}
+
+void TerrainController::UpdateIndexRunTerrain() {
+    const engine::Vec4 point = GetPointRunTerrain();
+    const int index = engine::RoundToInt(point.y);
+    if (index < 0) return;
+    Modules.indexTypeTerrain = engine::RoundToInt(point.x);
+    Modules.indexRunTerrain = index;
+    Modules.pointRunTerrain = point.z;
+    Modules.pointHeroTerrain = point.w;
+    Modules.listCodeTerrain = listCodeTerrain;
+    SaveSavedFields(Modules, {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain",
+                              "SavePointHeroTerrain", "SaveCodeRunTerrain"});
 }
 
 } // namespace game
