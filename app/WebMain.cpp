@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/http/WebClient.h"
+#include "engine/platform/web/FetchWebClient.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebDevice.h"
 #include "engine/platform/web/WebFrameLoop.h"
@@ -74,7 +74,7 @@ void Report(const char* key, const std::string& text) {
 
 struct WebGame {
     engine::Platform platform{engine::PlatformConfig{engine::WebStorage::DataDir()}};
-    engine::WebClient web;
+    engine::FetchWebClient web;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::StandardSystems> systems;
     std::unique_ptr<engine::WebCanvas> canvas;
@@ -131,7 +131,7 @@ int StartGame() {
 
 struct Headless {
     engine::Platform platform;
-    engine::WebClient web;
+    engine::FetchWebClient web;
     engine::Engine engine;
     engine::StandardSystems systems;
     engine::HeadlessDriver driver;

@@ -69,8 +69,9 @@ int RunWindow(const WindowOptions& o) {
     // A player at the window gets the addresses the game opens in the desktop's browser; a
     // screenshot run only records them.
     platform.device().SetOpenForReal(!shot);
-    engine::WebClient web; // the game server, avatars and geocoding
-    platform.SetWebClient(&web);
+    // The game server, avatars and geocoding.
+    const std::unique_ptr<engine::WebClient> web = engine::WebClient::Open();
+    platform.SetWebClient(web.get());
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
     engine::StandardSystems systems(engine);
     systems.render().SetBackend(gl.get());

@@ -57,8 +57,9 @@ int RunHeadless(const Options& o) {
                      platform.dataDir().c_str());
         return 3;
     }
-    engine::WebClient web; // the game server, avatars and geocoding
-    platform.SetWebClient(&web);
+    // The game server, avatars and geocoding.
+    const std::unique_ptr<engine::WebClient> web = engine::WebClient::Open();
+    platform.SetWebClient(web.get());
     engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
     engine::StandardSystems systems(engine);
     if (o.demo)

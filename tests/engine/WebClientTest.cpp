@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "EngineFixture.h"
-#include "engine/platform/http/WebClient.h"
+#include "engine/platform/http/CurlWebClient.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -113,7 +113,7 @@ bool WaitDone(const WebRequestRef& r, double seconds = 5) {
 class WebClientTest : public ::testing::Test {
 protected:
     LoopbackServer server;
-    WebClient web{[] {
+    CurlWebClient web{[] {
         WebClientConfig c;
         c.maxReplyBytes = 2000;
         c.timeoutSeconds = 0.5f;
@@ -210,7 +210,7 @@ TEST_F(WebClientTest, AnImageReplyBecomesATextureWithTheBottomRowFirst) {
 }
 
 TEST_F(WebClientTest, CancellingOrClosingTheClientEndsARequestAtOnce) {
-    WebClient patient; // its own, longer time-out
+    CurlWebClient patient; // its own, longer time-out
     WebRequestRef r = patient.Get(server.Url("/slow"));
     EXPECT_FALSE(r->isDone());
     r->Cancel();
@@ -219,7 +219,7 @@ TEST_F(WebClientTest, CancellingOrClosingTheClientEndsARequestAtOnce) {
 
     WebRequestRef pending;
     {
-        WebClient closing;
+        CurlWebClient closing;
         pending = closing.Get(server.Url("/slow"));
     }
     ASSERT_TRUE(pending->isDone());
@@ -242,7 +242,7 @@ public:
 class WebRoutineTest : public testing_support::EngineFixture {
 protected:
     LoopbackServer server;
-    WebClient web;
+    CurlWebClient web;
 };
 
 TEST_F(WebRoutineTest, ARoutineResumesInTheFrameAfterItsReplyArrived) {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "GameScenarioTest.h"
-#include "engine/platform/http/WebClient.h"
+#include "engine/platform/http/CurlWebClient.h"
 #include "game/online/GeocodeSettings.h"
 #include "game/online/GetCountryPlayer.h"
 #include "game/state/LoadDataGame.h"
@@ -124,7 +124,7 @@ protected:
     }
 
     GeocodeServer geo;
-    engine::WebClient web;
+    engine::CurlWebClient web;
 };
 
 TEST(CountryCodes, TheLanguageTableIsTheServersOddCodesIncluded) {

@@ -8,7 +8,7 @@
 
 #include "TrackFixture.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/http/WebClient.h"
+#include "engine/platform/http/CurlWebClient.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -94,7 +94,7 @@ protected:
 
     engine::GameObject* panel = nullptr;
     engine::Image* avatar = nullptr;
-    engine::WebClient web;
+    engine::CurlWebClient web;
     httplib::Server server;
     std::thread thread;
     int port = 0;

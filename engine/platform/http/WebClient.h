@@ -1,6 +1,9 @@
 // Web requests: form posts and gets with text or image replies, performed in the background and
-// polled from the main thread. Nothing here ever blocks a frame: a request is handed to a worker
-// and its handle says when it has ended. A failed request reports an error and an empty text.
+// polled from the main thread. Nothing here ever blocks a frame: a request is handed to the
+// backend and its handle says when it has ended. A failed request reports an error and an empty
+// text. `WebClient` is the interface, like the sound device: the native backend is libcurl on a
+// worker thread (CurlWebClient.h), the browser's is fetch() (platform/web/FetchWebClient.h), and
+// `WebClient::Open` makes the one of this build.
 //
 //     auto reply = GetPlatform().web()->Get("http://127.0.0.1:8723/GetScoreQz.php");
 //     co_await WaitForReply(reply);
@@ -58,7 +61,7 @@ public:
     /// Abandons the transfer: it ends soon after with the error "cancelled".
     void Cancel();
 
-    /// Shared with the worker; not for callers.
+    /// Shared with the backend (engine/platform/http/WebTransfer.h); not for callers.
     struct State;
     WebRequest(std::string url, WebReplyKind kind, std::shared_ptr<State> state);
 
@@ -70,14 +73,18 @@ private:
 };
 using WebRequestRef = std::shared_ptr<WebRequest>;
 
-/// The native backend: libcurl's multi interface on one worker thread.
+/// The web client: requests are checked against the bounds here, the same for every backend, and
+/// then handed to the backend, which performs them off the frame.
 class WebClient {
 public:
-    explicit WebClient(WebClientConfig config = {});
-    /// Ends every transfer still running (each fails with "cancelled") and stops the worker.
-    ~WebClient();
+    explicit WebClient(WebClientConfig config = {}) : config_(config) {}
+    /// Backends end every transfer still running (each fails with "cancelled").
+    virtual ~WebClient() = default;
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
+
+    /// The backend of this build: libcurl on a worker thread, or fetch() in the browser.
+    static std::unique_ptr<WebClient> Open(WebClientConfig config = {});
 
     /// Starts an HTTP GET of `url` (http or https only).
     WebRequestRef Get(std::string_view url, WebReplyKind kind = WebReplyKind::text);
@@ -94,13 +101,25 @@ public:
     /// "name=value&name=value", each part URL-encoded, in order.
     static std::string FormBody(const std::vector<WebField>& fields);
 
-private:
-    struct Worker;
-    WebRequestRef Start(std::string_view url, std::string body, bool post, WebReplyKind kind);
+protected:
+    /// One checked request for the backend.
+    struct Transfer {
+        std::shared_ptr<WebRequest::State> state;
+        std::string url;
+        std::string body; ///< the form, for a post
+        bool post = false;
+        WebReplyKind kind = WebReplyKind::text;
+    };
+    /// Takes a request that passed the bounds (already counted in `activeCount`). The backend ends
+    /// it exactly once through `WebTransfer.h`'s `EndTransfer`, on any thread.
+    virtual void Begin(Transfer transfer) = 0;
 
-    WebClientConfig config_;
+    const WebClientConfig config_;
+    /// Requests started and not yet ended; backends count theirs out as they end.
     std::atomic<size_t> active_{0};
-    std::unique_ptr<Worker> worker_;
+
+private:
+    WebRequestRef Start(std::string_view url, std::string body, bool post, WebReplyKind kind);
 };
 
 /// A routine wait that resumes in the first frame in which `request` has ended (a null request

@@ -57,7 +57,7 @@ void GameHarness::Boot(std::string_view scene) {
     ResetProcessState();
     platform_ = std::make_unique<engine::Platform>(engine::PlatformConfig{dir_.path()});
     // The game's requests really go out (to loopback servers in tests), as in the shipped game.
-    web_ = std::make_unique<engine::WebClient>();
+    web_ = engine::WebClient::Open();
     platform_->SetWebClient(web_.get());
     ApplyDeviceOverrides();
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{0.02f, options_.seed});

@@ -2,8 +2,8 @@
 // only queues jobs and reads finished results; a request's results are written by the worker
 // before it publishes `done`, so a reader who saw `done` sees them whole.
 //
-// [SECTION] Request handle   [SECTION] Worker   [SECTION] Client
-#include "engine/platform/http/WebClient.h"
+// [SECTION] Worker   [SECTION] Client
+#include "engine/platform/http/CurlWebClient.h"
 
 #include <curl/curl.h>
 
@@ -14,72 +14,16 @@
 #include <thread>
 
 #include "engine/platform/http/WebImage.h"
+#include "engine/platform/http/WebTransfer.h"
 
 namespace engine {
-
-//-----------------------------------------------------------------------------
-// [SECTION] Request handle
-//-----------------------------------------------------------------------------
-
-struct WebRequest::State {
-    std::atomic<bool> done{false};
-    std::atomic<bool> cancelled{false};
-    // Written by the worker before `done`, read-only afterwards.
-    std::string error;
-    std::string body;
-    int status = 0;
-    http::DecodedImage image;
-};
-
-namespace {
-const std::string& Empty() {
-    static const std::string empty;
-    return empty;
-}
-} // namespace
-
-WebRequest::WebRequest(std::string url, WebReplyKind kind, std::shared_ptr<State> state)
-    : url_(std::move(url)), kind_(kind), state_(std::move(state)) {}
-
-bool WebRequest::isDone() const {
-    return state_->done.load(std::memory_order_acquire);
-}
-const std::string& WebRequest::error() const {
-    return isDone() ? state_->error : Empty();
-}
-const std::string& WebRequest::text() const {
-    return isDone() ? state_->body : Empty();
-}
-int WebRequest::status() const {
-    return isDone() ? state_->status : 0;
-}
-void WebRequest::Cancel() {
-    state_->cancelled.store(true);
-}
-
-TextureRef WebRequest::texture() const {
-    if (texture_ || kind_ != WebReplyKind::image || !isDone() || !state_->error.empty()) return texture_;
-    http::DecodedImage& image = state_->image;
-    if (image.width <= 0) return texture_;
-    texture_ = std::make_shared<Texture>(image.width, image.height);
-    texture_->pixels() = std::move(image.rgba);
-    texture_->name = url_;
-    image = {};
-    return texture_;
-}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Worker
 //-----------------------------------------------------------------------------
 
-struct WebClient::Worker {
-    struct Job {
-        std::shared_ptr<WebRequest::State> state;
-        std::string url;
-        std::string body;
-        bool post = false;
-        WebReplyKind kind = WebReplyKind::text;
-    };
+struct CurlWebClient::Worker {
+    using Job = WebClient::Transfer;
     struct Transfer {
         Job job;
         CURL* easy = nullptr;
@@ -115,14 +59,9 @@ struct WebClient::Worker {
 
     void Finish(Job& job, std::string error, int status) {
         WebRequest::State& s = *job.state;
-        s.status = status;
-        if (error.empty() && job.kind == WebReplyKind::image &&
-            !http::DecodeImage(s.body, config.maxImageSide, s.image, error))
-            s.image = {};
-        s.error = std::move(error);
-        if (!s.error.empty()) std::string().swap(s.body);
-        s.done.store(true, std::memory_order_release);
-        --active;
+        if (error.empty() && job.kind == WebReplyKind::image)
+            http::DecodeImage(s.body, config.maxImageSide, s.image, error);
+        EndTransfer(s, std::move(error), status, active);
     }
 
     static size_t OnData(char* data, size_t size, size_t count, void* user) {
@@ -260,41 +199,22 @@ struct WebClient::Worker {
 // [SECTION] Client
 //-----------------------------------------------------------------------------
 
-WebClient::WebClient(WebClientConfig config) : config_(config) {
+CurlWebClient::CurlWebClient(WebClientConfig config) : WebClient(config) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     worker_ = std::make_unique<Worker>(config_, active_);
 }
 
-WebClient::~WebClient() {
+CurlWebClient::~CurlWebClient() {
     worker_.reset();
 }
 
-WebRequestRef WebClient::Get(std::string_view url, WebReplyKind kind) {
-    return Start(url, {}, false, kind);
+void CurlWebClient::Begin(Transfer transfer) {
+    worker_->Queue(std::move(transfer));
 }
 
-WebRequestRef WebClient::PostForm(std::string_view url, const std::vector<WebField>& fields,
-                                  WebReplyKind kind) {
-    return Start(url, FormBody(fields), true, kind);
-}
-
-WebRequestRef WebClient::Start(std::string_view url, std::string body, bool post, WebReplyKind kind) {
-    auto state = std::make_shared<WebRequest::State>();
-    auto request = std::make_shared<WebRequest>(std::string(url), kind, state);
-    auto failNow = [&](const char* reason) {
-        state->error = reason;
-        state->done.store(true, std::memory_order_release);
-        return request;
-    };
-    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    if (!web) return failNow("not a web address");
-    if (url.size() + body.size() > config_.maxRequestBytes) return failNow("request too large");
-    if (url.find_first_of(std::string_view("\0\r\n ", 4)) != std::string_view::npos)
-        return failNow("not a web address");
-    ++active_;
-    worker_->Queue({state, std::string(url), std::move(body), post, kind});
-    return request;
+std::unique_ptr<WebClient> WebClient::Open(WebClientConfig config) {
+    return std::make_unique<CurlWebClient>(config);
 }
 
 } // namespace engine
