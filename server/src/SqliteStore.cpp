@@ -2,7 +2,14 @@
 // Sync makes them durable with one fdatasync of the WAL, from the committer's sync thread while the
 // next batch is already being written: a "Done" sent after Sync survives power loss. Checkpoints
 // (which sync the WAL and then the database file themselves) run on a thread of their own so no
-// score post waits for one.
+// score post waits for one of any size.
+//
+// The WAL must also start over from its beginning now and then. SQLite does that only when a write
+// begins with every frame already copied back, which a checkpoint running beside a busy writer
+// never sees: the WAL would grow by ~100 MB a second under load, and a sync of a growing file costs
+// the disk a metadata write too (2-3x a sync of blocks overwritten in place). So the checkpointer
+// copies until only a short tail is left, and the writer copies that tail itself (a millisecond or
+// so) before its next transaction, which then starts the WAL over.
 #include "SqliteStore.h"
 
 #include "Clock.h"
@@ -97,10 +104,16 @@ public:
             Exec(db, "PRAGMA journal_mode=WAL");
             Exec(db, "PRAGMA synchronous=NORMAL");
             Exec(db, "PRAGMA wal_autocheckpoint=0");
+            // A burst that outran the checkpoints leaves a long WAL behind; give the space back at
+            // the restart after it.
+            Exec(db, "PRAGMA journal_size_limit=67108864");
             // With a million players the indexes run to a few hundred MB; keep their hot pages
             // (the upper levels of every B-tree) in memory so a commit is mostly its fsync.
             Exec(db, "PRAGMA cache_size=-65536");
             checkpointDb = OpenConnection(path);
+            // A connection finds the WAL only when it first reads; until then its checkpoints
+            // do nothing at all (and report success).
+            Exec(checkpointDb, "SELECT count(*) FROM sqlite_master");
         } catch (...) {
             sqlite3_close(db);
             throw;
@@ -185,6 +198,10 @@ public:
 
     std::vector<OpResult> Apply(std::span<const StoreOp> ops) override {
         std::vector<OpResult> results(ops.size());
+        // Busy (the checkpointer has started another pass) leaves the request standing for later.
+        if (tailWanted.load(std::memory_order_relaxed) &&
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+            tailWanted.store(false, std::memory_order_relaxed);
         Exec(db, "BEGIN IMMEDIATE");
         try {
             for (std::size_t i = 0; i < ops.size(); ++i) {
@@ -291,11 +308,34 @@ private:
             if (commits == 0) continue;
             lock.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            commitsSinceCheckpoint.store(0, std::memory_order_relaxed);
-            sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            CopyBack();
             lock.lock();
         }
     }
+
+    /// Passes back to back, each copying what was written during the one before, until what is
+    /// left is a tail the writer can copy without keeping posts waiting.
+    void CopyBack() {
+        int previous = -1; // frames the pass before had copied back
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            commitsSinceCheckpoint.store(0, std::memory_order_relaxed);
+            int logged = 0, copied = 0;
+            if (sqlite3_wal_checkpoint_v2(checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged,
+                                          &copied) != SQLITE_OK)
+                return;
+            if (logged == copied && commitsSinceCheckpoint.load(std::memory_order_relaxed) == 0)
+                return; // nothing written since: the next write starts the WAL over by itself
+            // A pass that found little new says little is written during one: the tail is short.
+            if (previous >= 0 && copied - previous <= kTailFrames) {
+                tailWanted.store(true, std::memory_order_relaxed);
+                return;
+            }
+            previous = copied;
+        }
+    }
+
+    static constexpr int kMaxPasses = 16;
+    static constexpr int kTailFrames = 256; ///< a megabyte of WAL: copied back in a millisecond or so
 
     std::string path;
     std::mutex walMutex;
@@ -310,6 +350,7 @@ private:
     std::condition_variable checkpointWake;
     bool stopping = false;
     std::atomic<std::int64_t> commitsSinceCheckpoint{0};
+    std::atomic<bool> tailWanted{false}; ///< the checkpointer has copied all but a short tail
 };
 
 } // namespace
