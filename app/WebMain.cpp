@@ -22,7 +22,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/web/FetchWebClient.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebDevice.h"
 #include "engine/platform/web/WebFrameLoop.h"
@@ -31,6 +30,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/systems/StandardSystems.h"
+#include "game/GameSession.h"
 #include "game/flow/FlowAutoplay.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/Autopilot.h"
@@ -73,10 +73,10 @@ void Report(const char* key, const std::string& text) {
 //-----------------------------------------------------------------------------
 
 struct WebGame {
-    engine::Platform platform{engine::PlatformConfig{engine::WebStorage::DataDir()}};
-    engine::FetchWebClient web;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::StandardSystems> systems;
+    explicit WebGame(uint64_t seed) : session(game::SessionConfig{engine::WebStorage::DataDir(), seed}) {}
+    game::GameSession session;
+    engine::Platform& platform = session.platform();
+    engine::Engine& engine = session.engine();
     std::unique_ptr<engine::WebCanvas> canvas;
     std::unique_ptr<engine::GlRenderer> gl;
     std::unique_ptr<engine::OpenAlAudioDevice> sound;
@@ -86,41 +86,37 @@ struct WebGame {
 WebGame* theGame = nullptr;
 
 int StartGame() {
-    auto* g = new WebGame;
+    const auto seed = static_cast<uint64_t>(QueryNumber("seed", 1, 0, 1e15));
+    auto* g = new WebGame(seed);
     theGame = g;
-    g->platform.SetWebClient(&g->web);
     g->platform.device().OverrideLanguage(engine::BrowserLanguage());
     g->platform.device().SetOpener(engine::OpenInBrowser);
     g->platform.device().SetOpenForReal(true);
     g->platform.prefs().SetOnFlushed([] { engine::WebStorage::Persist(); });
-    const auto seed = static_cast<uint64_t>(QueryNumber("seed", 1, 0, 1e15));
-    g->engine = std::make_unique<engine::Engine>(engine::EngineConfig{0.02f, seed});
-    g->systems = std::make_unique<engine::StandardSystems>(*g->engine);
     std::string error;
-    g->canvas = engine::WebCanvas::Open(*g->engine, {}, &error);
+    g->canvas = engine::WebCanvas::Open(g->engine, {}, &error);
     if (g->canvas) g->gl = engine::GlRenderer::Create(&error);
     if (!g->gl) {
         Report("error", "This browser cannot draw the game: " + error + ".");
         return 1;
     }
-    g->systems->render().SetBackend(g->gl.get());
+    g->session.systems().render().SetBackend(g->gl.get());
     // The browser holds the sound back until the first touch or key; the device resumes then.
-    g->sound = engine::OpenAlAudioDevice::Open(*g->engine);
+    g->sound = engine::OpenAlAudioDevice::Open(g->engine);
 
-    game::RegisterScenes(*g->engine);
     if (Query("autopilot") == "1")
         game::RegisterMainGame(
-            *g->engine, game::MainGameOptions{true, static_cast<float>(QueryNumber("letgo", 45, 0, 86400))});
-    g->engine->LoadSceneImmediate(game::kFirstScene);
+            g->engine, game::MainGameOptions{true, static_cast<float>(QueryNumber("letgo", 45, 0, 86400))});
+    g->session.Start();
 
     // A hidden page runs no frames: one more now lets the game see it is away (it holds a run),
     // and the saves are written.
     g->canvas->SetOnHidden([g] {
-        g->engine->Frame(0.0f);
+        g->engine.Frame(0.0f);
         g->platform.prefs().Flush();
     });
     engine::WebFrameLoopOptions loop;
-    StartWebFrameLoop(*g->engine, *g->canvas, g->gamepads, loop);
+    StartWebFrameLoop(g->engine, *g->canvas, g->gamepads, loop);
     Report("started", g->gl->Describe());
     return 0;
 }
@@ -130,16 +126,12 @@ int StartGame() {
 //-----------------------------------------------------------------------------
 
 struct Headless {
-    engine::Platform platform;
-    engine::FetchWebClient web;
-    engine::Engine engine;
-    engine::StandardSystems systems;
+    game::GameSession session;
+    engine::Engine& engine;
     engine::HeadlessDriver driver;
     Headless(const std::string& dir, uint64_t seed, int fps)
-        : platform(engine::PlatformConfig{dir}), engine(engine::EngineConfig{0.02f, seed}), systems(engine),
-          driver(engine, 1.0f / static_cast<float>(fps)) {
-        platform.SetWebClient(&web);
-    }
+        : session(game::SessionConfig{dir, seed}), engine(session.engine()),
+          driver(engine, 1.0f / static_cast<float>(fps)) {}
 };
 
 int RunHeadless() {
@@ -149,9 +141,8 @@ int RunHeadless() {
     const float letGo = static_cast<float>(QueryNumber("letgo", 45, 0, 86400));
     const auto wallStart = std::chrono::steady_clock::now();
     Headless h("/tmp/lanedash-headless", seed, fps);
-    game::RegisterScenes(h.engine);
     game::RegisterMainGame(h.engine, game::MainGameOptions{true, letGo});
-    h.engine.LoadSceneImmediate(game::kFirstScene);
+    h.session.Start();
     h.driver.Step(static_cast<int>(seconds * fps + 0.5));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::string state = game::DescribeState(h.engine);
@@ -179,9 +170,8 @@ int RunBench() {
     engine::SetLogLevel(engine::LogLevel::warning);
     const auto start = Clock::now();
     Headless h("/tmp/lanedash-bench", 1, 60);
-    game::RegisterScenes(h.engine);
     game::RegisterMainGame(h.engine, game::MainGameOptions{true, 0});
-    h.engine.LoadSceneImmediate(game::kFirstScene);
+    h.session.Start();
     auto menuShown = [] {
         const game::PageMainGame* page = game::PageMainGame::Find();
         const engine::GameObject* menu = page ? page->containUIMenu.Get() : nullptr;
@@ -237,7 +227,7 @@ int RunBench() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lanedash_test_state() {
     static std::string json;
     if (!theGame) return "{}";
-    engine::Engine& e = *theGame->engine;
+    engine::Engine& e = theGame->engine;
     const game::PageMainGame* page = game::PageMainGame::Find();
     auto shown = [](const engine::GameObject* o) { return o && o->activeInHierarchy(); };
     const engine::GameObject* hero = Modules.mainCharacter.Get();
@@ -268,7 +258,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanedash_test_state() {
 /// keeping, then let the runner crash.
 extern "C" EMSCRIPTEN_KEEPALIVE void lanedash_test_autopilot(int on) {
     if (!theGame) return;
-    engine::Engine& e = *theGame->engine;
+    engine::Engine& e = theGame->engine;
     game::Autopilot* pilot = e.FindObjectOfType<game::Autopilot>();
     if (!pilot && on) pilot = e.CreateObject("TestAutopilot")->AddComponent<game::Autopilot>();
     if (pilot) pilot->SetEnabled(on != 0);

@@ -9,12 +9,12 @@
 #include "DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/http/WebClient.h"
 #include "engine/platform/sdl/FrameLoop.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/systems/StandardSystems.h"
+#include "game/GameSession.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
 #ifdef LANEDASH_HAVE_OPENAL
@@ -58,7 +58,8 @@ int RunWindow(const WindowOptions& o) {
         return 1;
     }
 
-    engine::Platform platform(engine::PlatformConfig{o.dataDir});
+    game::GameSession session(game::SessionConfig{o.dataDir, o.seed, !o.demo});
+    engine::Platform& platform = session.platform();
     // Two instances on one folder would lose each other's saves: the second one only says so.
     if (platform.readOnly() && !o.demo) {
         std::fprintf(stderr,
@@ -69,11 +70,8 @@ int RunWindow(const WindowOptions& o) {
     // A player at the window gets the addresses the game opens in the desktop's browser; a
     // screenshot run only records them.
     platform.device().SetOpenForReal(!shot);
-    // The game server, avatars and geocoding.
-    const std::unique_ptr<engine::WebClient> web = engine::WebClient::Open();
-    platform.SetWebClient(web.get());
-    engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
-    engine::StandardSystems systems(engine);
+    engine::Engine& engine = session.engine();
+    engine::StandardSystems& systems = session.systems();
     systems.render().SetBackend(gl.get());
 #ifdef LANEDASH_HAVE_OPENAL
     auto sound = !shot ? engine::OpenAlAudioDevice::Open(engine) : nullptr;
@@ -89,9 +87,8 @@ int RunWindow(const WindowOptions& o) {
 
     if (o.demo) {
         RegisterDemoScene(engine, DemoOptions{o.demoProps});
-        engine.LoadSceneImmediate(kDemoScene);
+        session.Start(kDemoScene);
     } else {
-        game::RegisterScenes(engine);
         // A run started at once is still the game's run: it ends with its result, and the menu
         // or the next run follow, whoever plays it.
         if (o.run || o.autopilot || !o.open.empty() || !o.language.empty())
@@ -101,7 +98,7 @@ int RunWindow(const WindowOptions& o) {
             std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
             return 2;
         }
-        engine.LoadSceneImmediate(!o.scene.empty() ? o.scene.c_str() : game::kFirstScene);
+        session.Start(o.scene);
     }
 
     engine::FrameLoopOptions loop;

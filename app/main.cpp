@@ -13,8 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/http/WebClient.h"
-#include "engine/systems/StandardSystems.h"
+#include "game/GameSession.h"
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
@@ -49,23 +48,16 @@ struct Options {
 };
 
 int RunHeadless(const Options& o) {
-    engine::Platform platform(engine::PlatformConfig{o.dataDir});
+    game::GameSession session(game::SessionConfig{o.dataDir, o.seed, !o.demo});
     // Two instances on one folder would lose each other's saves: the second one only says so.
-    if (platform.readOnly() && !o.demo) {
+    if (session.platform().readOnly() && !o.demo) {
         std::fprintf(stderr,
                      "lanedash: another Lane Dash is already running on the data folder %s; close it first\n",
-                     platform.dataDir().c_str());
+                     session.platform().dataDir().c_str());
         return 3;
     }
-    // The game server, avatars and geocoding.
-    const std::unique_ptr<engine::WebClient> web = engine::WebClient::Open();
-    platform.SetWebClient(web.get());
-    engine::Engine engine(engine::EngineConfig{0.02f, o.seed});
-    engine::StandardSystems systems(engine);
-    if (o.demo)
-        RegisterDemoScene(engine, DemoOptions{o.demoProps});
-    else
-        game::RegisterScenes(engine);
+    engine::Engine& engine = session.engine();
+    if (o.demo) RegisterDemoScene(engine, DemoOptions{o.demoProps});
     // Nobody is at the controls: the direct run is played by the autopilot, and the real game by
     // the attract mode (tap to play, run, result, again).
     if (o.run)
@@ -78,10 +70,10 @@ int RunHeadless(const Options& o) {
         return 2;
     }
     auto wallStart = std::chrono::steady_clock::now();
-    engine.LoadSceneImmediate(o.demo             ? kDemoScene
-                              : o.run            ? game::kRunDirectScene
-                              : !o.scene.empty() ? o.scene.c_str()
-                                                 : game::kFirstScene);
+    session.Start(o.demo             ? kDemoScene
+                  : o.run            ? game::kRunDirectScene
+                  : !o.scene.empty() ? o.scene.c_str()
+                                     : game::kFirstScene);
     engine::HeadlessDriver driver(engine, 1.0f / static_cast<float>(o.fps));
     int frames = o.frames >= 0 ? o.frames : static_cast<int>(o.seconds * o.fps + 0.5);
     driver.Step(frames);

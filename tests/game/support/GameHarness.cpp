@@ -8,22 +8,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/http/WebClient.h"
 #include "engine/systems/StandardSystems.h"
-#include "game/scenes/GameScenes.h"
-#include "game/state/Modules.h"
+#include "game/GameSession.h"
 #include "game/state/SaveLoadData.h"
 
 namespace game_testing {
 
 namespace {
 constexpr size_t kKeyLength = 5;
-
-void ResetProcessState() {
-    game::Modules.ResetToClassDefaults();
-    game::SaveLoadData::khoaBiMat = std::string(game::SaveLoadData::kDefaultKhoaBiMat);
-    engine::HeadlessAudioDevice::Instance().played.clear();
-}
 } // namespace
 
 GameHarness::GameHarness(HarnessOptions options) : options_(options) {
@@ -54,30 +46,18 @@ void GameHarness::ExpectLog(std::string text) {
 
 void GameHarness::Boot(std::string_view scene) {
     assert(!booted() && "Shutdown or Restart before booting again");
-    ResetProcessState();
-    platform_ = std::make_unique<engine::Platform>(engine::PlatformConfig{dir_.path()});
     // The game's requests really go out (to loopback servers in tests), as in the shipped game.
-    web_ = engine::WebClient::Open();
-    platform_->SetWebClient(web_.get());
+    session_ = std::make_unique<game::GameSession>(game::SessionConfig{dir_.path(), options_.seed});
     ApplyDeviceOverrides();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{0.02f, options_.seed});
-    // Before any scene: scenes find their systems while they are built.
-    systems_ = std::make_unique<engine::StandardSystems>(*engine_);
-    driver_ = std::make_unique<engine::HeadlessDriver>(*engine_, options_.frameSeconds);
-    game::RegisterScenes(*engine_);
-    for (const auto& [name, builder] : extraScenes_) engine_->RegisterScene(name, builder);
+    driver_ = std::make_unique<engine::HeadlessDriver>(engine(), options_.frameSeconds);
+    for (const auto& [name, builder] : extraScenes_) engine().RegisterScene(name, builder);
     ++boots_;
-    engine_->LoadSceneImmediate(scene);
+    session_->Start(scene);
 }
 
 void GameHarness::Shutdown() {
     driver_.reset();
-    systems_.reset();
-    engine_.reset();
-    web_.reset();
-    platform_.reset();
-    // What the game held (clips, sprites, object references) goes with the process.
-    ResetProcessState();
+    session_.reset();
 }
 
 void GameHarness::Restart(std::string_view scene) {
@@ -86,14 +66,14 @@ void GameHarness::Restart(std::string_view scene) {
 }
 
 void GameHarness::AddScene(std::string name, engine::Engine::SceneBuilder builder) {
-    if (engine_) engine_->RegisterScene(name, builder);
+    if (session_) engine().RegisterScene(name, builder);
     extraScenes_.emplace_back(std::move(name), std::move(builder));
 }
 
 void GameHarness::ApplyDeviceOverrides() {
-    if (!platform_) return;
-    platform_->device().OverrideNow(options_.now);
-    platform_->device().OverrideLanguage(options_.language);
+    if (!session_) return;
+    platform().device().OverrideNow(options_.now);
+    platform().device().OverrideLanguage(options_.language);
 }
 
 void GameHarness::SetNow(engine::DateTime now) {
@@ -125,7 +105,7 @@ void GameHarness::Tap(engine::Vec2 position) {
 }
 
 void GameHarness::TapCenter() {
-    const engine::Screen& s = engine_->screen();
+    const engine::Screen& s = engine().screen();
     Tap({s.width * 0.5f, s.height * 0.5f});
 }
 
@@ -143,19 +123,19 @@ float Reach(const engine::Screen& s) {
 } // namespace
 
 void GameHarness::SwipeLeft() {
-    const auto& s = engine_->screen();
+    const auto& s = engine().screen();
     Swipe(Centre(s), Centre(s) + engine::Vec2{-Reach(s), 0});
 }
 void GameHarness::SwipeRight() {
-    const auto& s = engine_->screen();
+    const auto& s = engine().screen();
     Swipe(Centre(s), Centre(s) + engine::Vec2{Reach(s), 0});
 }
 void GameHarness::SwipeUp() {
-    const auto& s = engine_->screen();
+    const auto& s = engine().screen();
     Swipe(Centre(s), Centre(s) + engine::Vec2{0, Reach(s)});
 }
 void GameHarness::SwipeDown() {
-    const auto& s = engine_->screen();
+    const auto& s = engine().screen();
     Swipe(Centre(s), Centre(s) + engine::Vec2{0, -Reach(s)});
 }
 
@@ -169,13 +149,14 @@ int GameHarness::SendMessageTo(std::string_view objectName, std::string_view op,
 }
 
 engine::GameObject* GameHarness::Find(std::string_view name) const {
-    return engine_ ? engine_->Find(name) : nullptr;
+    return session_ ? engine().Find(name) : nullptr;
 }
 
 engine::GameObject* GameHarness::FindAny(std::string_view name) const {
-    if (!engine_) return nullptr;
-    if (engine::GameObject* go = engine_->persistentScene().FindAny(name)) return go;
-    return engine_->activeScene().FindAny(name);
+    if (!session_) return nullptr;
+    engine::Engine& e = session_->engine();
+    if (engine::GameObject* go = e.persistentScene().FindAny(name)) return go;
+    return e.activeScene().FindAny(name);
 }
 
 const std::vector<engine::PlayedSound>& GameHarness::playedSounds() const {
@@ -187,8 +168,8 @@ void GameHarness::ClearPlayedSounds() {
 }
 
 void GameHarness::WithStore(const std::function<void(engine::Prefs&)>& body) {
-    if (platform_) {
-        body(platform_->prefs());
+    if (session_) {
+        body(platform().prefs());
         return;
     }
     // Between boots: the install's own store and device key, as the next start will see them.

@@ -14,9 +14,9 @@
 // (`ExpectLog`), and a call by a name nothing answers to (a timed call, message, animation event or
 // trigger) is such a line: a misspelt name fails the scenario that reaches it.
 //
-// Every boot is a fresh process as far as the game can tell: a new Platform and Engine (seeded
-// with `seed`), `Modules` back to its class defaults, the cipher key back to its default, the
-// headless sound device's record cleared, and the game's scenes registered. The clock and the
+// Every boot is a fresh process as far as the game can tell: a new `game::GameSession` (platform,
+// web client, engine seeded with `seed`, systems, the game's scenes), which starts from a first
+// start's process-wide state. The clock and the
 // device language are overrides of the harness, so they hold across restarts until changed.
 #pragma once
 
@@ -36,9 +36,10 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 
+#include "game/GameSession.h"
+
 namespace engine {
 class StandardSystems;
-class WebClient;
 } // namespace engine
 
 namespace game_testing {
@@ -68,7 +69,7 @@ public:
     void Shutdown();
     /// Quits and starts again on the same data folder.
     void Restart(std::string_view scene = "Loading");
-    bool booted() const { return engine_ != nullptr; }
+    bool booted() const { return session_ != nullptr; }
     /// Number of boots so far.
     int bootCount() const { return boots_; }
     /// Registers an extra scene for this and every later boot (scenes a test builds itself).
@@ -108,11 +109,11 @@ public:
     int SendMessageTo(std::string_view objectName, std::string_view op, const engine::Value& arg = {});
 
     // State -------------------------------------------------------------------
-    engine::Engine& engine() { return *engine_; }
+    engine::Engine& engine() const { return session_->engine(); }
     /// Rendering, interface, physics and animation, as the executable installs them.
-    engine::StandardSystems& systems() { return *systems_; }
-    engine::Platform& platform() { return *platform_; }
-    engine::Prefs& prefs() { return platform_->prefs(); }
+    engine::StandardSystems& systems() { return session_->systems(); }
+    engine::Platform& platform() const { return session_->platform(); }
+    engine::Prefs& prefs() { return platform().prefs(); }
     engine::HeadlessDriver& driver() { return *driver_; }
     const std::filesystem::path& dataDir() const { return dir_.path(); }
     /// An active object by name (persistent scene first), or null.
@@ -121,7 +122,7 @@ public:
     engine::GameObject* FindAny(std::string_view name) const;
     template <class T>
     T* FindComponent(bool includeInactive = true) const {
-        return engine_ ? engine_->FindObjectOfType<T>(includeInactive) : nullptr;
+        return session_ ? engine().FindObjectOfType<T>(includeInactive) : nullptr;
     }
     /// Every sound the headless device played since this boot, in order.
     const std::vector<engine::PlayedSound>& playedSounds() const;
@@ -151,10 +152,8 @@ private:
 
     HarnessOptions options_;
     testing_support::TempDir dir_;
-    std::unique_ptr<engine::Platform> platform_;
-    std::unique_ptr<engine::WebClient> web_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::StandardSystems> systems_;
+    /// The application: platform, web client, engine, systems and the game's scenes.
+    std::unique_ptr<game::GameSession> session_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
     std::vector<std::pair<std::string, engine::Engine::SceneBuilder>> extraScenes_;
     int boots_ = 0;
