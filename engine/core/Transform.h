@@ -35,6 +35,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_[index]; }
     const std::vector<Transform*>& children() const { return children_; }
+    /// Room for `count` children, so parenting that many later does not allocate.
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     /// Direct child by name, or null.
     Transform* Find(std::string_view name) const;
     int GetSiblingIndex() const;

@@ -61,6 +61,9 @@ public:
     // Control ------------------------------------------------------------------
     /// Starts (or restarts) the cycle; the pool is made here the first time.
     void Play();
+    /// Makes the pool of `maxParticles` now, for an effect kept ready whose first play must not
+    /// allocate.
+    void EnsurePool();
     /// Stops emitting; living particles finish their lives unless `clear`.
     void Stop(bool clear = false);
     void Clear();
@@ -93,7 +96,6 @@ public:
 
 private:
     void Spawn(int count);
-    void EnsurePool();
 
     std::vector<Particle> pool_;
     int count_ = 0;

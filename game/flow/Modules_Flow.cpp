@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/flow/EffectAddPoint.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunFlow.h"
 #include "game/state/Modules.h"
@@ -55,20 +56,7 @@ void ModulesRecord::CheckShowAds() {
 
 void ModulesRecord::ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location, engine::GameObject* parent,
                                             float timeDestroy) {
-    const engine::GameObject* original = panelEffectAddPoint.Get();
-    if (!original) return;
-    engine::Engine& engine = engine::Engine::Current();
-    engine::GameObject* effect = engine.Instantiate(*original, parent ? &parent->transform() : nullptr);
-    effect->transform().SetLocalPosition(location);
-    effect->transform().SetLocalRotation(engine::Quat::Identity());
-    effect->SetActive(true);
-    if (engine::GameObject* text = effect->FindChild("TextXPoint"))
-        if (auto* label = text->GetComponent<engine::Text>()) {
-            char line[24];
-            std::snprintf(line, sizeof line, "%s%d", pointAdd < 0 ? "" : "+", pointAdd);
-            label->SetText(line);
-        }
-    engine.Destroy(effect, timeDestroy);
+    EffectAddPoint::Show(panelEffectAddPoint.Get(), pointAdd, location, parent, timeDestroy);
 }
 
 } // namespace game

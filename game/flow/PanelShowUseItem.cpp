@@ -54,6 +54,18 @@ void EnsureFloor(engine::GameObject* container) {
     floor->AddComponent<engine::BoxCollider2D>()->size = {2400, 20}; // its top at y = -30
 }
 
+/// A new copy of the column's template in `container`.
+PanelShowUseItem* MakePanel(engine::GameObject* container, bool right) {
+    const engine::GameObject* original =
+        (right ? Modules.panelShowEatItemsRight : Modules.panelShowEatItemsLeft).Get();
+    if (!original) return nullptr;
+    engine::GameObject* copy = engine::Engine::Current().Instantiate(*original, &container->transform());
+    auto* panel = copy->GetComponent<PanelShowUseItem>();
+    if (!panel) panel = copy->AddComponent<PanelShowUseItem>();
+    panel->rightColumn = right;
+    return panel;
+}
+
 /// A panel of the column put away earlier, or a new copy of the column's template.
 PanelShowUseItem* TakePanel(bool right) {
     engine::GameObject* container = Modules.containMesItems.Get();
@@ -63,14 +75,7 @@ PanelShowUseItem* TakePanel(bool right) {
         auto* panel = go->GetComponent<PanelShowUseItem>();
         if (panel && panel->rightColumn == right) return panel;
     }
-    const engine::GameObject* original =
-        (right ? Modules.panelShowEatItemsRight : Modules.panelShowEatItemsLeft).Get();
-    if (!original) return nullptr;
-    engine::GameObject* copy = engine::Engine::Current().Instantiate(*original, &container->transform());
-    auto* panel = copy->GetComponent<PanelShowUseItem>();
-    if (!panel) panel = copy->AddComponent<PanelShowUseItem>();
-    panel->rightColumn = right;
-    return panel;
+    return MakePanel(container, right);
 }
 
 } // namespace
@@ -106,13 +111,18 @@ void PanelShowUseItem::Prewarm() {
     engine::GameObject* container = Modules.containMesItems.Get();
     if (!container) return;
     EnsureFloor(container);
-    for (bool right : {false, true}) {
-        bool have = false;
+    // Six kinds have panels, and a closing one still holds its slot for 0.3 s: with the item
+    // buttons every panel is in the right column, without them the columns take turns.
+    for (const auto& [right, want] : {std::pair{false, 4}, std::pair{true, 7}}) {
+        int have = 0;
         for (engine::Transform* child : container->transform().children())
             if (auto* p = child->gameObject()->GetComponent<PanelShowUseItem>(); p && p->rightColumn == right)
-                have = true;
-        if (have) continue;
-        if (PanelShowUseItem* panel = TakePanel(right)) panel->gameObject()->SetActive(false);
+                ++have;
+        for (; have < want; ++have) {
+            PanelShowUseItem* panel = MakePanel(container, right);
+            if (!panel) break;
+            panel->gameObject()->SetActive(false);
+        }
     }
 }
 

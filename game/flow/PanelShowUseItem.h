@@ -44,7 +44,8 @@ public:
     static PanelShowUseItem* FindPanel(TypeItems codeItem);
     /// Ends every running panel of that kind (`RemovePanel`); returns how many.
     static int RemoveAll(TypeItems codeItem, bool handleContentInput);
-    /// Makes the run's two panels (one per column) now, hidden, so no pick-up has to.
+    /// Makes the run's panels now, hidden, as many per column as can run at once, so no pick-up
+    /// has to.
     static void Prewarm();
     /// The slot a new panel takes, given the slots in use: the first free one, or with the item
     /// buttons on the left the first free odd one.

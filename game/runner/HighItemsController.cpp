@@ -2,9 +2,11 @@
 #include "game/runner/HighItemsController.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/flow/EffectAddPoint.h"
 #include "game/flow/PanelShowUseItem.h"
 #include "game/flow/RunFlow.h"
 #include "game/runner/HeroController.h"
@@ -53,8 +55,17 @@ void HighItemsController::OnRunTransition(RunTransition transition) {
     if (transition == RunTransition::play) {
         // What the run's pick-ups show is made as the run begins, not at the first pick-up.
         PanelShowUseItem::Prewarm();
-        if (engine::GameObject* runner = Modules.mainCharacter.Get())
+        EffectAddPoint::Prewarm(Modules.panelEffectAddPoint.Get(), Modules.containEffectAddPoint.Get(), 2);
+        engine::GameObject* runner = Modules.mainCharacter.Get();
+        if (runner)
             if (auto* hero = runner->GetComponent<HeroController>()) hero->PrepareWornModels();
+        // Every effect a pick-up or a flight plays has its particles ready.
+        std::vector<engine::ParticleSystem*> effects;
+        for (engine::GameObject* holder : {gameObject(), runner})
+            if (holder) holder->GetComponentsInChildren<engine::ParticleSystem>(effects, true);
+        for (const auto* single : {&Modules.parSpeedFly, &Modules.parSkisCollider, &Modules.parReborn})
+            if (engine::ParticleSystem* p = single->Get()) effects.push_back(p);
+        for (engine::ParticleSystem* p : effects) p->EnsurePool();
         return;
     }
     if (transition != RunTransition::menu) return;

@@ -387,8 +387,8 @@ struct ModulesRecord : MainPageRefs {
     /// (0, 1, 0, 1 … with the default 2).
     void CheckShowAds();
     /// Shows a copy of `panelEffectAddPoint` under `parent` at `location` (relative to `parent`)
-    /// whose child "TextXPoint" reads "+n" ("-n" for a loss), destroyed `timeDestroy` seconds later.
-    /// Nothing without the template.
+    /// whose child "TextXPoint" reads "+n" ("-n" for a loss), put away `timeDestroy` seconds later
+    /// (hidden and kept for the next one under that parent). Nothing without the template.
     void ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location, engine::GameObject* parent,
                                  float timeDestroy);
 

@@ -7,6 +7,10 @@
 
 namespace game {
 
+namespace {
+constexpr int kRoomForCarried = 48;
+} // namespace
+
 void CreatePoolTerrains::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, CreatePoolTerrains, CallStart);
 }
@@ -60,6 +64,10 @@ void CreatePoolTerrains::FixedUpdate() {
         }
     if (original) {
         instance = engine::Engine::Current().Instantiate(*original, &transform());
+        // A segment carries the coin sparkles and the airborne rows laid on it while it passes:
+        // room for them now, so a pick-up or a flight makes nothing in a run.
+        engine::Transform& t = instance->transform();
+        t.ReserveChildren(t.childCount() + kRoomForCarried);
         if (auto* info = instance->GetComponent<TerrainInformation>()) info->GetStart();
         instance->SetActive(false);
     } else {

@@ -556,3 +556,45 @@ TEST_F(ItemsTest, TheCountUpShowsItsStepsWhileThePulseRisesAndFalls) {
 }
 
 } // namespace
+
+TEST_F(ItemsTest, PlusPopUpsAreHiddenAfterTheirTimeAndShownAgainForTheNextGain) {
+    StartRun();
+    engine::GameObject* original = game.engine().CreateObject("EffectAddPoint");
+    game.engine().CreateObject("TextXPoint", &original->transform())->AddComponent<engine::Text>();
+    original->SetActive(false);
+    engine::GameObject* parent = game.engine().CreateObject("Counters");
+    Modules.panelEffectAddPoint = original;
+    auto label = [](engine::GameObject* popUp) {
+        return popUp->FindChild("TextXPoint")->GetComponent<engine::Text>()->text();
+    };
+    auto shown = [&] {
+        std::vector<engine::GameObject*> out;
+        for (engine::Transform* child : parent->transform().children())
+            if (child->gameObject()->activeSelf()) out.push_back(child->gameObject());
+        return out;
+    };
+
+    Modules.ShowPanelEffectAddPoint(2, {0, 10, 0}, parent, 0.3f);
+    ASSERT_EQ(shown().size(), 1u);
+    engine::GameObject* first = shown()[0];
+    EXPECT_EQ(label(first), "+2");
+    EXPECT_EQ(first->transform().localPosition().y, 10);
+    // A second gain while the first still rises gets a pop-up of its own.
+    game.RunSeconds(0.1f);
+    Modules.ShowPanelEffectAddPoint(-3, {}, parent, 0.3f);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(label(shown()[1]), "-3");
+    game.RunSeconds(0.25f);
+    ASSERT_EQ(shown().size(), 1u); // the first has had its 0.3 s
+    game.RunSeconds(0.1f);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(parent->transform().childCount(), 2);
+    // Later gains take the hidden pop-ups again: nothing more is made.
+    for (int gain : {1, 4}) {
+        Modules.ShowPanelEffectAddPoint(gain, {}, parent, 0.3f);
+        game.RunSeconds(0.4f);
+    }
+    EXPECT_EQ(parent->transform().childCount(), 2);
+    EXPECT_EQ(label(first), "+4"); // the first idle one, each time
+    EXPECT_TRUE(shown().empty());
+}
