@@ -42,6 +42,58 @@ bool MayNeedBidi(char32_t c) {
            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// Right-to-left letters with nothing but neutrals among them (spaces, punctuation, marks, joiners;
+// no left-to-right letter, no digit, no explicit embedding): Unicode's algorithm resolves every
+// character to level 1 (neutrals between two right-to-left letters or at the paragraph's ends
+// take its direction, marks take their letter's), so FriBidi, whose run lists allocate a dozen or
+// more blocks a paragraph, need not be asked.
+bool RightToLeftThroughout(const FriBidiCharType* types, uint32_t n) {
+    bool strong = false;
+    for (uint32_t i = 0; i < n; ++i) {
+        switch (types[i]) {
+        case FRIBIDI_TYPE_RTL:
+        case FRIBIDI_TYPE_AL:
+            strong = true;
+            break;
+        case FRIBIDI_TYPE_WS:
+        case FRIBIDI_TYPE_ON:
+        case FRIBIDI_TYPE_CS:
+        case FRIBIDI_TYPE_ES:
+        case FRIBIDI_TYPE_ET:
+        case FRIBIDI_TYPE_NSM:
+        case FRIBIDI_TYPE_BN:
+        case FRIBIDI_TYPE_SS:
+            break;
+        default:
+            return false;
+        }
+    }
+    return strong;
+}
+
+// The embedding levels of one paragraph into `levels` (size n); true when it is right-to-left.
+bool ResolveLevels(const char32_t* chars, uint32_t n, std::vector<FriBidiCharType>& types,
+                   std::vector<FriBidiBracketType>& brackets, std::vector<FriBidiLevel>& levels) {
+    levels.assign(n, 0);
+    if (!std::any_of(chars, chars + n, MayNeedBidi)) return false;
+    types.resize(n);
+    const auto* fc = reinterpret_cast<const FriBidiChar*>(chars);
+    fribidi_get_bidi_types(fc, static_cast<FriBidiStrIndex>(n), types.data());
+    if (RightToLeftThroughout(types.data(), n)) {
+        levels.assign(n, 1);
+        return true;
+    }
+    brackets.resize(n);
+    fribidi_get_bracket_types(fc, static_cast<FriBidiStrIndex>(n), types.data(), brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), static_cast<FriBidiStrIndex>(n),
+                                            &direction, levels.data()) == 0) {
+        levels.assign(n, 0);
+        return false;
+    }
+    return FRIBIDI_IS_RTL(direction);
+}
+
 // Characters that take the font of their neighbour rather than splitting a run.
 bool FollowsNeighbourFont(hb_unicode_general_category_t gc) {
     return gc == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
@@ -237,21 +289,7 @@ void Shaper::LayoutParagraph(uint32_t p0, uint32_t p1) {
     }
 
     // Bidi levels; a paragraph with no right-to-left character skips FriBidi (and its allocations).
-    levels_.assign(n, 0);
-    bool rtl = false;
-    if (std::any_of(chars, chars + n, MayNeedBidi)) {
-        types_.resize(n);
-        brackets_.resize(n);
-        const auto* fc = reinterpret_cast<const FriBidiChar*>(chars);
-        fribidi_get_bidi_types(fc, static_cast<FriBidiStrIndex>(n), types_.data());
-        fribidi_get_bracket_types(fc, static_cast<FriBidiStrIndex>(n), types_.data(), brackets_.data());
-        FriBidiParType direction = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(types_.data(), brackets_.data(),
-                                                static_cast<FriBidiStrIndex>(n), &direction,
-                                                levels_.data()) == 0)
-            levels_.assign(n, 0);
-        rtl = FRIBIDI_IS_RTL(direction);
-    }
+    const bool rtl = ResolveLevels(chars, n, types_, brackets_, levels_);
 
     FindRuns(chars, n);
     if (!std::isfinite(maxWidth_)) {
@@ -358,6 +396,16 @@ void Shaper::Shape(std::string_view utf8, const TextSettings& s, TextLayout& out
 }
 
 } // namespace
+
+bool BidiLevels(std::u32string_view paragraph, std::vector<uint8_t>& levels) {
+    std::vector<FriBidiCharType> types;
+    std::vector<FriBidiBracketType> brackets;
+    std::vector<FriBidiLevel> resolved;
+    const bool rtl =
+        ResolveLevels(paragraph.data(), static_cast<uint32_t>(paragraph.size()), types, brackets, resolved);
+    levels.assign(resolved.begin(), resolved.end());
+    return rtl;
+}
 
 void ShapeText(std::string_view utf8, const TextSettings& settings, TextLayout& out) {
     // One shaper for the main thread, where all text is laid out; its buffers are reused.

@@ -70,4 +70,8 @@ struct TextLayout {
 /// shaping again allocates nothing.
 void ShapeText(std::string_view utf8, const TextSettings& settings, TextLayout& out);
 
+/// Unicode's bidirectional embedding levels of one paragraph as shaping resolves them (the
+/// direction from its first strong character); true when the paragraph is right-to-left.
+bool BidiLevels(std::u32string_view paragraph, std::vector<uint8_t>& levels);
+
 } // namespace engine

@@ -124,6 +124,43 @@ TEST_F(TextShaping, NumbersAndLatinInsideArabicKeepTheirOwnOrder) {
         << "Latin comes from the fallback";
 }
 
+// Levels as digits, one a character (every case here stays below level 10).
+struct BidiCase {
+    const char32_t* paragraph;
+    const char* levels;
+    bool rtl;
+};
+
+TEST(TextBidi, ParagraphsResolveToUnicodesLevels) {
+    const BidiCase cases[] = {
+        // Right-to-left letters among neutrals only: level 1 throughout.
+        {U"سلام عليكم", "1111111111", true},
+        {U" سلام، عليكم! ", "11111111111111", true}, // spaces at the ends, Arabic comma, '!'
+        {U"مَرْحَبًا", "111111111", true},               // marks over the letters
+        {U"می\u200cخواهم", "11111111", true},        // a zero-width non-joiner inside a word
+        {U"שלום (עולם)", "11111111111", true},       // brackets and Hebrew
+        {U"\u200f", "1", true},                      // a right-to-left mark alone
+        // Numbers and left-to-right letters in a right-to-left paragraph sit a level higher.
+        {U"سلام 123", "11111222", true},
+        {U"سلام ١٢", "1111122", true},   // Arabic-Indic digits
+        {U"1.5 سلام", "22211111", true}, // a decimal point between digits is part of the number
+        {U"سلام abc", "11111222", true},
+        // The first strong letter sets the direction.
+        {U"abc سلام", "00001111", false},
+        {U"play", "0000", false},
+    };
+    for (const BidiCase& c : cases) {
+        std::string shown;
+        for (const char32_t* p = c.paragraph; *p; ++p) AppendUtf8(shown, *p);
+        std::vector<uint8_t> levels;
+        const bool rtl = BidiLevels(c.paragraph, levels);
+        std::string digits;
+        for (uint8_t level : levels) digits.push_back(static_cast<char>('0' + level));
+        EXPECT_EQ(digits, c.levels) << shown;
+        EXPECT_EQ(rtl, c.rtl) << shown;
+    }
+}
+
 struct TagCase {
     const char* input;
     const char* visible; // the text as shown
