@@ -15,7 +15,12 @@ public:
     engine::Ref<engine::GameObject> boneControllSkis; ///< the bone a ridden board is attached to
     engine::Ref<engine::GameObject> meshShowSkis;     ///< the spare board on the character
 
-    /// Every physics step: the spare shows while boards are in stock and none is attached.
+    /// Gives `character` the spare of `board` on its back (hidden until the first step decides),
+    /// replacing a spare it had. Nothing without the board or the character's bones.
+    static CheckUseSkis* Carry(engine::GameObject* character, const engine::GameObject* board);
+
+    /// Every physics step: the spare shows while boards are in stock and none is attached. It also
+    /// gives way to a model worn at its own seat (the jetpack on the back).
     void FixedUpdate() override;
 };
 

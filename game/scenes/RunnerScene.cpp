@@ -10,6 +10,7 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/CharacterClips.h"
 #include "game/runner/CharacterModels.h"
+#include "game/runner/CheckUseSkis.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/RunRecorder.h"
@@ -114,6 +115,7 @@ engine::GameObject* CreateRunnerCharacters(float groundY) {
         }
     }
     ModulesRecord::SetModelUseItem(&runner->transform(), hero->codeBody, hero->mySkis.Get(), "Skis", true);
+    CheckUseSkis::Carry(runner, hero->mySkis.Get());
 
     if (page) {
         if (engine::GameObject* car = page->carPolice.Get()) engine::Destroy(car);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,10 +20,12 @@
 #include "game/flow/PanelShowUseItem.h"
 #include "game/flow/RunRewards.h"
 #include "game/runner/BarrierInformation.h"
+#include "game/runner/CheckUseSkis.h"
 #include "game/runner/GameLayers.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HighItemsController.h"
 #include "game/runner/ItemInformation.h"
+#include "game/runner/MagnetController.h"
 #include "game/runner/MoveToMagnet.h"
 #include "game/scenes/RunnerScene.h"
 #include "game/state/Modules.h"
@@ -597,4 +600,42 @@ TEST_F(ItemsTest, PlusPopUpsAreHiddenAfterTheirTimeAndShownAgainForTheNextGain) 
     EXPECT_EQ(parent->transform().childCount(), 2);
     EXPECT_EQ(label(first), "+4"); // the first idle one, each time
     EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ItemsTest, TheSpareBoardShowsWithBoardsInStockAndNoneUnderfoot) {
+    StartRun();
+    game::HeroController* h = hero();
+    auto* check = h->gameObject()->GetComponent<game::CheckUseSkis>();
+    ASSERT_NE(check, nullptr);
+    engine::GameObject* spare = check->meshShowSkis.Get();
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spare->transform().parent()->gameObject()->name(), "BoneBack");
+    // Only the look travels on the back: the copy pulls no coins.
+    std::vector<game::MagnetController*> pulls;
+    spare->GetComponentsInChildren<game::MagnetController>(pulls, true);
+    for (const game::MagnetController* m : pulls) EXPECT_FALSE(m->enabled());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"boards in stock", [] { Modules.totalSkis = 3; }, true},
+        {"a board put on", [&] { h->UseSkis(); }, false},
+        {"the board taken off, two left", [&] { h->RemoveSkisItem(true); }, true},
+        {"a jetpack on the back", [&] { h->RunFunctionItem(TypeItems::jetpack, 0, false); }, false},
+        {"the jetpack over",
+         [&] {
+             h->RemoveProgress(TypeItems::jetpack);
+             ASSERT_TRUE(game.RunUntil([] { return !Modules.useRocket; }, 5));
+         },
+         true},
+        {"the stock empty", [] { Modules.totalSkis = 0; }, false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        game.RunSeconds(0.5f);
+        EXPECT_EQ(spare->activeSelf(), s.shown) << s.what;
+    }
 }
