@@ -1,5 +1,6 @@
 // The attract mode's taps, guide gestures and hand-over to the autopilot.
 #include "game/flow/FlowAutoplay.h"
+#include "game/flow/MessageSaveMe.h"
 
 #include <iterator>
 
@@ -105,6 +106,7 @@ void FlowAutoplay::LateUpdate() {
         break;
     case StatusGame::over: {
         SetAutopilot(false);
+        if (now >= waitUntil_ && AnswerOffer(page)) break;
         const engine::GameObject* panel = page ? page->panelResult.Get() : nullptr;
         const RunResultPanel* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr;
         if (now >= waitUntil_ && result && result->ready()) {
@@ -116,6 +118,34 @@ void FlowAutoplay::LateUpdate() {
     default:
         break; // flights and the bonus road are part of the run: the autopilot stays as it is
     }
+}
+
+bool FlowAutoplay::AnswerOffer(PageMainGame* page) {
+    if (!page) return false;
+    engine::GameObject* box = page->mesSaveMeBox.Get();
+    auto* offer = box && box->activeInHierarchy() ? box->GetComponent<MessageSaveMe>() : nullptr;
+    if (offer && offer->mesShow) {
+        // A moment to see the ring, then keys when they suffice, else the advert when there is
+        // one, else the run ends.
+        if (offer->tunTime < offerSteps) return true;
+        if (offer->waitingAdvert) return true;
+        if (Modules.totalKey >= Reborn::KeyPrice())
+            offer->ButtonSaveMeClick();
+        else if (MessageSaveMe::AdvertOffered())
+            offer->ButtonAdSaveMeClick();
+        else
+            offer->PanelOutsideClick();
+        ++offersAnswered;
+        waitUntil_ = engine::GetTime().time + resultSeconds;
+        return true;
+    }
+    engine::GameObject* bonus = page->bonusFirstBox.Get();
+    if (bonus && bonus->activeInHierarchy()) {
+        if (auto* dialog = bonus->GetComponent<MessageBonusFirst>()) dialog->ButtonCloseBox();
+        waitUntil_ = engine::GetTime().time + resultSeconds;
+        return true;
+    }
+    return false;
 }
 
 void FlowAutoplay::FeedInput(engine::Input& input) {

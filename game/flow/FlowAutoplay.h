@@ -18,6 +18,7 @@ class Input;
 namespace game {
 
 class Autopilot;
+class PageMainGame;
 
 class FlowAutoplay : public engine::Behaviour<FlowAutoplay> {
 public:
@@ -33,8 +34,12 @@ public:
     float letGoSeconds = 0;
     engine::Ref<Autopilot> autopilot; ///< plays the run itself; enabled only for that
 
-    int taps = 0;          ///< menu and result taps made
-    int guideGestures = 0; ///< gestures made for the guided run
+    /// Physics steps of the save-me ring the attract mode watches before it answers.
+    int offerSteps = 40;
+
+    int taps = 0;           ///< menu and result taps made
+    int offersAnswered = 0; ///< save-me offers taken or turned down
+    int guideGestures = 0;  ///< gestures made for the guided run
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,6 +52,8 @@ private:
     class InputSystem;
     enum class Gesture : uint8_t { none, tap, left, right, up, down, doubleTap };
     void Plan(Gesture g);
+    /// Answers the save-me offer or closes the first-bonus dialog; true while one of them shows.
+    bool AnswerOffer(PageMainGame* page);
     void SetAutopilot(bool on);
 
     std::unique_ptr<InputSystem> system_;

@@ -29,6 +29,7 @@ void PageMainGame::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, PageMainGame, ClickPlayGame);
     ENGINE_OP(ops, PageMainGame, StartMainGame);
     ENGINE_OP(ops, PageMainGame, ButtonPauseGameClick);
+    ENGINE_OP(ops, PageMainGame, ButtonStopRecord);
     ENGINE_OP(ops, PageMainGame, ShowMissionsChallenge);
     ENGINE_OP(ops, PageMainGame, AudoHideChallenge);
     ENGINE_OP(ops, PageMainGame, CheckAvatarEnemy);

@@ -139,6 +139,8 @@ public:
     void StartMainGame();
     /// The pause button and the back key during a run.
     void ButtonPauseGameClick();
+    /// The runner stopped (a crash, the end of a duel).
+    void ButtonStopRecord();
     /// The mission and challenge panels of the run (end of the intro or of the guide).
     void ShowMissionsChallenge();
     void AudoHideChallenge();

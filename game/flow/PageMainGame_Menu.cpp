@@ -225,14 +225,24 @@ void PageMainGame::ButtonSetting_Game_Click() {
 }
 
 void PageMainGame::ButtonPauseGameClick() {
-    // The pause dialog (with its time stop and resume countdown) comes with the pause feature;
-    // until then the back key and a missing button leave the run going.
     if (Modules.startViewOnline) return;
     engine::GameObject* pause = mesPauseGame.Get();
     if (!pause) return;
+    // Only a running run pauses, once: not over the save-me offer, nor again while its time stands
+    // still (the dialog or its countdown).
+    const StatusGame status = Modules.statusGame;
+    if (status != StatusGame::play && status != StatusGame::flyScene && status != StatusGame::bonusEffect)
+        return;
+    if (engine::GetTime().timeScale == 0 || pause->activeSelf()) return;
+    if (const engine::GameObject* count = mesCountTime.Get(); count && count->activeSelf()) return;
     Modules.PlayAudioClipFree(Modules.audioButton);
     Open(pause);
     pause->SendMessage("ShowMessageBox");
+    TavoGlobal::StartAds().CallAds("nat").CallAds("pat2");
+}
+
+void PageMainGame::ButtonStopRecord() {
+    // A screen recording of the run would stop here; the game records nothing.
 }
 
 // The mission and challenge panels (UpdateValueMissions, UpdateValueChallenge) come with missions

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/MessageSaveMe.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/PlayerControls.h"
 #include "game/locale/AllLanguages.h"
@@ -27,10 +28,14 @@ RunHold::RunHold() {
 
 void RunHold::Hold() {
     PageMainGame* page = PageMainGame::Find();
-    if (page && page->mesPauseGame) {
+    if (page && page->mesPauseGame && Modules.statusGame != StatusGame::over) {
         page->ButtonPauseGameClick();
         return;
     }
+    HoldHere();
+}
+
+void RunHold::HoldHere() {
     holding_ = true;
     heldAtFrame_ = engine::GetTime().frameCount;
     engine::GetTime().timeScale = 0;
@@ -42,10 +47,22 @@ void RunHold::Hold() {
 }
 
 void RunHold::Update() {
-    if (holding_ || Modules.statusGame != StatusGame::play || engine::GetTime().timeScale == 0) return;
+    if (holding_ || engine::GetTime().timeScale == 0) return;
     const engine::Screen& screen = engine::GetScreen();
     const engine::Input& input = engine::GetInput();
-    if (!screen.hasFocus || screen.minimized || input.padDisconnected()) {
+    const bool away = !screen.hasFocus || screen.minimized || input.padDisconnected();
+    const StatusGame status = Modules.statusGame;
+    if (status == StatusGame::over) {
+        // The save-me ring must not run out while the player is away from the window.
+        const engine::GameObject* offer = Modules.mesSaveMeBox.Get();
+        const auto* dialog =
+            offer && offer->activeInHierarchy() ? offer->GetComponent<MessageSaveMe>() : nullptr;
+        if (away && dialog && dialog->mesShow) HoldHere();
+        return;
+    }
+    if (status != StatusGame::play && status != StatusGame::flyScene && status != StatusGame::bonusEffect)
+        return;
+    if (away) {
         Hold();
         return;
     }

@@ -1,7 +1,8 @@
 // Holds a run when the player cannot be playing it: the window lost its focus or was minimised, or
-// the controller was unplugged. With the game's pause dialog the run pauses through it; without
-// one the time stops under a "paused" notice, and a tap, a key or a controller button (once the
-// window is back) goes on with the run.
+// the controller was unplugged. The run pauses through the game's pause dialog; the save-me offer
+// (which the pause dialog does not cover) and a scene without the dialog stop the time under a
+// "paused" notice instead, and a tap, a key or a controller button (once the window is back) goes
+// on.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     bool holding() const { return holding_; }
     /// Stops the run's time (or opens the pause dialog when there is one).
     void Hold();
+    /// Stops the time under this component's own notice.
+    void HoldHere();
 
     void Update() override;
     void LateUpdate() override;

@@ -1,6 +1,7 @@
 // The runner's lifecycle: creation, the per-frame order of its steps, the run start, the display
 // mode of menu models, the stop after a duel, and the chaser's drop-back.
 #include "game/runner/HeroController.h"
+#include "game/flow/PageMainGame.h"
 #include "game/flow/RunFlow.h"
 
 #include "engine/anim/Animation.h"
@@ -147,6 +148,7 @@ void HeroController::SetStopGame() {
     CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);
     statusHero = StatusHero::fallB;
     RunFlow::Enter(RunTransition::stop);
+    if (PageMainGame* page = PageMainGame::Find()) page->ButtonStopRecord();
     CancelInvoke();
 }
 

@@ -236,7 +236,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
 void HeroController::ShowBoxSaveMe() {
     if (Modules.statusGame == StatusGame::stop) return;
-    if (Modules.statusGame != StatusGame::over) return;
+    if (PageMainGame* page = PageMainGame::Find()) page->ButtonStopRecord();
+    if (Modules.statusGame != StatusGame::over || Modules.showScorePlay) return;
     engine::GameObject* box = Modules.mesSaveMeBox.Get();
     if (!box) {
         // No save-me dialog in this build of the scene: the run simply ends.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "game/flow/RunFlow.h"
 #include "game/runner/HeroController.h"
 #include "game/state/Modules.h"
 #include "game/world/TerrainController.h"
@@ -56,6 +57,27 @@ const HeroController* Runner() {
     return r ? r->GetComponent<HeroController>() : nullptr;
 }
 } // namespace
+
+void RunRecorder::Awake() {
+    RunFlow::Listen<&RunRecorder::OnRunTransition>(this);
+}
+
+void RunRecorder::OnRunTransition(RunTransition transition) {
+    switch (transition) {
+    case RunTransition::revive:
+        ++revives;
+        break;
+    case RunTransition::flyScene:
+        ++balloons;
+        break;
+    case RunTransition::bonus:
+        // Heard on the way onto the road and on the way off it.
+        if (const HeroController* hero = Runner(); hero && !hero->overBonusRoad) ++bonusRoads;
+        break;
+    default:
+        break;
+    }
+}
 
 void RunRecorder::Update() {
     if (!track) track = Modules.terrainController;
@@ -145,10 +167,10 @@ std::string RunRecorder::Describe() const {
     std::snprintf(
         line, sizeof line,
         "distance=%.1f score=%.0f coins=%lld coins_picked=%lld keys_picked=%lld powerups=%s stumbles=%d "
-        "crashes=%d runs=%d state=%s played=%.2fs hash=%016" PRIx64,
+        "crashes=%d revives=%d balloons=%d bonus_roads=%d runs=%d state=%s played=%.2fs hash=%016" PRIx64,
         static_cast<double>(distance), totalScore(), totalCoins(), totalPickups(0), totalPickups(1),
-        powerups.c_str(), totalStumbles(), totalCrashes(), runs, StateName(Modules.statusGame),
-        static_cast<double>(secondsPlayed), StateHash());
+        powerups.c_str(), totalStumbles(), totalCrashes(), revives, balloons, bonusRoads, runs,
+        StateName(Modules.statusGame), static_cast<double>(secondsPlayed), StateHash());
     return line;
 }
 

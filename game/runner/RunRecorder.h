@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/state/RunTransition.h"
 
 namespace engine {
 class Engine;
@@ -38,6 +39,8 @@ public:
     std::array<long long, 20> finishedPickups{};
     std::array<int, 20> runPickups{};
     engine::Ref<TerrainController> track;
+    /// Over the whole session: save-me revives, balloon flights and bonus roads begun.
+    int revives = 0, balloons = 0, bonusRoads = 0;
 
     double totalScore() const { return finishedScore + runScore; }
     long long totalCoins() const { return finishedCoins + runCoins; }
@@ -51,10 +54,13 @@ public:
     /// their sums, and the shown segments (codes and places).
     uint64_t StateHash() const;
     /// "distance=… score=… coins=… keys_picked=… powerups=sneaker:…,magnet:…,… stumbles=…
-    /// crashes=… runs=… state=… played=…s hash=…", the counts summed over every run.
+    /// crashes=… revives=… balloons=… bonus_roads=… runs=… state=… played=…s hash=…", the counts
+    /// summed over every run.
     std::string Describe() const;
 
+    void Awake() override;
     void Update() override;
+    void OnRunTransition(RunTransition transition);
 
 private:
     int lastStatus_ = -1;

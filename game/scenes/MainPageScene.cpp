@@ -25,6 +25,7 @@
 #include "game/flow/DialogNavigator.h"
 #include "game/flow/MessageSetting.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/RunDialogs.h"
 #include "game/flow/RunHold.h"
 #include "game/flow/RunResultPanel.h"
 #include "game/flow/SettingsDialogs.h"
@@ -289,6 +290,15 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
         track->containEffectAvatar = passed->gameObject();
     }
 
+    // The pause button, under the score to beat.
+    engine::Image* pause = k.Picture("ButtonPause", p, {0, 1}, {92, 92}, {66, -180}, "circle", kCream);
+    pause->raycastTarget = true;
+    auto* pauseButton = pause->gameObject()->AddComponent<engine::Button>();
+    pauseButton->pressedScale = 0.92f;
+    pauseButton->onClick.AddOp(&page, "ButtonPauseGameClick");
+    k.Picture("Ring", &pause->transform(), {0.5f, 0.5f}, {92, 92}, {}, "ring", kBlue);
+    k.Picture("Icon", &pause->transform(), {0.5f, 0.5f}, {54, 54}, {}, "pause", kBlue);
+
     // The guided first run: what to do, an arrow showing it, the head-start hint.
     engine::Image* guide = k.Picture("PanelGameGuide", p, {0.5f, 0}, {620, 128}, {0, 330}, "pill", kChip);
     engine::Transform* g = &guide->transform();
@@ -376,6 +386,7 @@ void BuildMainPage(PageMainGame& page) {
     BuildRunDisplay(k, root, page);
     BuildMenu(k, root, page);
     BuildResult(k, root, page);
+    BuildRunDialogs(root, k.sprites, page);
     page.mesSetting = BuildSettingsDialog(root, k.sprites, page);
     page.mesRate = BuildRateDialog(root, k.sprites);
     // The language list opens over the settings and refreshes them after a choice.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "game/flow/RunBanner.h"
 #include "game/state/Modules.h"
 #include "game/state/SavedFields.h"
 #include "game/world/CreatePoolTerrains.h"
@@ -78,6 +79,7 @@ void TerrainController::EndBackwardPhase(bool handleSafe) {
     Modules.startBonusRoad = true;
     runFront = 1;
     AddNewTerrain(handleSafe);
+    ShowMessageBonusRoad(2);
 }
 
 void TerrainController::GetListCodeTerrainNow() {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/DialogNavigator.h"
+#include "game/flow/MessageSaveMe.h"
 #include "game/flow/MessageSetting.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/PlayerControls.h"
@@ -132,22 +133,26 @@ TEST_F(ControlsTest, AControllerPlaysAWholeRunFromTheMenuToTheResult) {
     game.RunSeconds(0.2f);
     EXPECT_EQ(Modules.totalSkis, boards - 1) << "X puts on a hoverboard";
 
-    // Start pauses; any button goes on.
+    // Start pauses; B goes on after the countdown.
     ASSERT_EQ(Modules.statusGame, StatusGame::play);
     ASSERT_EQ(game.engine().time().timeScale, 1);
     driver().PressPad(PadButton::start);
-    ASSERT_TRUE(hold()->holding());
+    ASSERT_TRUE(page()->mesPauseGame->activeInHierarchy());
     EXPECT_EQ(game.engine().time().timeScale, 0);
     const float z = hero()->transform().position().z;
     game.RunSeconds(1);
     EXPECT_EQ(hero()->transform().position().z, z);
-    driver().PressPad(PadButton::a);
-    EXPECT_FALSE(hold()->holding());
-    EXPECT_EQ(game.engine().time().timeScale, 1);
+    driver().PressPad(PadButton::b);
+    ASSERT_TRUE(game.RunUntil([&] { return game.engine().time().timeScale == 1; }, 5));
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
 
-    // The crash's result goes away with A, back to the menu.
+    // The crash's save-me offer is turned down with B, its result goes away with A, back to the
+    // menu.
+    Modules.bonusFirst = 1;
     hero()->ColliderWithBarrier(game::TypeFalling::front);
     ASSERT_EQ(Modules.statusGame, StatusGame::over);
+    ASSERT_TRUE(game.RunUntil([&] { return page()->mesSaveMeBox->activeInHierarchy(); }, 4));
+    driver().PressPad(PadButton::b);
     game.RunSeconds(2);
     driver().PressPad(PadButton::a);
     ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::menu; }, 3));
@@ -159,14 +164,14 @@ TEST_F(ControlsTest, UnpluggingTheControllerMidRunHoldsItUntilThePlayerIsBack) {
     ToPlayWith([&] { driver().PressPad(PadButton::start); });
     driver().DisconnectPad();
     game.StepFrames(1);
-    ASSERT_TRUE(hold()->holding());
-    EXPECT_TRUE(game.Find("PanelRunHold") != nullptr) << "the notice shows";
+    ASSERT_TRUE(page()->mesPauseGame->activeInHierarchy()) << "the pause dialog shows";
+    EXPECT_EQ(game.engine().time().timeScale, 0);
     game.RunSeconds(2);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
-    game.TapCenter();
-    EXPECT_FALSE(hold()->holding());
+    game.TapCenter(); // the resume button
+    ASSERT_TRUE(game.RunUntil([&] { return game.engine().time().timeScale == 1; }, 5));
     game.RunSeconds(0.5f);
-    EXPECT_EQ(Lane(), 0) << "the tap that ends the hold is no swipe";
+    EXPECT_EQ(Lane(), 0) << "the tap that ends the pause is no swipe";
 }
 
 TEST_F(ControlsTest, LosingTheWindowsFocusOrMinimisingHoldsTheRun) {
@@ -179,18 +184,34 @@ TEST_F(ControlsTest, LosingTheWindowsFocusOrMinimisingHoldsTheRun) {
         else
             driver().SetMinimized(true);
         game.StepFrames(1);
-        ASSERT_TRUE(hold()->holding());
+        engine::GameObject* pause = page()->mesPauseGame.Get();
+        ASSERT_TRUE(pause->activeInHierarchy());
+        EXPECT_EQ(game.engine().time().timeScale, 0);
         game.PressKey(Key::space); // not while away
-        EXPECT_TRUE(hold()->holding());
+        EXPECT_TRUE(pause->activeInHierarchy());
         driver().SetFocus(true);
         driver().SetMinimized(false);
-        game.PressKey(Key::space);
-        EXPECT_FALSE(hold()->holding());
+        game.PressBack();
+        ASSERT_TRUE(game.RunUntil([&] { return game.engine().time().timeScale == 1; }, 5));
+        EXPECT_EQ(Modules.statusGame, StatusGame::play);
         game.RunSeconds(0.3f);
     }
-    // On the menu nothing is held.
+    // The save-me offer's ring waits while the player is away; the result is not held.
     driver().SetFocus(false);
+    Modules.bonusFirst = 1;
     hero()->ColliderWithBarrier(game::TypeFalling::front);
+    ASSERT_TRUE(game.RunUntil([&] { return hold()->holding(); }, 3));
+    auto* offer = page()->mesSaveMeBox->GetComponent<game::MessageSaveMe>();
+    const int counted = offer->tunTime;
+    game.RunSeconds(5);
+    EXPECT_EQ(offer->tunTime, counted);
+    driver().SetFocus(true);
+    game.PressKey(Key::space);
+    EXPECT_FALSE(hold()->holding());
+    game.PressBack();
+    game.StepFrames(2);
+    EXPECT_EQ(Modules.statusGame, StatusGame::over);
+    driver().SetFocus(false);
     game.RunSeconds(1);
     EXPECT_FALSE(hold()->holding());
 }

@@ -66,12 +66,16 @@ protected:
         game.TapCenter();
         ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
     }
-    /// A fatal crash, then the run's end and its result (the save-me offer does not exist yet).
+    /// A fatal crash, the save-me offer turned down with the back key (by a player who has had
+    /// the first-loss bonus), then the run's end and its result.
     void CrashToResult() {
         ASSERT_NE(hero(), nullptr);
         ASSERT_EQ(Modules.statusGame, StatusGame::play) << "the run met something on its own";
         hero()->ColliderWithBarrier(game::TypeFalling::front);
         ASSERT_EQ(Modules.statusGame, StatusGame::over);
+        Modules.bonusFirst = 1;
+        ASSERT_TRUE(game.RunUntil([&] { return Shown(page()->mesSaveMeBox); }, 4));
+        game.PressBack();
         ASSERT_TRUE(game.RunUntil([&] { return result() && result()->ready(); }, 5));
     }
     std::string ShownCodes() {
@@ -148,10 +152,15 @@ TEST_F(FlowRunTest, ATapStartsTheIntroThenTheGuidedFirstRun) {
     EXPECT_EQ(text->GetComponent<engine::Text>()->text(), AllLanguages::playSwipeLeft[9]);
     EXPECT_EQ(Modules.distanceEnemy, 2);
     EXPECT_FALSE(Modules.allowUseHoverbike);
-    // The back key does not stop a run while there is no pause dialog.
+    // The back key pauses the guided run too; pressed again, the run goes on after the countdown.
     game.PressBack();
     game.StepFrames(2);
+    EXPECT_TRUE(Shown(p->mesPauseGame));
+    EXPECT_EQ(game.engine().time().timeScale, 0);
+    game.PressBack();
+    ASSERT_TRUE(game.RunUntil([&] { return game.engine().time().timeScale == 1; }, 5));
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
+    EXPECT_EQ(Modules.stepGuide, 0);
 
     // Each move of the guide, then the double tap for the hoverboard: without a head-start button
     // in the run the guide ends there, is saved as done and leaves the run to its obstacles.

@@ -123,18 +123,21 @@ TEST_F(RunFlowScenario, AWholeRunIsHeardFromTheTapToTheNextMenu) {
     EXPECT_EQ(Joined(log->heard), "start:1 play:2");
 
     auto* hero = Modules.mainCharacter->GetComponent<game::HeroController>();
+    Modules.bonusFirst = 1;
     hero->ColliderWithBarrier(game::TypeFalling::front);
     game::PageMainGame* page = game::PageMainGame::Find();
     auto* result = page->panelResult->GetComponent<game::RunResultPanel>();
+    // The crash opens the save-me offer; turned down, the run ends, which has saved the coins by
+    // the time it is heard.
+    ASSERT_TRUE(game.RunUntil([&] { return page->mesSaveMeBox->activeInHierarchy(); }, 4));
+    game.PressBack();
     ASSERT_TRUE(game.RunUntil([&] { return result->ready(); }, 5));
-    // No save-me dialog in this scene yet: the crash goes straight on to the run's end, which has
-    // saved the coins by the time it is heard.
-    EXPECT_EQ(Joined(log->heard), "start:1 play:2 crash:5 over:5");
+    EXPECT_EQ(Joined(log->heard), "start:1 play:2 crash:5 saveMe:5 over:5");
     EXPECT_TRUE(Modules.showScorePlay);
 
     game.TapCenter();
     game.StepFrames(2);
-    EXPECT_EQ(Joined(log->heard), "start:1 play:2 crash:5 over:5 menu:0");
+    EXPECT_EQ(Joined(log->heard), "start:1 play:2 crash:5 saveMe:5 over:5 menu:0");
 }
 
 } // namespace
