@@ -213,8 +213,6 @@ void MessageSetting::ButtonDeleteData() {
     SaveLoadData::DeleteAllVar();
     // Back to what a fresh install reads, so nothing in memory is saved again later.
     Modules.LoadDataSave();
-    Modules.keyBindings = DefaultKeyBindings();
-    Modules.LoadAccessSettings();
     Modules.ApplySoundSettings();
     Modules.UpdateValueSensitivity();
     Write(textButtonDeleteData, AllLanguages::menuDeleteDone, Modules.indexLanguage);
@@ -257,7 +255,7 @@ void MessageSetting::Update() {
             const auto key = static_cast<engine::Key>(k);
             if (!input.GetKeyDown(key) || ReservedKey(key)) continue;
             Rebind(Modules.keyBindings, static_cast<ControlAction>(remapAction_), key);
-            Modules.SaveAccessSettings();
+            Modules.SaveSettingValue();
             EndRemap();
             Modules.PlayAudioClipFree(Modules.audioButton);
             return;

@@ -27,7 +27,6 @@ void LoadDataGame::Awake() {
         prefs.Flush();
     }
     Modules.LoadDataSave();
-    Modules.LoadAccessSettings();
     Modules.ApplySoundSettings();
 }
 

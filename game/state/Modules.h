@@ -138,7 +138,7 @@ struct ModulesRecord : MainPageRefs {
     int curvedWorld = 1;
     int clickRate = 0;
     int totalUseGame = 0; ///< application starts, counted up to 1000
-    // The desktop's and the accessibility settings (saved by game/flow/Modules_Settings.cpp).
+    // The desktop's and the accessibility settings, saved with the others.
     int volumeMusicLevel = 100;   ///< music volume 0..100, under the on/off switch
     int volumeEffectsLevel = 100; ///< sound-effects volume 0..100, likewise
     int colorBlindCues = 0;       ///< 1: obstacles and items carry shape and pattern cues
@@ -346,7 +346,8 @@ struct ModulesRecord : MainPageRefs {
     void SaveNetworkNamePlay() const;
     void SaveNetworkNameRoom() const;
     void SaveBonusWinFirst() const;
-    /// Writes the eight settings entries, the language as its two-letter code.
+    /// Writes every settings entry (the dialog's eight, the language as its two-letter code, then
+    /// the volume levels, the accessibility switches and the key bindings).
     void SaveSettingValue() const;
     /// Stamps the local date and time now under `firstSave` + "Year" … "Second".
     static void SaveNewDateTime(std::string_view firstSave);
@@ -395,10 +396,6 @@ struct ModulesRecord : MainPageRefs {
     // Settings and access (game/flow/Modules_Settings.cpp) --------------------
     /// The mixer's music and effects gains from the on/off switches and the volume levels.
     void ApplySoundSettings() const;
-    /// Reads the volume levels and accessibility switches (out-of-range values are clamped).
-    void LoadAccessSettings();
-    /// Writes them; flushes the store.
-    void SaveAccessSettings() const;
 
     // Track (game/world/Modules_Track.cpp).
     /// Saves where the run ended (the track does it: `TerrainController::UpdateIndexRunTerrain`).

@@ -113,7 +113,9 @@ void ModulesRecord::SaveBonusWinFirst() const {
 
 void ModulesRecord::SaveSettingValue() const {
     SaveSavedFields(*this, {"SaveSetLanguage", "SaveSetVolumeBG", "SaveSetVolumeAT", "SaveReducedEffect",
-                            "SaveSkyEffect", "SaveSensitivity", "SaveCountryEnemy", "SaveCurvedWorld"});
+                            "SaveSkyEffect", "SaveSensitivity", "SaveCountryEnemy", "SaveCurvedWorld",
+                            "SaveVolumeMusicLevel", "SaveVolumeEffectsLevel", "SaveColorBlindCues",
+                            "SaveLargeText", "SaveKeyBindings"});
 }
 
 void ModulesRecord::SaveNewDateTime(std::string_view firstSave) {

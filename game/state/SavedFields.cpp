@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstddef>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/flow/PlayerControls.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
 #include "game/state/SavedValues.h"
@@ -28,6 +30,61 @@ struct Whole {
     template <auto M>
     static void Read(ModulesRecord& m, std::string_view t) {
         m.*M = saved::ParseInt(t);
+    }
+};
+
+/// A name for the log, as a template argument.
+template <size_t N>
+struct Label {
+    char text[N];
+    constexpr Label(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+
+/// A setting's whole number within lo..hi. A value no control can produce (a hand-edited store, a
+/// later version) would put the swipe thresholds or a switch out of reach: it is clamped, and said.
+template <int Lo, int Hi, Label What>
+struct Within {
+    static constexpr std::string_view name = "whole within";
+    template <auto M>
+    static std::string Write(const ModulesRecord& m) {
+        return saved::IntText(m.*M);
+    }
+    template <auto M>
+    static void Read(ModulesRecord& m, std::string_view t) {
+        const int v = saved::ParseInt(t);
+        m.*M = std::clamp(v, Lo, Hi);
+        if (m.*M != v)
+            LOG_WARN("settings: the saved %s %d is outside %d..%d; %d is used", What.text, v, Lo, Hi, m.*M);
+    }
+};
+// The settings' ranges.
+using MusicSwitch = Within<0, 1, "music switch">;
+using SoundSwitch = Within<0, 1, "sound switch">;
+using EffectsLevel = Within<0, 2, "effects level">;
+using Sensitivity = Within<0, 100, "sensitivity">;
+using CompetitorSource = Within<0, 1, "competitor source">;
+using CurvedSwitch = Within<0, 1, "curved-world switch">;
+using MusicVolume = Within<0, 100, "music volume">;
+using EffectsVolume = Within<0, 100, "effects volume">;
+using ColourBlindSwitch = Within<0, 1, "colour-blind switch">;
+using LargeTextSwitch = Within<0, 1, "large-text switch">;
+
+/// The keyboard's bindings ("a;d;w;s;space;p"); unknown, reserved or doubled keys get their
+/// defaults.
+struct Keys {
+    static constexpr std::string_view name = "key names";
+    template <auto M>
+    static std::string Write(const ModulesRecord& m) {
+        return KeyBindingsText(m.*M);
+    }
+    template <auto M>
+    static void Read(ModulesRecord& m, std::string_view t) {
+        int fixes = 0;
+        m.*M = ParseKeyBindings(t, &fixes);
+        if (fixes > 0)
+            LOG_WARN("settings: %d saved key binding(s) were unknown, reserved or taken twice; their "
+                     "defaults are used",
+                     fixes);
     }
 };
 
@@ -206,13 +263,19 @@ const SavedField kFields[] = {
     // Language, then the settings.
     CheckLanguageRow(),
     SetLanguageRow(),
-    LANEDASH_SAVED(Whole, "SaveSetVolumeBG", volumeBackground, "1"),
-    LANEDASH_SAVED(Whole, "SaveSetVolumeAT", volumeAction, "1"),
-    LANEDASH_SAVED(Whole, "SaveReducedEffect", reducedEffect, "0"),
+    LANEDASH_SAVED(MusicSwitch, "SaveSetVolumeBG", volumeBackground, "1"),
+    LANEDASH_SAVED(SoundSwitch, "SaveSetVolumeAT", volumeAction, "1"),
+    LANEDASH_SAVED(EffectsLevel, "SaveReducedEffect", reducedEffect, "0"),
     SkyEffectRow(),
-    LANEDASH_SAVED(Whole, "SaveSensitivity", valueSensitivity, "60"),
-    LANEDASH_SAVED(Whole, "SaveCountryEnemy", countryEnemy, "1"),
-    LANEDASH_SAVED(Whole, "SaveCurvedWorld", curvedWorld, "1"),
+    LANEDASH_SAVED(Sensitivity, "SaveSensitivity", valueSensitivity, "60"),
+    LANEDASH_SAVED(CompetitorSource, "SaveCountryEnemy", countryEnemy, "1"),
+    LANEDASH_SAVED(CurvedSwitch, "SaveCurvedWorld", curvedWorld, "1"),
+    // The desktop's and the accessibility settings.
+    LANEDASH_SAVED(MusicVolume, "SaveVolumeMusicLevel", volumeMusicLevel, "100"),
+    LANEDASH_SAVED(EffectsVolume, "SaveVolumeEffectsLevel", volumeEffectsLevel, "100"),
+    LANEDASH_SAVED(ColourBlindSwitch, "SaveColorBlindCues", colorBlindCues, "0"),
+    LANEDASH_SAVED(LargeTextSwitch, "SaveLargeText", largeText, "0"),
+    LANEDASH_SAVED(Keys, "SaveKeyBindings", keyBindings, "a;d;w;s;space;p"),
     LANEDASH_SAVED(Whole, "SaveRateGame", clickRate, "0"),
     // Where the last run ended (dropped by the version check when the generation changed).
     LANEDASH_SAVED(Whole, "SaveIndexTypeTerrain", indexTypeTerrain, "0"),

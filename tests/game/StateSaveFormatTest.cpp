@@ -1,5 +1,6 @@
 // The stored format of saved data does not move: an install saved by an earlier build (the fixture
-// in data/save-v2, written by the game as it stood when the saved-field table came in) loads into
+// in data/save-v2, written by the game as it stood when the saved-field table came in, with the
+// volume, accessibility and key entries of the build just before they joined the table) loads into
 // the same values, and saving those values again writes every entry byte for byte as it was.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "GameScenarioTest.h"
 #include "engine/platform/Prefs.h"
+#include "game/flow/PlayerControls.h"
 #include "game/state/Modules.h"
 
 namespace {
@@ -69,6 +71,11 @@ TEST_F(SaveFormat, ASaveOfAnEarlierBuildLoadsIntoTheSameValues) {
     EXPECT_EQ(m.valueSensitivity, 75);
     EXPECT_EQ(m.countryEnemy, 0);
     EXPECT_EQ(m.curvedWorld, 0);
+    EXPECT_EQ(m.volumeMusicLevel, 35);
+    EXPECT_EQ(m.volumeEffectsLevel, 80);
+    EXPECT_EQ(m.colorBlindCues, 1);
+    EXPECT_EQ(m.largeText, 1);
+    EXPECT_EQ(game::KeyBindingsText(m.keyBindings), "j;l;i;k;space;p");
     EXPECT_EQ(m.clickRate, 1);
     EXPECT_EQ(m.indexTypeTerrain, 2);
     EXPECT_EQ(m.indexRunTerrain, 14);
