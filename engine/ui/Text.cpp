@@ -83,9 +83,12 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
     if (!font || text_.empty()) return;
     Key key;
     key.font = font.get();
-    key.fontSize = fontSize;
+    const auto scaled = [&](int size) {
+        return static_cast<int>(std::lround(static_cast<float>(size) * g.textScale));
+    };
+    key.fontSize = scaled(fontSize);
     key.minSize = resizeTextMinSize;
-    key.maxSize = resizeTextMaxSize;
+    key.maxSize = scaled(resizeTextMaxSize);
     key.alignment = alignment;
     key.richText = richText;
     key.hOverflow = horizontalOverflow;

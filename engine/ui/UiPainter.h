@@ -21,6 +21,7 @@ struct UiGeometry {
     Rect rect;             ///< the element's rectangle, local units
     float alpha = 1;       ///< opacity of the enclosing canvas groups
     float canvasScale = 1; ///< screen pixels per canvas unit (texts rasterise at this size)
+    float textScale = 1;   ///< the interface's text size factor (UiSystem::textScale)
 };
 
 class UiPainter {

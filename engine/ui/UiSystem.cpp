@@ -171,6 +171,7 @@ const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
         g.rect = n.rect->rect();
         g.alpha = n.alpha;
         g.canvasScale = n.canvasScale;
+        g.textScale = textScale > 0 ? textScale : 1.0f;
         const size_t first = drawList_.vertices.size();
         n.graphic->Populate(painter, g);
         if (n.effect && drawList_.vertices.size() > first)

@@ -38,6 +38,9 @@ public:
 
     /// Distance in canvas units a press must travel to become a drag. = 12
     float dragThreshold = 12.0f;
+    /// Every label's size is multiplied by this (a large-text setting); best-fit labels grow their
+    /// largest size only, so a text that has no room keeps fitting its rectangle. = 1
+    float textScale = 1.0f;
 
     // System and overlay hooks.
     int SystemOrder() const override { return -100; }

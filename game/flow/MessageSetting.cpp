@@ -1,9 +1,11 @@
 // The settings dialog.
 #include "game/flow/MessageSetting.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/http/WebClient.h"
 #include "engine/ui/Image.h"
@@ -16,6 +18,7 @@
 #include "game/locale/AllLanguages.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
+#include "game/state/SaveTransfer.h"
 
 namespace game {
 
@@ -32,6 +35,13 @@ void WriteRaw(const engine::Ref<engine::Text>& label, const std::string& text, i
     if (engine::Text* t = label.Get()) {
         t->font = AllLanguages::FontLangA(language);
         t->SetText(text);
+    }
+}
+
+void WriteNote(const engine::Ref<engine::Text>& label, const LocalText& text, int language) {
+    if (engine::Text* t = label.Get()) {
+        t->font = AllLanguages::FontLangB(language);
+        t->SetText(text[language]);
     }
 }
 
@@ -57,6 +67,12 @@ void MessageSetting::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, MessageSetting, ButtonCurvedWorld);
     ENGINE_OP(ops, MessageSetting, ButtonRemapKey);
     ENGINE_OP(ops, MessageSetting, ButtonDeleteData);
+    ENGINE_OP(ops, MessageSetting, SliderVolumeMusic);
+    ENGINE_OP(ops, MessageSetting, SliderVolumeEffects);
+    ENGINE_OP(ops, MessageSetting, ButtonColorBlindCues);
+    ENGINE_OP(ops, MessageSetting, ButtonLargeText);
+    ENGINE_OP(ops, MessageSetting, ButtonExportData);
+    ENGINE_OP(ops, MessageSetting, ButtonImportData);
     ENGINE_OP(ops, MessageSetting, ButtonPrivacyPolicy);
     ENGINE_OP(ops, MessageSetting, ButtonQuitGame);
     ENGINE_OP(ops, MessageSetting, ButtonCloseMessage);
@@ -88,8 +104,19 @@ void MessageSetting::StartShowMessage() {
     Write(textCurvedWorld, AllLanguages::menuCurvedWorld, kFixed);
     Write(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy, kFixed);
     Write(textButtonQuitGame, AllLanguages::menuQuitGame, kFixed);
+    Write(textMusicVolume, AllLanguages::menuMusicVolume, kFixed);
+    Write(textEffectsVolume, AllLanguages::menuEffectsVolume, kFixed);
+    Write(textColorBlind, AllLanguages::menuColorBlind, kFixed);
+    Write(textLargeText, AllLanguages::menuLargeText, kFixed);
+    Write(textButtonExport, AllLanguages::menuExportData, kFixed);
+    Write(textButtonImport, AllLanguages::menuImportData, kFixed);
     Write(textButtonDeleteData, AllLanguages::menuDeleteData, Modules.indexLanguage);
     deleteArmedUntil_ = -1;
+    if (engine::Text* message = textDataMessage.Get()) message->SetText("");
+    for (size_t i = 0; i < textNotes.size(); ++i)
+        if (static_cast<int>(i) < AllLanguages::menuSettingNotes.size())
+            WriteNote(textNotes[i], AllLanguages::menuSettingNotes[static_cast<int>(i)],
+                      Modules.indexLanguage);
 
     WriteRaw(valueLanguage, AllLanguages::listLangShort[kFixed], kFixed);
     Write(valueVolumeBG, OnOff(Modules.volumeBackground), kFixed);
@@ -101,6 +128,12 @@ void MessageSetting::StartShowMessage() {
     Write(valueCurvedWorld, OnOff(Modules.curvedWorld), kFixed);
     if (engine::Slider* slider = sliderSensitivity.Get())
         slider->SetValueWithoutNotify(static_cast<float>(Modules.valueSensitivity) / 100.0f);
+    if (engine::Slider* slider = sliderVolumeMusic.Get())
+        slider->SetValueWithoutNotify(static_cast<float>(Modules.volumeMusicLevel) / 100.0f);
+    if (engine::Slider* slider = sliderVolumeEffects.Get())
+        slider->SetValueWithoutNotify(static_cast<float>(Modules.volumeEffectsLevel) / 100.0f);
+    Write(valueColorBlind, OnOff(Modules.colorBlindCues), kFixed);
+    Write(valueLargeText, OnOff(Modules.largeText), kFixed);
     const LocalText* actions[kControlActionCount] = {
         &AllLanguages::menuControlLeft, &AllLanguages::menuControlRight, &AllLanguages::menuControlJump,
         &AllLanguages::menuControlRoll, &AllLanguages::shopHoverboard,   &AllLanguages::menuControlPause};
@@ -212,14 +245,85 @@ void MessageSetting::ButtonDeleteData() {
         deleteRequest_ = web->PostForm(deleteDataUrl, {{"idUser", platform->device().UniqueIdentifier()}});
     SaveLoadData::DeleteAllVar();
     // Back to what a fresh install reads, so nothing in memory is saved again later.
+    ReloadSavedGame();
+    Write(textButtonDeleteData, AllLanguages::menuDeleteDone, Modules.indexLanguage);
+}
+
+void MessageSetting::ReloadSavedGame() {
     Modules.LoadDataSave();
     Modules.ApplySoundSettings();
+    Modules.ApplyDisplaySettings();
     Modules.UpdateValueSensitivity();
-    Write(textButtonDeleteData, AllLanguages::menuDeleteDone, Modules.indexLanguage);
     StartShowMessage();
-    Write(textButtonDeleteData, AllLanguages::menuDeleteDone, Modules.indexLanguage);
     if (engine::GameObject* bend = curvedWorld.Get()) bend->SetActive(Modules.curvedWorld == 1);
     if (PageMainGame* page = PageMainGame::Find()) page->ResetGame();
+}
+
+void MessageSetting::SliderVolumeMusic(float value) {
+    Modules.volumeMusicLevel = engine::RoundToInt(engine::Clamp01(value) * 100.0f);
+    Modules.ApplySoundSettings();
+    SaveAll();
+}
+
+void MessageSetting::SliderVolumeEffects(float value) {
+    Modules.volumeEffectsLevel = engine::RoundToInt(engine::Clamp01(value) * 100.0f);
+    Modules.ApplySoundSettings();
+    SaveAll();
+}
+
+void MessageSetting::ButtonColorBlindCues() {
+    Modules.colorBlindCues = Modules.colorBlindCues == 1 ? 0 : 1;
+    Write(valueColorBlind, OnOff(Modules.colorBlindCues), Modules.indexLanguage);
+    SaveAll();
+    Modules.PlayAudioClipFree(Modules.audioButton);
+}
+
+void MessageSetting::ButtonLargeText() {
+    Modules.largeText = Modules.largeText == 1 ? 0 : 1;
+    Write(valueLargeText, OnOff(Modules.largeText), Modules.indexLanguage);
+    Modules.ApplyDisplaySettings();
+    SaveAll();
+    Modules.PlayAudioClipFree(Modules.audioButton);
+}
+
+void MessageSetting::ButtonExportData() {
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    const std::filesystem::path file =
+        saveFile.empty() ? savefile::DefaultFile() : std::filesystem::path(saveFile);
+    std::string error;
+    engine::Text* message = textDataMessage.Get();
+    const int language = Modules.indexLanguage;
+    if (!savefile::ExportTo(file, error)) {
+        LOG_WARN("settings: the saved game could not be exported: %s", error.c_str());
+        Write(textDataMessage, AllLanguages::menuExportFailed, language);
+        return;
+    }
+    if (message) {
+        message->font = AllLanguages::FontLangB(language);
+        message->SetText(AllLanguages::menuExportDone[language] + "\n" + file.string());
+    }
+}
+
+void MessageSetting::ButtonImportData() {
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    const std::filesystem::path file =
+        saveFile.empty() ? savefile::DefaultFile() : std::filesystem::path(saveFile);
+    const ImportResult result = savefile::ImportFrom(file);
+    const int language = Modules.indexLanguage;
+    if (result != ImportResult::ok) {
+        const std::string_view why = ImportResultText(result);
+        LOG_WARN("settings: %s was not imported: %.*s; nothing saved changed", file.string().c_str(),
+                 static_cast<int>(why.size()), why.data());
+        const LocalText& text = result == ImportResult::missing || result == ImportResult::readOnly
+                                    ? AllLanguages::menuImportMissing
+                                : result == ImportResult::newer   ? AllLanguages::menuImportNewer
+                                : result == ImportResult::damaged ? AllLanguages::menuImportDamaged
+                                                                  : AllLanguages::menuImportNotOurs;
+        WriteNote(textDataMessage, text, language);
+        return;
+    }
+    ReloadSavedGame();
+    WriteNote(textDataMessage, AllLanguages::menuImportDone, Modules.indexLanguage);
 }
 
 void MessageSetting::ButtonPrivacyPolicy() {

@@ -1,9 +1,13 @@
 // The settings dialog of the main page: music, sound effects, the level of effects, sky effects
 // (shown only), the swipe sensitivity, the competitor source, the curved world and the language,
-// with the privacy policy and quit buttons. Every change is saved at once with all settings.
+// with the privacy policy and quit buttons; then the desktop's and the accessibility settings (the
+// music and effects volumes, colour-blind cues, large text, the keyboard's keys) and the player's
+// data (export, import, delete). Every change is saved at once with all settings.
 //
 // Filling the dialog (`StartShowMessage`) writes every label and value in language 9, as all fixed
-// page labels are; the value a handler changes is then written in the player's language.
+// page labels are; the value a handler changes is then written in the player's language. The note
+// under each row, which says what the setting does, is in the player's language: it is there to be
+// understood.
 //
 // [SECTION] Values   [SECTION] Labels   [SECTION] Scene references   [SECTION] Operations
 #pragma once
@@ -30,6 +34,27 @@ namespace game {
 class DialogNavigator;
 class LocalText;
 
+/// The rows that carry a note (`AllLanguages::menuSettingNotes`, in this order).
+enum class SettingNote : uint8_t {
+    language,
+    music,
+    sounds,
+    musicVolume,
+    effectsVolume,
+    effectsLevel,
+    sky,
+    sensitivity,
+    competitor,
+    curvedWorld,
+    colourBlind,
+    largeText,
+    keys,
+    deleteData,
+    saveFile,
+    count
+};
+inline constexpr int kSettingNoteCount = static_cast<int>(SettingNote::count);
+
 class MessageSetting : public engine::Behaviour<MessageSetting> {
 public:
     MessageSetting();
@@ -41,6 +66,8 @@ public:
     engine::Ref<engine::Text> valueSkyEffect, valueCountryEnemy, valueCurvedWorld;
     engine::Ref<engine::Image> iconFlag;
     engine::Ref<engine::Slider> sliderSensitivity; ///< 0..1; the setting is its value × 100
+    engine::Ref<engine::Slider> sliderVolumeMusic, sliderVolumeEffects; ///< 0..1; the level × 100
+    engine::Ref<engine::Text> valueColorBlind, valueLargeText;
     /// The keyboard's keys, one row per action (left, right, jump, roll, board, pause).
     std::array<engine::Ref<engine::Text>, kControlActionCount> valueKeys, textKeys;
 
@@ -51,6 +78,12 @@ public:
     engine::Ref<engine::Text> textSkyEffect, textSensitivity, textCompetitor, textCurvedWorld;
     engine::Ref<engine::Text> textButtonPrivacyPolicy, textButtonQuitGame;
     engine::Ref<engine::Text> textButtonDeleteData;
+    engine::Ref<engine::Text> textMusicVolume, textEffectsVolume, textColorBlind, textLargeText;
+    engine::Ref<engine::Text> textButtonExport, textButtonImport;
+    /// What the export or import did (player's language).
+    engine::Ref<engine::Text> textDataMessage;
+    /// The notes under the rows, by `SettingNote`.
+    std::array<engine::Ref<engine::Text>, kSettingNoteCount> textNotes;
 
     //-------------------------------------------------------------------------
     // [SECTION] Scene references
@@ -93,6 +126,20 @@ public:
     void ButtonDeleteData();
     /// The server's deletion script.
     std::string deleteDataUrl;
+    /// The music or effects volume slider moved (`value` 0..1): the mixer follows at once.
+    void SliderVolumeMusic(float value);
+    void SliderVolumeEffects(float value);
+    /// Colour-blind cues on or off: the obstacles and items on the track show them at once.
+    void ButtonColorBlindCues();
+    /// Large text on or off: every label of the interface is resized at the next frame.
+    void ButtonLargeText();
+    /// Writes the saved game to `saveFile` and says where.
+    void ButtonExportData();
+    /// Reads `saveFile` back: a damaged, foreign or newer file is refused with a message and
+    /// nothing saved changes; otherwise the game goes on from the imported save.
+    void ButtonImportData();
+    /// The export file (savefile::DefaultFile unless set).
+    std::string saveFile;
     /// Opens the privacy policy through the device's address service.
     void ButtonPrivacyPolicy();
     /// Ends the application (the window closes after this frame).
@@ -109,6 +156,9 @@ public:
 
 private:
     void SaveAll() const;
+    /// After the store was replaced (import) or emptied (delete): the record, the mixer, the
+    /// thresholds, the bend and the menu as a start on that store would have them.
+    void ReloadSavedGame();
     void ShowKeys();
     void EndRemap();
     int remapAction_ = -1;

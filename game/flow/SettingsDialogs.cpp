@@ -43,6 +43,7 @@ constexpr Color kInk = Color::Hex(0x1f2747);
 constexpr Color kBlue = Color::Hex(0x2f7de1);
 constexpr Color kRed = Color::Hex(0xe8504a);
 constexpr Color kOrange = Color::Hex(0xff8a1f);
+constexpr Color kNoteInk = Color::Hex(0x4a5274);
 constexpr float kRowWidth = 600, kRowHeight = 112;
 
 //-----------------------------------------------------------------------------
@@ -142,8 +143,10 @@ engine::Button* ValueRow(Kit& k, engine::Transform* list, const char* name, engi
     return button;
 }
 
-engine::Slider* SensitivityRow(Kit& k, engine::Transform* list, MessageSetting& dialog) {
-    engine::Transform* row = Row(k, list, "RowSensitivity", dialog.textSensitivity, 250);
+/// A row whose value is a slider at its right end (0..1), calling `op` when it moves.
+engine::Slider* SliderRow(Kit& k, engine::Transform* list, const char* name, engine::Ref<engine::Text>& label,
+                          MessageSetting& dialog, const char* op) {
+    engine::Transform* row = Row(k, list, name, label, 250);
     engine::RectTransform* track = k.Node("Slider", row, {1, 0.5f}, {290, 70}, {-22 - 145, 0});
     auto* slider = track->gameObject()->AddComponent<engine::Slider>();
     k.Picture("Track", &track->transform(), {0.5f, 0.5f}, {290, 18}, {}, "pill", Color::Hex(0xcfc3ad));
@@ -155,8 +158,20 @@ engine::Slider* SensitivityRow(Kit& k, engine::Transform* list, MessageSetting& 
     k.Picture("Rim", &knob->transform(), {0.5f, 0.5f}, {48, 48}, {}, "ring", kBlue);
     slider->fillRect = fill->gameObject()->GetComponent<engine::RectTransform>();
     slider->handleRect = knob->gameObject()->GetComponent<engine::RectTransform>();
-    slider->onValueChanged.AddOp(&dialog, "SliderSensitivity");
+    slider->onValueChanged.AddOp(&dialog, op);
     return slider;
+}
+
+/// The line under a row that says what its setting does.
+engine::Text* NoteRow(Kit& k, engine::Transform* list, MessageSetting& dialog, SettingNote note,
+                      float height = 58) {
+    const std::string name = "Note" + std::to_string(static_cast<int>(note));
+    engine::RectTransform* box = k.Node(name.c_str(), list, {0.5f, 1}, {kRowWidth, height});
+    engine::Text* text = k.Label("Text", &box->transform(), {0.5f, 0.5f}, {kRowWidth - 40, height}, {}, 22,
+                                 kNoteInk, TextAnchor::middleLeft);
+    text->resizeTextMinSize = 14;
+    dialog.textNotes[static_cast<size_t>(note)] = text;
+    return text;
 }
 
 std::string DefaultPrivacyUrl() {
@@ -210,20 +225,41 @@ engine::GameObject* BuildSettingsDialog(engine::Transform* parent, const engine:
     dialog->iconFlag =
         k.Picture("Flag", &language->transform(), {0.5f, 0.5f}, {64, 44}, {-46, 2}, "flag9", Color::White());
 
+    NoteRow(k, list, *dialog, SettingNote::language);
     ValueRow(k, list, "RowMusic", dialog->textBGMusic, dialog->valueVolumeBG, *dialog, "ButtonVolumeBGClick");
+    NoteRow(k, list, *dialog, SettingNote::music);
     ValueRow(k, list, "RowSounds", dialog->textAGMusic, dialog->valueVolumeAT, *dialog,
              "ButtonVolumeATClick");
+    NoteRow(k, list, *dialog, SettingNote::sounds);
+    dialog->sliderVolumeMusic =
+        SliderRow(k, list, "RowMusicVolume", dialog->textMusicVolume, *dialog, "SliderVolumeMusic");
+    NoteRow(k, list, *dialog, SettingNote::musicVolume);
+    dialog->sliderVolumeEffects =
+        SliderRow(k, list, "RowEffectsVolume", dialog->textEffectsVolume, *dialog, "SliderVolumeEffects");
+    NoteRow(k, list, *dialog, SettingNote::effectsVolume);
     ValueRow(k, list, "RowEffects", dialog->textLevelEffect, dialog->valueReducedEffect, *dialog,
              "ButtonReducedEffects");
+    NoteRow(k, list, *dialog, SettingNote::effectsLevel);
     // Sky effects are shown, not switched.
     engine::Button* sky = ValueRow(k, list, "RowSky", dialog->textSkyEffect, dialog->valueSkyEffect, *dialog,
                                    "StartShowMessage");
     sky->interactable = false;
-    dialog->sliderSensitivity = SensitivityRow(k, list, *dialog);
+    NoteRow(k, list, *dialog, SettingNote::sky);
+    dialog->sliderSensitivity =
+        SliderRow(k, list, "RowSensitivity", dialog->textSensitivity, *dialog, "SliderSensitivity");
+    NoteRow(k, list, *dialog, SettingNote::sensitivity);
     ValueRow(k, list, "RowCompetitor", dialog->textCompetitor, dialog->valueCountryEnemy, *dialog,
              "ButtonCountryEnemy");
+    NoteRow(k, list, *dialog, SettingNote::competitor);
     ValueRow(k, list, "RowCurvedWorld", dialog->textCurvedWorld, dialog->valueCurvedWorld, *dialog,
              "ButtonCurvedWorld");
+    NoteRow(k, list, *dialog, SettingNote::curvedWorld);
+    ValueRow(k, list, "RowColorBlind", dialog->textColorBlind, dialog->valueColorBlind, *dialog,
+             "ButtonColorBlindCues");
+    NoteRow(k, list, *dialog, SettingNote::colourBlind);
+    ValueRow(k, list, "RowLargeText", dialog->textLargeText, dialog->valueLargeText, *dialog,
+             "ButtonLargeText");
+    NoteRow(k, list, *dialog, SettingNote::largeText);
 
     // The keyboard's keys, one row per action; the arrows and the controller always work too.
     for (int i = 0; i < kControlActionCount; ++i) {
@@ -231,13 +267,28 @@ engine::GameObject* BuildSettingsDialog(engine::Transform* parent, const engine:
         ValueRow(k, list, name.c_str(), dialog->textKeys[static_cast<size_t>(i)],
                  dialog->valueKeys[static_cast<size_t>(i)], *dialog, "ButtonRemapKey", engine::Value(i));
     }
+    NoteRow(k, list, *dialog, SettingNote::keys);
 
-    // The player's data: removed here and on the game server.
+    // The player's data: kept in one file, or removed here and on the game server.
+    engine::RectTransform* file = k.Node("RowSaveFile", list, {0.5f, 1}, {kRowWidth, 96});
+    k.TextButton("ButtonExportData", &file->transform(), {0, 0.5f}, {292, 88}, {146, 0}, kBlue,
+                 dialog->textButtonExport, 28)
+        ->onClick.AddOp(dialog, "ButtonExportData");
+    k.TextButton("ButtonImportData", &file->transform(), {1, 0.5f}, {292, 88}, {-146, 0}, kBlue,
+                 dialog->textButtonImport, 28)
+        ->onClick.AddOp(dialog, "ButtonImportData");
+    engine::RectTransform* said = k.Node("SaveFileMessage", list, {0.5f, 1}, {kRowWidth, 84});
+    engine::Text* message = k.Label("Text", &said->transform(), {0.5f, 0.5f}, {kRowWidth - 40, 84}, {}, 22,
+                                    kInk, TextAnchor::middleCenter);
+    message->resizeTextMinSize = 12;
+    dialog->textDataMessage = message;
+    NoteRow(k, list, *dialog, SettingNote::saveFile);
     engine::RectTransform* data = k.Node("RowData", list, {0.5f, 1}, {kRowWidth, 96});
     k.TextButton("ButtonDeleteData", &data->transform(), {0.5f, 0.5f}, {kRowWidth, 88}, {}, kRed,
                  dialog->textButtonDeleteData, 28)
         ->onClick.AddOp(dialog, "ButtonDeleteData");
     dialog->deleteDataUrl = std::string(build::kServerUrl) + "DeletePlayerQz.php";
+    NoteRow(k, list, *dialog, SettingNote::deleteData);
 
     // The two buttons at the end of the list.
     engine::RectTransform* buttons = k.Node("RowButtons", list, {0.5f, 1}, {kRowWidth, 96});

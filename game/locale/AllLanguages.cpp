@@ -138,6 +138,19 @@ const std::vector<AllLanguages::KeyEntry>& AllLanguages::Keys() {
         S("menuDeleteData", A::menuDeleteData),
         S("menuDeleteConfirm", A::menuDeleteConfirm),
         S("menuDeleteDone", A::menuDeleteDone),
+        S("menuMusicVolume", A::menuMusicVolume),
+        S("menuEffectsVolume", A::menuEffectsVolume),
+        S("menuColorBlind", A::menuColorBlind),
+        S("menuLargeText", A::menuLargeText),
+        S("menuExportData", A::menuExportData),
+        S("menuImportData", A::menuImportData),
+        S("menuExportDone", A::menuExportDone),
+        S("menuExportFailed", A::menuExportFailed),
+        S("menuImportDone", A::menuImportDone),
+        S("menuImportMissing", A::menuImportMissing),
+        S("menuImportNotOurs", A::menuImportNotOurs),
+        S("menuImportDamaged", A::menuImportDamaged),
+        S("menuImportNewer", A::menuImportNewer),
 
         S("playBonus", A::playBonus),
         S("playRoad", A::playRoad),
@@ -226,6 +239,7 @@ const std::vector<AllLanguages::KeyEntry>& AllLanguages::Keys() {
         N("shopPackage", A::shopPackage, 3),
         N("otherNameItemBonus", A::otherNameItemBonus, 5),
         N("otherInfoItemBonus", A::otherInfoItemBonus, 5),
+        N("menuSettingNotes", A::menuSettingNotes, 15),
     };
     return keys;
 }

@@ -58,6 +58,12 @@ public:
     // [SECTION] Controls and the held run (the settings' key rows, focus lost mid-run)
     static inline LocalText menuControlLeft, menuControlRight, menuControlJump, menuControlRoll,
         menuControlPause, menuPressKey, menuRunHeld, menuDeleteData, menuDeleteConfirm, menuDeleteDone;
+    // [SECTION] Volumes, accessibility and the saved game's file (the settings' later rows)
+    static inline LocalText menuMusicVolume, menuEffectsVolume, menuColorBlind, menuLargeText, menuExportData,
+        menuImportData, menuExportDone, menuExportFailed, menuImportDone, menuImportMissing,
+        menuImportNotOurs, menuImportDamaged, menuImportNewer;
+    /// What each setting does, one text per row of the settings dialog (game/flow/MessageSetting.h).
+    static inline LocalTextList menuSettingNotes;
 
     // [SECTION] Run
     static inline LocalText playBonus, playRoad, playWinTop, playLoseTop, playWinDown, playLoseDown,

@@ -28,6 +28,7 @@ void LoadDataGame::Awake() {
     }
     Modules.LoadDataSave();
     Modules.ApplySoundSettings();
+    Modules.ApplyDisplaySettings();
 }
 
 } // namespace game

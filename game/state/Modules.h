@@ -139,10 +139,11 @@ struct ModulesRecord : MainPageRefs {
     int clickRate = 0;
     int totalUseGame = 0; ///< application starts, counted up to 1000
     // The desktop's and the accessibility settings, saved with the others.
-    int volumeMusicLevel = 100;   ///< music volume 0..100, under the on/off switch
-    int volumeEffectsLevel = 100; ///< sound-effects volume 0..100, likewise
-    int colorBlindCues = 0;       ///< 1: obstacles and items carry shape and pattern cues
-    int largeText = 0;            ///< 1: the interface's texts are drawn larger
+    int volumeMusicLevel = 100;                    ///< music volume 0..100, under the on/off switch
+    int volumeEffectsLevel = 100;                  ///< sound-effects volume 0..100, likewise
+    int colorBlindCues = 0;                        ///< 1: obstacles and items carry shape and pattern cues
+    int largeText = 0;                             ///< 1: the interface's texts are drawn larger
+    static constexpr float kLargeTextScale = 1.3f; ///< the labels' size with `largeText`
     /// The keyboard's keys for left, right, jump, roll, board and pause (game/flow/PlayerControls.h).
     std::array<engine::Key, 6> keyBindings{engine::Key::a, engine::Key::d,     engine::Key::w,
                                            engine::Key::s, engine::Key::space, engine::Key::p};
@@ -396,6 +397,8 @@ struct ModulesRecord : MainPageRefs {
     // Settings and access (game/flow/Modules_Settings.cpp) --------------------
     /// The mixer's music and effects gains from the on/off switches and the volume levels.
     void ApplySoundSettings() const;
+    /// The interface's text size from the large-text switch.
+    void ApplyDisplaySettings() const;
 
     // Track (game/world/Modules_Track.cpp).
     /// Saves where the run ended (the track does it: `TerrainController::UpdateIndexRunTerrain`).

@@ -174,6 +174,41 @@ TEST_F(UiDraw, BestFitShrinksALongTextIntoItsRectangle) {
     EXPECT_EQ(text->appliedFontSize(), 60) << "a short text grows to the largest size that fits";
 }
 
+TEST_F(UiDraw, TheTextScaleGrowsEveryLabelAndBestFitStillFits) {
+    RectTransform* plainRect = Element("Plain", {400, 200});
+    auto* plain = plainRect->gameObject()->AddComponent<Text>();
+    plain->font = fonts->BodyFont(0);
+    plain->fontSize = 30;
+    plain->SetText("Score");
+    RectTransform* fitRect = Element("Fit", {300, 60}, {0, 300});
+    auto* fit = fitRect->gameObject()->AddComponent<Text>();
+    fit->font = fonts->BodyFont(0);
+    fit->resizeTextForBestFit = true;
+    fit->resizeTextMinSize = 10;
+    fit->resizeTextMaxSize = 30;
+    fit->SetText("A long line that cannot grow in its box");
+    Draw();
+    EXPECT_EQ(plain->appliedFontSize(), 30);
+    const int fitted = fit->appliedFontSize();
+    const float plainHeight = plain->layout().size.y;
+
+    ui.textScale = 1.3f;
+    Draw();
+    EXPECT_EQ(plain->appliedFontSize(), 39);
+    EXPECT_GT(plain->layout().size.y, plainHeight * 1.2f);
+    EXPECT_LE(fit->appliedFontSize(), 39);
+    EXPECT_GE(fit->appliedFontSize(), fitted);
+    EXPECT_TRUE(fit->layout().fits) << "a best-fit label keeps fitting its rectangle";
+    fit->SetText("OK");
+    Draw();
+    EXPECT_EQ(fit->appliedFontSize(), 39) << "and grows where it has room";
+
+    ui.textScale = 1.0f;
+    Draw();
+    EXPECT_EQ(plain->appliedFontSize(), 30);
+    EXPECT_EQ(fit->appliedFontSize(), 30);
+}
+
 TEST_F(UiDraw, ElementsShareDrawCommandsOnlyWhereTheOrderCannotShow) {
     auto texture = std::make_shared<Texture>(8, 8);
     auto sprite = Sprite::FromTexture(texture);

@@ -46,13 +46,14 @@ TEST_F(LocaleTable, TheShippedTableHasEveryKeyInAllElevenLanguages) {
                 EXPECT_FALSE((*text)[language].empty())
                     << key.name << " in " << AllLanguages::listLangShort[language];
     }
-    EXPECT_EQ(simple, 146);
-    EXPECT_EQ(nested, 5);
+    EXPECT_EQ(simple, 159);
+    EXPECT_EQ(nested, 6);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10);
     EXPECT_EQ(AllLanguages::shopPackage.size(), 3);
     EXPECT_EQ(AllLanguages::otherNameItemBonus.size(), 5);
     EXPECT_EQ(AllLanguages::otherInfoItemBonus.size(), 5);
+    EXPECT_EQ(AllLanguages::menuSettingNotes.size(), 15);
 }
 
 TEST_F(LocaleTable, TheLanguageListsAreTheGamesElevenInOrder) {
