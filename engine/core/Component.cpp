@@ -26,7 +26,7 @@ const OpTable::Entry* OpTable::FindKey(const MemberKey& key) const {
 }
 
 Component::Component(const Component& other)
-    : Object(other), executionOrder(other.executionOrder), enabled_(other.enabled_) {}
+    : Object(other), executionOrder(other.executionOrder), enabled_(other.enabled_), ui_(other.ui_) {}
 
 Component::~Component() = default;
 

@@ -153,10 +153,20 @@ public:
     /// Calls the named operation on this component; false when it has none of that name.
     bool CallOp(std::string_view op, const Value& arg = {});
 
+    /// A user-interface component (`UiComponent`): the UI system walks every element's components
+    /// each frame, and this answers what a `dynamic_cast` per component would, for a tenth of it.
+    bool isUi() const { return ui_; }
+    /// Destroyed, and waiting for the end of the frame to go (`GetComponent` no longer finds it).
+    bool isDestroyed() const { return destroyed_; }
+
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual uint32_t CallbackMask() const { return 0; }
     virtual const OpTable* Ops() const { return nullptr; }
     virtual std::string_view TypeName() const = 0;
+
+protected:
+    /// For `UiComponent`'s constructor only.
+    void MarkUi() { ui_ = true; }
 
 private:
     friend class GameObject;
@@ -180,6 +190,7 @@ private:
     bool startQueued_ = false;
     bool runningEnabled_ = false; // between OnEnable and OnDisable
     bool destroyed_ = false;
+    bool ui_ = false;
     int dispatchOrder_ = 0;
     int32_t dispatchSlot_[kDispatchPhases] = {-1, -1, -1};
 };

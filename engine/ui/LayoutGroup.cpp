@@ -16,10 +16,11 @@ float Axis(const Vec2& v, int axis) {
 }
 
 const LayoutGroup* FittingGroup(const GameObject& object, bool vertical) {
-    for (Component* c : object.components())
-        if (auto* g = dynamic_cast<const LayoutGroup*>(c);
-            g && g->enabled() && g->fitContent && g->isVertical() == vertical)
-            return g;
+    for (Component* c : object.components()) {
+        if (!c->isUi() || !(static_cast<const UiComponent*>(c)->UiRoles() & kUiLayout)) continue;
+        const auto* g = static_cast<const LayoutGroup*>(static_cast<const UiComponent*>(c));
+        if (g->enabled() && g->fitContent && g->isVertical() == vertical) return g;
+    }
     return nullptr;
 }
 
@@ -36,7 +37,7 @@ void ForEachChild(const GameObject& self, F&& f) {
     for (Transform* t : self.transform().children()) {
         GameObject* child = t->gameObject();
         if (!child->activeSelf()) continue;
-        if (auto* rt = child->GetComponent<RectTransform>()) f(*rt);
+        if (auto* rt = FindUiComponent<RectTransform>(*child, kUiRect)) f(*rt);
     }
 }
 
@@ -45,7 +46,7 @@ void ForEachChild(const GameObject& self, F&& f) {
 float LayoutGroup::PreferredSize() const {
     const bool vertical = isVertical();
     const int axis = vertical ? 1 : 0;
-    const RectTransform* self = gameObject()->GetComponent<RectTransform>();
+    const RectTransform* self = FindUiComponent<RectTransform>(*gameObject(), kUiRect);
     const Vec2 selfSize = self ? self->size() : Vec2{};
     float total = vertical ? padding.top + padding.bottom : padding.left + padding.right;
     int count = 0;

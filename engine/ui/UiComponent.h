@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -23,8 +24,19 @@ enum UiRole : uint32_t {
 
 class UiComponent : public Component {
 public:
+    UiComponent() { MarkUi(); }
     virtual uint32_t UiRoles() const = 0;
 };
+
+/// The first (enabled or not, not destroyed) UI component of `object` with `role`, as `T` (which
+/// must be the class that answers to that role), without a `dynamic_cast` per component.
+template <class T>
+T* FindUiComponent(const GameObject& object, uint32_t role) {
+    for (Component* c : object.components())
+        if (c->isUi() && (static_cast<UiComponent*>(c)->UiRoles() & role) && !c->isDestroyed())
+            return static_cast<T*>(static_cast<UiComponent*>(c));
+    return nullptr;
+}
 
 struct Vertex2D;
 

@@ -94,8 +94,8 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
     const LayoutGroup* layout = nullptr;
     bool masks = false;
     for (Component* c : object->components()) {
-        auto* ui = dynamic_cast<UiComponent*>(c);
-        if (!ui || !ui->enabled()) continue;
+        if (!c->isUi() || !c->enabled()) continue;
+        auto* ui = static_cast<UiComponent*>(c);
         const uint32_t roles = ui->UiRoles();
         if (roles & kUiRect) rt = static_cast<RectTransform*>(ui);
         if ((roles & kUiGraphic) && !node.graphic) node.graphic = static_cast<Graphic*>(ui);
