@@ -214,13 +214,15 @@ void AddChaser(const std::function<void(ClipPtr)>& add) {
         return p;
     }));
 
-    ClipPtr lights = Make("policeLights", 0.5f, WrapMode::loop);
+    // Red and blue take turns: 2.5 flashes a second between them, under the limit of three
+    // (game/effects/FlashLimit.h).
+    ClipPtr lights = Make("policeLights", 0.8f, WrapMode::loop);
     lights->AddActiveKey("LightRed", 0.0f, true)
-        .AddActiveKey("LightRed", 0.25f, false)
-        .AddActiveKey("LightRed", 0.5f, true);
+        .AddActiveKey("LightRed", 0.4f, false)
+        .AddActiveKey("LightRed", 0.8f, true);
     lights->AddActiveKey("LightBlue", 0.0f, false)
-        .AddActiveKey("LightBlue", 0.25f, true)
-        .AddActiveKey("LightBlue", 0.5f, false);
+        .AddActiveKey("LightBlue", 0.4f, true)
+        .AddActiveKey("LightBlue", 0.8f, false);
     add(lights);
 }
 

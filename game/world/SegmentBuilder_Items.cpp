@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/runner/ItemInformation.h"
 #include "game/runner/MoveToMagnet.h"
+#include "game/world/ColourBlindCue.h"
 #include "game/world/MeshKit.h"
 #include "game/world/SegmentBuilder.h"
 #include "game/world/TrackKinds.h"
@@ -125,6 +126,35 @@ engine::GameObject* ItemRoot(SegmentBuildContext& c, engine::GameObject* parent,
     return root;
 }
 
+/// The pattern of an item's colour-blind cue: spokes by kind (0, a ring, for the mystery box); -1
+/// for the kinds whose shape alone stands out (pads, arches, the balloon, reward boxes).
+int CueSpokes(TypeItems type) {
+    switch (type) {
+    case TypeItems::key:
+        return 1;
+    case TypeItems::sneaker:
+        return 2;
+    case TypeItems::magnet:
+        return 3;
+    case TypeItems::jetpack:
+        return 4;
+    case TypeItems::xpoint:
+        return 5;
+    case TypeItems::hoverboard:
+        return 6;
+    case TypeItems::scoreBooster:
+        return 7;
+    case TypeItems::headStart:
+        return 8;
+    case TypeItems::hoverbike:
+        return 3 + 8; // three spokes in a ring
+    case TypeItems::mysteryBox:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 engine::GameObject* BuildItem(const PlacementSpec& p, SegmentBuildContext& c) {
@@ -146,6 +176,9 @@ engine::GameObject* BuildItem(const PlacementSpec& p, SegmentBuildContext& c) {
         engine::GameObject* model = c.Object("Model", root, {0, big ? 0.0f : kItemHeight, 0});
         c.Draw(model, mesh, c.materials.lit, false);
         item->meshShow = model;
+        // Under the model, turning with it and gone with it when picked up.
+        if (const int spokes = CueSpokes(type); spokes >= 0)
+            AddColourBlindCue(model, c, CueShape::item, {0, 0.05f - kItemHeight, 0}, 1.6f, true, spokes);
         // Pads and arches stand still; the balloon turns slowly.
         if (type == TypeItems::trampoline || type == TypeItems::roadBonus) item->speedRotate = 0;
         if (big) item->speedRotate = 15;

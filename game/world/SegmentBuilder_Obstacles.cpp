@@ -10,6 +10,7 @@
 #include "game/runner/BarrierController.h"
 #include "game/runner/BarrierInformation.h"
 #include "game/world/ChangeLightFence.h"
+#include "game/world/ColourBlindCue.h"
 #include "game/world/MeshKit.h"
 #include "game/world/SegmentBuilder.h"
 #include "game/world/TrackKinds.h"
@@ -86,6 +87,7 @@ engine::GameObject* BuildBarrierLow(const PlacementSpec& p, SegmentBuildContext&
         return kit.Build();
     });
     c.Draw(c.Object("Mesh", root), mesh, c.materials.lit, true);
+    AddColourBlindCue(root, c, CueShape::jump, {0, 1.2f, -0.2f}, 1.1f);
     Body(root, c, {0, 0.8f, 0}, {width, 1.6f, 0.6f});
     return root;
 }
@@ -106,6 +108,7 @@ engine::GameObject* BuildBarrierHigh(const PlacementSpec& p, SegmentBuildContext
         return kit.Build();
     });
     c.Draw(c.Object("Mesh", root), mesh, c.materials.lit, true);
+    AddColourBlindCue(root, c, CueShape::roll, {0, 2.45f, -0.2f}, 1.4f);
     // Only the board blocks: a rolling runner passes under its lower edge.
     Body(root, c, {0, 2.45f, 0}, {width, 1.9f, 0.6f});
     return root;
@@ -125,6 +128,7 @@ engine::GameObject* BuildFence(const PlacementSpec& p, SegmentBuildContext& c) {
     });
     c.Draw(c.Object("Mesh", root), mesh, c.materials.lit, true);
     Lamp(root, c, {-width * 0.5f + 0.2f, 1.8f, -0.2f}, 0.32f);
+    AddColourBlindCue(root, c, CueShape::jump, {0, 0.8f, -0.3f}, 1.0f);
     Body(root, c, {0, 0.7f, 0}, {width, 1.4f, 0.5f});
     return root;
 }
@@ -182,6 +186,8 @@ engine::GameObject* BuildTrain(const PlacementSpec& p, SegmentBuildContext& c) {
     });
     c.Draw(lights, lamp, c.materials.headlight, false);
     b->listLights = lights;
+    AddColourBlindCue(root, c, speed < 0 ? CueShape::oncoming : CueShape::changeLane,
+                      {0, 2.4f, -length * 0.5f - 0.2f}, 2.2f);
 
     auto* info = Body(root, c, {0, 2.5f, 0}, {4.2f, 5.0f, length});
     info->supportSkis = true;
@@ -229,6 +235,7 @@ engine::GameObject* BuildRamp(const PlacementSpec& p, SegmentBuildContext& c) {
     slope->typeBarrier = TypeBarrier::neverFall;
     auto* deck = Body(root, c, {0, top * 0.5f, deckStart + shape.deck * 0.5f}, {4.2f, top, shape.deck});
     deck->typeBarrier = TypeBarrier::neverFall;
+    AddColourBlindCue(root, c, CueShape::runUp, {0, 0.05f, -half - 1.2f}, 2.0f, true);
     return root;
 }
 
@@ -251,6 +258,7 @@ engine::GameObject* BuildWall(const PlacementSpec& p, SegmentBuildContext& c) {
         return kit.Build();
     });
     c.Draw(c.Object("Mesh", root), mesh, c.materials.lit, true);
+    AddColourBlindCue(root, c, CueShape::changeLane, {0, height * 0.5f, -length * 0.5f - 0.15f}, 2.0f);
     auto* info = Body(root, c, {0, height * 0.5f, 0}, {width, height, length});
     info->isWallLeft = p.isWallLeft;
     info->isWallRight = p.isWallRight;
