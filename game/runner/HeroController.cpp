@@ -36,6 +36,10 @@ void HeroController::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, HeroController, UpdateXPoint);
     ENGINE_OP(ops, HeroController, RemovePowerItem);
     ENGINE_OP(ops, HeroController, RemoveXPointItem);
+    ENGINE_OP(ops, HeroController, FlyBalloon);
+    ENGINE_OP(ops, HeroController, SetFallBalloon);
+    ENGINE_OP(ops, HeroController, DestroyBalloon);
+    ENGINE_OP(ops, HeroController, CheckEffectBonusDone);
 }
 
 void HeroController::Awake() {
@@ -86,6 +90,7 @@ void HeroController::Update() {
     LaneStep();
     JumpStep();
     BackStep();
+    BalloonStep();
     if (engine::Rigidbody* rb = Body(); rb && rb->IsSleeping()) rb->WakeUp();
     if (Modules.statusGame != StatusGame::play) return;
     const engine::Vec3 p = transform().position();

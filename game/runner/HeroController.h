@@ -218,9 +218,31 @@ public:
     /// Timed, every 0.5 s: a roof overhead locks the head start.
     void CheckCeintBlock();
 
-    /// Later features fill these in: the board absorbing a crash, and dropping off the bonus road.
+    /// The board absorbing a crash.
     void RebornSkis();
+
+    // Balloon and bonus road (HeroController_Bonus.cpp) ------------------------
+    /// The balloon taken at `pointXItems`: the runner holds a copy of `balloon` and rises.
+    void TakeBalloon(const engine::GameObject* balloon, float pointXItems);
+    void StartBalloon(float pointXItems);
+    /// The rise begins once the balloon's first clip has ended.
+    void FlyBalloon();
+    /// The flight's end: the runner falls onto the new scene.
+    void SetFallBalloon();
+    /// Timed: the balloon left on the track goes.
+    void DestroyBalloon();
+    /// The bonus road taken at `pointXItems`: every power-up ends, the runner is thrown up.
+    void StartBonusRoad(float pointXItems);
+    /// The reward box of the bonus road: a draw of keys, boards, head starts or boosters, then the
+    /// road is left. Nothing off the road.
+    void OpenBonusBox();
+    /// Leaves the bonus road: 0 after a fall, 1 after a crash, 2 after the reward box. Ignored while
+    /// one is under way.
     void SetDownBonusRoad(int typeDown);
+    /// Timed, every 0.1 s until the backdrop covers the screen: the drop back into a normal scene.
+    void CheckEffectBonusDone();
+    /// The last reward box's draw (1 keys, 2 boards, 3 head starts, 4 boosters; 0 none yet).
+    int lastBonusBox = 0;
     /// Timed: the guide panel goes once the guided run is over.
     void RemoveGuide();
     /// End of a trampoline, jetpack or hoverbike flight (with `setAni`, the falling clip).
@@ -268,12 +290,18 @@ public:
 private:
     float squashTime_ = -1; // seconds into the landing squash; negative: none
     engine::Ref<engine::GameObject> modelBone_;
+    const engine::GameObject* pendingBalloon_ = nullptr; // the balloon of the pick-up under way
 
     // Per-frame steps, in the frame order.
     void ReturnRunStep();
     void LaneStep();
     void JumpStep();
     void BackStep();
+    void BalloonStep();
+    /// The runner held at the top of the bonus jump until the road is laid; false once it may come
+    /// down (or when it is no bonus jump).
+    bool BonusTopStep();
+    void LandBalloon(engine::GameObject* landedOn);
 
     void ResetStatus();
     void MoveHero(bool moveLeft);

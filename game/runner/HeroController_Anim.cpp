@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
+#include "game/flow/RunFlow.h"
 #include "game/runner/HeroController.h"
 #include "game/state/Modules.h"
 
@@ -116,7 +117,16 @@ void HeroController::ReturnRunStep() {
     const engine::Animation* player = aniHero.Get();
     const bool playing = player && player->isPlaying();
     if (playing) return;
-    if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB) {
+    if (Modules.statusGame == StatusGame::flyScene) {
+        if (mesAniRunNow == TypeAniRun::balloonDown) {
+            SetReturnRunBasic(true);
+            RunFlow::Enter(RunTransition::play);
+        } else if (mesAniRunNow == TypeAniRun::balloonUp) {
+            CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, Modules.maxSpeedAni);
+            mesAniRunNow = TypeAniRun::balloonDriver;
+            FlyBalloon();
+        }
+    } else if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB) {
         ShowPanelCrack();
     } else if (Modules.statusGame == StatusGame::play && !IsRunLoop(mesAniRunNow)) {
         SetReturnRunBasic(true);

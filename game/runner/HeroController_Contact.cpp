@@ -112,7 +112,10 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
     switch (typeCollider) {
     case TypeCollider::bottom:
         if (!checkFalling) break;
-        if (status == StatusGame::flyScene && mesAniRunNow == TypeAniRun::balloonDriver) break;
+        if (status == StatusGame::flyScene && mesAniRunNow == TypeAniRun::balloonDriver) {
+            LandBalloon(other);
+            break;
+        }
         HandleOnTerrain();
         if (!isDown) SetReturnRunBasic(false);
         AutoControlLast();

@@ -48,9 +48,6 @@ void HeroController::RemoveGuide() {
     if (PageMainGame* page = PageMainGame::Find()) page->ShowMissionsChallenge();
 }
 
-// Leaving the bonus road arrives with the bonus road.
-void HeroController::SetDownBonusRoad(int /*typeDown*/) {}
-
 bool HeroController::FlightPanelShown() const {
     // The in-run timer panels live under `containMesItems`, one per kind, named "PanelItem<kind>".
     const engine::GameObject* container = Modules.containMesItems.Get();

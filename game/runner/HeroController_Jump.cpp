@@ -260,7 +260,7 @@ void HeroController::SetFallJumpHero() {
     // A flight does not come down into the face of a tunnel roof on its way: it stays up until the
     // roof has passed beneath it.
     if (Flying() && RoofAhead()) return;
-    if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad) return; // held until the road starts
+    if (BonusTopStep()) return; // held until the road is laid
 
     const float dt = engine::GetTime().deltaTime;
     if (Modules.useJumper) {

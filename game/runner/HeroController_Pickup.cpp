@@ -102,6 +102,7 @@ void HeroController::OnTriggerEnter(engine::Collider& other) {
         break;
     case TypeItems::balloon:
         moveRunnerTo();
+        pendingBalloon_ = object;
         break;
     case TypeItems::challenge:
         valueChallenge = ii->valueText;
@@ -115,6 +116,7 @@ void HeroController::OnTriggerEnter(engine::Collider& other) {
     // The pad and the arch stay on the track: the runner leaves from them.
     if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus) object->SetActive(false);
     RunFunctionItem(kind, at.x, false);
+    pendingBalloon_ = nullptr;
 }
 
 //-----------------------------------------------------------------------------
@@ -223,8 +225,21 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         CreateEffectItemFly(1.0f);
         JumpHero();
         break;
-    // The balloon flight, the bonus road and its reward boxes, missions and letters are taken up
-    // by their own features; the pick-up has counted them.
+    case TypeItems::balloon:
+        if (pendingBalloon_) {
+            TakeBalloon(pendingBalloon_, pointXItems);
+            pendingBalloon_ = nullptr;
+        } else {
+            StartBalloon(pointXItems);
+        }
+        break;
+    case TypeItems::roadBonus:
+        StartBonusRoad(pointXItems);
+        break;
+    case TypeItems::boxBonus:
+        OpenBonusBox();
+        break;
+    // Missions and letters are taken up by their own features; the pick-up has counted them.
     default:
         break;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
+#include "game/runner/BonusRoadDown.h"
 #include "game/runner/HeroController.h"
 #include "game/state/Modules.h"
 
@@ -30,6 +31,9 @@ bool HeroController::ProbeRay(engine::Vec3 direction, engine::RaycastHit& hit) c
 bool HeroController::CheckNearGround(float heightCheck) {
     engine::RaycastHit hit;
     if (!ProbeRay(engine::Vec3::Down(), hit)) return true;
+    // A sky tile is ground until it drops away, however far below it has sagged.
+    if (const auto* tile = hit.gameObject ? hit.gameObject->GetComponent<BonusRoadDown>() : nullptr)
+        return !tile->GetStatusTrap();
     return std::fabs(hit.point.y - ProbePoint().y) <= heightCheck;
 }
 

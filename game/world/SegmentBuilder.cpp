@@ -1,6 +1,7 @@
 // Segment templates: the tree, the road and its side walls, the dispatch of placements to the
 // kinds' builders, alternatives, and the merge of static geometry.
 #include "game/world/SegmentBuilder.h"
+#include "game/runner/BonusRoadDown.h"
 
 #include <cmath>
 #include <cstdio>
@@ -80,8 +81,11 @@ void BuildSkyTiles(SegmentBuildContext& c) {
             engine::GameObject* tile = c.Object("SkyTile", c.tiles, {lane * kLaneWidth, 0, c.LocalZ(z)});
             tile->SetLayer(engine::Layers::NameToLayer("Zel-Terrain"));
             auto* box = tile->AddComponent<engine::BoxCollider>();
-            box->center = {0, -0.3f, 0};
-            box->size = {4.9f, 0.6f, 10.0f};
+            // Deeper than the tile looks: a runner dropping onto the road from the bonus jump
+            // moves more than the tile's thickness in one physics step.
+            box->center = {0, -2.0f, 0};
+            box->size = {4.9f, 4.0f, 10.0f};
+            tile->AddComponent<BonusRoadDown>();
             c.Draw(tile, mesh, c.materials.lit, false);
         }
 }

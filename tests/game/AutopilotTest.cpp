@@ -44,7 +44,8 @@ public:
         ASSERT_NE(r, nullptr);
         game_.RunUntil(
             [&] { return r->secondsPlayed >= seconds || Modules.statusGame == game::StatusGame::over; },
-            seconds + 5);
+            // Balloon flights and the bonus road's way in and out take time out of play.
+            seconds * 1.5f + 5);
         game_.StepFrames(1);
     }
     game::RunRecorder* recorder() {
