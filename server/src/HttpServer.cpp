@@ -421,7 +421,10 @@ void HttpServer::Impl::Refuse(tcp::socket socket, ConnectionGate::Verdict verdic
     // An address refused a thousand times within the minute is flooding: its connections are
     // closed without an answer, which is the cheapest thing to do with them.
     if (!total && gate.Flooding(key, kFloodRefusals)) {
+        // A reset rather than a close: no goodbye to exchange and no TIME_WAIT left behind, the
+        // cheapest end a connection can have (a flood brings thousands a second).
         beast::error_code ignored;
+        socket.set_option(net::socket_base::linger(true, 0), ignored);
         socket.close(ignored);
         return;
     }
