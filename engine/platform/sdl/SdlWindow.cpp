@@ -101,6 +101,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
     // device-watching thread would poll the sound system for nothing).
     std::unique_ptr<SdlWindow> w(new SdlWindow);
     w->h_ = std::make_unique<Handles>();
+    // Game controllers, hot-plugged: one already plugged in arrives as an added device with the
+    // first events. Without the subsystem (no joystick support here) the game plays on without.
+    w->padSubsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!w->padSubsystem_) LOG_INFO("window: no game controllers (%s)", SDL_GetError());
 
     int width = std::max(config.width, 1), height = std::max(config.height, 1);
     SDL_Rect usable;

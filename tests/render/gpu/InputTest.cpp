@@ -172,4 +172,66 @@ TEST_F(InputTest, FocusAndMinimisingShowOnTheScreen) {
     }
 }
 
+// A controller SDL itself believes in (its virtual joystick, on any machine): plugged in, it
+// reaches the game as a connected pad; its buttons and stick arrive through the window's own event
+// pump; unplugged, the game hears it go.
+TEST_F(InputTest, AVirtualControllerPlugsInPlaysAndUnplugs) {
+    auto pump = [&] {
+        SDL_Event e;
+        for (int i = 0; i < 10; ++i) { // a few rounds: plugging in takes SDL more than one
+            SDL_PumpEvents();
+            while (SDL_PollEvent(&e)) Send(e);
+        }
+    };
+    // The test's window may not have the focus, and SDL drops a controller's input then.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    pump(); // whatever was plugged in already
+    if (input.padConnected()) GTEST_SKIP() << "a real controller is plugged in";
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) GTEST_SKIP() << "no game-controller support here";
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    // Every button and axis in the controller's own order, so SDL maps joystick button n to
+    // controller button n.
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Lane Dash test controller";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    pump();
+    EXPECT_TRUE(input.padConnected());
+
+    struct Press {
+        SDL_GameControllerButton sdl;
+        PadButton pad;
+    };
+    for (const Press p :
+         {Press{SDL_CONTROLLER_BUTTON_A, PadButton::a}, Press{SDL_CONTROLLER_BUTTON_B, PadButton::b},
+          Press{SDL_CONTROLLER_BUTTON_START, PadButton::start},
+          Press{SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::dpadLeft}}) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(p.sdl));
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, p.sdl, 1), 0) << SDL_GetError();
+        pump();
+        EXPECT_TRUE(input.GetPadButton(p.pad));
+        SDL_JoystickSetVirtualButton(stick, p.sdl, 0);
+        pump();
+        EXPECT_FALSE(input.GetPadButton(p.pad));
+    }
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32767), 0) << SDL_GetError();
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32767); // SDL's up
+    pump();
+    EXPECT_LT(input.padStick().x, -0.9f);
+    EXPECT_GT(input.padStick().y, 0.9f) << "up is +y for the game";
+
+    SDL_JoystickClose(stick);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    pump();
+    EXPECT_FALSE(input.padConnected());
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+}
+
 } // namespace
