@@ -110,6 +110,30 @@ TEST_F(ChaserScene, EndOfRunReactionByCrashKind) {
     }
 }
 
+TEST_F(ChaserScene, AfterACatchTheChaserStandsBesideTheRunnersLaneNotInFrontOfTheCamera) {
+    // The camera looks from behind the runner along its lane: the chaser, behind the runner too,
+    // must keep its side offset when it comes up, or it covers the runner.
+    for (const int lane : {0, -1, 1}) {
+        Modules.statusGame = StatusGame::play;
+        Modules.distanceEnemy = 1;
+        hero->ReStart();
+        chaser->ReStart(false);
+        const float side = chaser->detalPoint.x;
+        ASSERT_GT(std::fabs(side), 1.5f) << "the chaser runs beside the runner's track";
+        if (lane < 0) hero->MoveLeft(true);
+        if (lane > 0) hero->MoveRight(true);
+        Seconds(1.0f);
+        const float laneX = static_cast<float>(lane) * 5.0f;
+        ASSERT_NEAR(RunnerPosition().x, laneX, 0.05f);
+        hero->ColliderWithBarrier(game::TypeFalling::policeCatch);
+        Seconds(1.5f);
+        ASSERT_EQ(Modules.statusGame, StatusGame::over);
+        EXPECT_NEAR(chaser->transform().position().x, laneX - side, 0.1f) << "lane " << lane;
+        EXPECT_GT(std::fabs(chaser->transform().position().x - RunnerPosition().x), 1.5f) << "lane " << lane;
+        EXPECT_LT(chaser->transform().position().z, RunnerPosition().z) << "lane " << lane;
+    }
+}
+
 class CameraScene : public RunnerScene {
 protected:
     void SetUp() override {
