@@ -166,6 +166,7 @@ const std::vector<AllLanguages::KeyEntry>& AllLanguages::Keys() {
         S("playBonusButton", A::playBonusButton),
         S("playBonusContent", A::playBonusContent),
         S("playHighScore", A::playHighScore),
+        S("playScoreToGo", A::playScoreToGo),
         S("playSwipeLeft", A::playSwipeLeft),
         S("playSwipeRight", A::playSwipeRight),
         S("playSwipeUp", A::playSwipeUp),

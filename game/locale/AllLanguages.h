@@ -70,6 +70,8 @@ public:
         playYouWin, playYouLose, playCoins, playWinXTimes, playBonusTitle, playBonusButton, playBonusContent,
         playHighScore, playSwipeLeft, playSwipeRight, playSwipeUp, playSwipeDown, playUseHoverboard,
         playUseHoverbike, playBeginMove, playSaveMe, playSetting, playGoHome, playStartIn, playKeyNeed;
+    /// What the run still lacks of the score to beat; "?" is where the number stands.
+    static inline LocalText playScoreToGo;
 
     // [SECTION] Characters
     static inline LocalText heroCharacters, heroHoverboard, heroNotEnough, heroSelected, heroUnlocked;

@@ -25,6 +25,7 @@
 #include "game/flow/DialogNavigator.h"
 #include "game/flow/MessageSetting.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/RivalGapLine.h"
 #include "game/flow/RunDialogs.h"
 #include "game/flow/RunHold.h"
 #include "game/flow/RunResultPanel.h"
@@ -267,12 +268,16 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     k.Picture("Frame", b, {0, 0.5f}, {84, 84}, {50, 0}, "circle", kCream);
     k.Picture("Avatar", b, {0, 0.5f}, {64, 64}, {50, 0}, "character", kBlue);
     k.Label("TextHighScore", b, {0, 0.5f}, {190, 36}, {194, 20}, k.words, 24, kCream, TextAnchor::middleLeft);
-    // The number is what the run still lacks of the score to beat: it reads as a gap ("−83"), not
-    // as a score.
-    k.Label("Behind", b, {0, 0.5f}, {24, 48}, {110, -18}, k.digits, 38, kGold, TextAnchor::middleRight,
-            "\u2212");
-    page.textHighScore = k.Label("Distance", b, {0, 0.5f}, {168, 48}, {206, -18}, k.digits, 38, kGold,
+    // The number is what the run still lacks of the score to beat, said so in the language's
+    // words round it ("83 TO GO"): a gap, not a score.
+    auto* gap = beat->gameObject()->AddComponent<RivalGapLine>();
+    gap->textBefore = k.Label("GapBefore", b, {0, 0.5f}, {190, 40}, {199, -18}, k.words, 24, kCream,
+                              TextAnchor::middleLeft);
+    page.textHighScore = k.Label("Distance", b, {0, 0.5f}, {190, 48}, {199, -18}, k.digits, 38, kGold,
                                  TextAnchor::middleLeft, "0");
+    gap->textNumber = page.textHighScore;
+    gap->textAfter =
+        k.Label("GapAfter", b, {0, 0.5f}, {190, 40}, {199, -18}, k.words, 24, kCream, TextAnchor::middleLeft);
     page.panelHighScoreNow = beat->gameObject();
     beat->gameObject()->SetActive(false);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Assets.h"
 #include "game/BuildSettings.h"
+#include "game/flow/RivalGapLine.h"
 #include "game/locale/AllLanguages.h"
 
 using game::AllLanguages;
@@ -46,7 +47,7 @@ TEST_F(LocaleTable, TheShippedTableHasEveryKeyInAllElevenLanguages) {
                 EXPECT_FALSE((*text)[language].empty())
                     << key.name << " in " << AllLanguages::listLangShort[language];
     }
-    EXPECT_EQ(simple, 159);
+    EXPECT_EQ(simple, 160);
     EXPECT_EQ(nested, 6);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10);
@@ -70,6 +71,30 @@ TEST_F(LocaleTable, TheLanguageListsAreTheGamesElevenInOrder) {
     EXPECT_EQ(AllLanguages::IndexOfLangShort("VN"), 10);
     EXPECT_EQ(AllLanguages::IndexOfLangShort("US"), -1);
     EXPECT_EQ(AllLanguages::IndexOfLangShort("cn"), -1);
+}
+
+TEST_F(LocaleTable, TheScoreToBeatIsSaidAsAGapRoundItsNumberInEveryLanguage) {
+    // Every wording keeps one place for the number, with words on at least one side of it.
+    for (int language = 0; language < kLanguageCount; ++language) {
+        const std::string& wording = AllLanguages::playScoreToGo[language];
+        EXPECT_EQ(std::count(wording.begin(), wording.end(), '?'), 1)
+            << AllLanguages::listLangShort[language];
+        std::string before, after;
+        game::RivalGapLine::Split(wording, before, after);
+        EXPECT_FALSE(before.empty() && after.empty()) << AllLanguages::listLangShort[language];
+    }
+    struct Case {
+        const char* wording;
+        const char* before;
+        const char* after;
+    };
+    for (const Case& c : {Case{"? TO GO", "", "TO GO"}, Case{"ЕЩЁ ?", "ЕЩЁ", ""}, Case{"还需?", "还需", ""},
+                          Case{"A ? B", "A", "B"}, Case{"NO MARK", "NO MARK", ""}, Case{"", "", ""}}) {
+        std::string before = "x", after = "x";
+        game::RivalGapLine::Split(c.wording, before, after);
+        EXPECT_EQ(before, c.before) << c.wording;
+        EXPECT_EQ(after, c.after) << c.wording;
+    }
 }
 
 TEST_F(LocaleTable, TheTellingRowsAreExact) {
