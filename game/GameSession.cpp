@@ -8,6 +8,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/http/WebClient.h"
 #include "engine/systems/StandardSystems.h"
+#include "game/ads/TavoGlobal.h"
+#include "game/locale/AllLanguages.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
@@ -17,7 +19,11 @@ namespace game {
 void GameSession::ResetProcessState() {
     Modules.ResetToClassDefaults();
     SaveLoadData::khoaBiMat = std::string(SaveLoadData::kDefaultKhoaBiMat);
+    AllLanguages::ReleaseResources();
+    TavoGlobal::ResetNotices();
     engine::HeadlessAudioDevice::Instance().played.clear();
+    // What the record and the lists held is gone too: the next engine numbers its objects alike.
+    engine::ObjectTable::ReuseSlotsInOrder();
 }
 
 GameSession::GameSession(const SessionConfig& config) {

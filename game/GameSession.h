@@ -10,8 +10,10 @@
 //     session.Start();                                 // the loading scene, creation callbacks run
 //
 // A session is a fresh process as far as the game can tell: it starts from, and leaves behind,
-// the process-wide state of a first start (the record's class defaults, the default cipher key, an
-// empty record of the headless sound device), so two sessions in one process behave alike.
+// the process-wide state of a first start (the record's class defaults, the default cipher key,
+// no language fonts or flags, the ad notice not yet given, an empty record of the headless sound
+// device), and the engine keeps its own state (canvases, particle seeds, unit meshes) per
+// instance, so two sessions in one process behave alike.
 #pragma once
 
 #include <cstdint>

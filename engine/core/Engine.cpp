@@ -33,6 +33,9 @@ Engine::~Engine() {
     for (auto& r : routines_)
         if (r && r->root) r->root.destroy();
     routines_.clear();
+    while (!instanceState_.empty()) instanceState_.pop_back();
+    // The next engine's objects take the freed slots in the order a first engine's would.
+    ObjectTable::ReuseSlotsInOrder();
     current_ = nullptr;
 }
 

@@ -66,6 +66,13 @@ public:
     Random& random() { return random_; }
     Screen& screen() { return screen_; }
 
+    /// State a module keeps for this engine (a registry, a counter, a cache), made with `T{}` on
+    /// first use and destroyed with the engine after its scenes, so a second engine in the process
+    /// starts from the same state as the first. The modules above the core keep theirs here
+    /// rather than in statics.
+    template <class T>
+    T& InstanceState();
+
     // Scenes -----------------------------------------------------------------
     using SceneBuilder = std::function<void(Scene&)>;
     /// Makes a scene loadable by name; `builder` creates its objects (the engine batches their
@@ -233,7 +240,25 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     uint64_t createdObjects_ = 0, destroyedObjects_ = 0;
+
+    struct StateSlot {
+        virtual ~StateSlot() = default;
+    };
+    template <class T>
+    struct StateOf final : StateSlot {
+        T value{};
+    };
+    // Destroyed by ~Engine after the scenes, in reverse order of first use.
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<StateSlot>>> instanceState_;
 };
+
+template <class T>
+T& Engine::InstanceState() {
+    for (auto& [type, slot] : instanceState_)
+        if (type == &typeid(T) || *type == typeid(T)) return static_cast<StateOf<T>*>(slot.get())->value;
+    instanceState_.emplace_back(&typeid(T), std::make_unique<StateOf<T>>());
+    return static_cast<StateOf<T>*>(instanceState_.back().second.get())->value;
+}
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {

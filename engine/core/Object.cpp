@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
 namespace engine {
 
@@ -42,6 +43,12 @@ ObjectId ObjectTable::Register(Object* object) {
     ObjectId id = Reserve();
     Bind(id, object);
     return id;
+}
+
+void ObjectTable::ReuseSlotsInOrder() {
+    std::vector<uint32_t>& free = Instance().freeSlots;
+    // Taken from the back: highest first in the list.
+    std::sort(free.begin(), free.end(), std::greater<>());
 }
 
 void ObjectTable::Unregister(Object* object) {

@@ -40,6 +40,10 @@ public:
     }
     /// Number of objects currently registered (for leak checks in tests and benchmarks).
     static size_t LiveCount() { return Instance().live; }
+    /// From now on free slots are taken lowest first, as a fresh table hands them out (an engine
+    /// calls it when it ends, so the next one numbers its objects alike). Generations are kept, so
+    /// an old reference still reads as empty.
+    static void ReuseSlotsInOrder();
 
 private:
     struct Table {

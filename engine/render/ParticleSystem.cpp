@@ -4,20 +4,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Culling.h"
 
 namespace engine {
 
 namespace {
-// Each system draws from its own generator so effects never shift the game's random sequence.
-uint64_t g_particleSeed = 0x5eed;
+// Each system draws from its own generator so effects never shift the game's random sequence; the
+// seeds are the engine's, so the systems of a second engine draw as those of the first did.
+constexpr uint64_t kFirstParticleSeed = 0x5eed;
+struct ParticleSeeds {
+    uint64_t next = kFirstParticleSeed;
+};
 } // namespace
 
-ParticleSystem::ParticleSystem() : random_(g_particleSeed) {}
+ParticleSystem::ParticleSystem() : random_(kFirstParticleSeed) {}
 
 void ParticleSystem::Awake() {
-    random_.InitState(g_particleSeed++);
+    random_.InitState(Engine::Current().InstanceState<ParticleSeeds>().next++);
 }
 
 void ParticleSystem::OnEnable() {

@@ -1,31 +1,38 @@
-// Canvas scaling and the list of enabled canvases.
+// Canvas scaling and the engine's list of enabled canvases.
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
-// Canvases register while enabled, so the UI system never searches the scene for them. Entries
-// leave in OnDisable, which the engine calls before any destruction.
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+// Canvases register with their engine while enabled, so the UI system never searches the scene
+// for them. Entries leave in OnDisable, which the engine calls before any destruction.
+struct CanvasRegistry {
+    std::vector<Canvas*> enabled;
+    uint64_t enableCount = 0;
+};
+CanvasRegistry& Registry() {
+    return Engine::Current().InstanceState<CanvasRegistry>();
 }
-uint64_t g_enableCount = 0;
 } // namespace
 
 const std::vector<Canvas*>& Canvas::Enabled() {
-    return Registry();
+    static const std::vector<Canvas*> none;
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->InstanceState<CanvasRegistry>().enabled : none;
 }
 
 void Canvas::OnEnable() {
-    enableOrder_ = ++g_enableCount;
-    Registry().push_back(this);
+    CanvasRegistry& r = Registry();
+    enableOrder_ = ++r.enableCount;
+    r.enabled.push_back(this);
 }
 
 void Canvas::OnDisable() {
-    auto& r = Registry();
+    auto& r = Registry().enabled;
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 

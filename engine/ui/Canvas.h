@@ -33,7 +33,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Every enabled canvas in this process, in the order they were enabled.
+    /// Every enabled canvas of the current engine, in the order they were enabled (none without one).
     static const std::vector<Canvas*>& Enabled();
     /// Later-enabled canvases of the same sorting order draw on top.
     uint64_t enableOrder() const { return enableOrder_; }

@@ -37,6 +37,12 @@ int LocalTextList::size() const {
     return static_cast<int>(items.size());
 }
 
+void AllLanguages::ReleaseResources() {
+    listIconLang.clear();
+    listFontLangA.clear();
+    listFontLangB.clear();
+}
+
 int AllLanguages::IndexOfLangShort(std::string_view code) {
     for (int i = 0; i < kLanguageCount; ++i)
         if (listLangShort[static_cast<size_t>(i)] == code) return i;

@@ -42,6 +42,9 @@ public:
     static engine::SpriteRef IconLang(int language);
     static engine::FontRef FontLangA(int language);
     static engine::FontRef FontLangB(int language);
+    /// Empties the three lists (the end of a session: the next start fills them again, with fonts
+    /// whose glyph caches start cold as at a first start). The texts stay: they are the file's.
+    static void ReleaseResources();
 
     // [SECTION] Menu
     static inline LocalText menuWaitMoment, menuTapToPlay, menuGetFree, menuOn, menuOff, menuLow, menuMedium,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Primitives.h"
 
@@ -19,10 +20,21 @@ engine::Color Mix(engine::Color a, engine::Color b, float t) {
 }
 
 namespace {
-// Unit pieces in white, made once: every piece is one of these scaled, turned and tinted, so a
-// segment's thousands of boxes cost a copy each rather than a new mesh.
+// Unit pieces in white, made once per engine: every piece is one of these scaled, turned and
+// tinted, so a segment's thousands of boxes cost a copy each rather than a new mesh.
+struct UnitMeshes {
+    std::vector<engine::MeshRef> boxes = std::vector<engine::MeshRef>(64);
+    std::vector<engine::MeshRef> cylinders, cones, spheres;
+};
+UnitMeshes& Units() {
+    // Meshes built with no engine (content tools) keep their own.
+    static UnitMeshes offline;
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? e->InstanceState<UnitMeshes>() : offline;
+}
+
 const engine::Mesh& UnitBox(int segmentsZ) {
-    static std::vector<engine::MeshRef> boxes(64);
+    std::vector<engine::MeshRef>& boxes = Units().boxes;
     segmentsZ = std::clamp(segmentsZ, 1, 63);
     engine::MeshRef& m = boxes[static_cast<size_t>(segmentsZ)];
     if (!m) m = engine::Primitives::Box({1, 1, 1}, engine::Color::White(), segmentsZ);
@@ -55,7 +67,7 @@ void MeshKit::Box(engine::Vec3 center, engine::Vec3 size, engine::Color color, e
 
 void MeshKit::Cylinder(engine::Vec3 center, float radius, float height, engine::Color color, int segments,
                        engine::Vec3 euler) {
-    static std::vector<engine::MeshRef> cache;
+    std::vector<engine::MeshRef>& cache = Units().cylinders;
     const engine::Mesh& unit =
         Unit(cache, segments, [](int n) { return engine::Primitives::Cylinder(0.5f, 1, n); });
     Add(unit, center, euler, {2 * radius, height, 2 * radius}, color);
@@ -63,7 +75,7 @@ void MeshKit::Cylinder(engine::Vec3 center, float radius, float height, engine::
 
 void MeshKit::Cone(engine::Vec3 center, float radius, float height, engine::Color color, int segments,
                    engine::Vec3 euler) {
-    static std::vector<engine::MeshRef> cache;
+    std::vector<engine::MeshRef>& cache = Units().cones;
     const engine::Mesh& unit =
         Unit(cache, segments, [](int n) { return engine::Primitives::Cone(0.5f, 1, n); });
     Add(unit, center, euler, {2 * radius, height, 2 * radius}, color);
@@ -71,7 +83,7 @@ void MeshKit::Cone(engine::Vec3 center, float radius, float height, engine::Colo
 
 void MeshKit::Sphere(engine::Vec3 center, float radius, engine::Color color, int segments,
                      engine::Vec3 scale) {
-    static std::vector<engine::MeshRef> cache;
+    std::vector<engine::MeshRef>& cache = Units().spheres;
     const engine::Mesh& unit =
         Unit(cache, segments, [](int n) { return engine::Primitives::Sphere(0.5f, n); });
     Add(unit, center, {}, engine::Vec3::Scale(scale, {2 * radius, 2 * radius, 2 * radius}), color);
