@@ -38,8 +38,13 @@ void WriteRaw(const engine::Ref<engine::Text>& label, const std::string& text, i
     }
 }
 
+/// A note begins at the side its language reads from.
 void WriteNote(const engine::Ref<engine::Text>& label, const LocalText& text, int language) {
     if (engine::Text* t = label.Get()) {
+        static const int arabic = AllLanguages::IndexOfLangShort("SA");
+        if (t->alignment == engine::TextAnchor::middleLeft || t->alignment == engine::TextAnchor::middleRight)
+            t->alignment =
+                language == arabic ? engine::TextAnchor::middleRight : engine::TextAnchor::middleLeft;
         t->font = AllLanguages::FontLangB(language);
         t->SetText(text[language]);
     }

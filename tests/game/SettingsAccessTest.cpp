@@ -168,6 +168,9 @@ TEST_F(SettingsAccessTest, EveryRowSaysWhatItDoesInThePlayersLanguage) {
             EXPECT_EQ(TextOf(d->textNotes[static_cast<size_t>(i)]),
                       AllLanguages::menuSettingNotes[i][language]);
             EXPECT_EQ(d->textNotes[static_cast<size_t>(i)]->font, AllLanguages::FontLangB(language));
+            EXPECT_EQ(d->textNotes[static_cast<size_t>(i)]->alignment,
+                      language == 6 ? engine::TextAnchor::middleRight : engine::TextAnchor::middleLeft)
+                << "Arabic reads from the right";
         }
         // The labels keep the dialog's fixed language.
         EXPECT_EQ(TextOf(d->textColorBlind), AllLanguages::menuColorBlind[9]);
