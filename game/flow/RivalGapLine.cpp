@@ -30,6 +30,14 @@ void RivalGapLine::Split(const std::string& wording, std::string& before, std::s
 }
 
 void RivalGapLine::LateUpdate() {
+    if (engine::Text* heading = textHeading.Get()) {
+        const float width = heading->preferredWidth();
+        const float scale = width > room ? room / width : 1.0f;
+        if (auto* rect = heading->gameObject()->GetComponent<engine::RectTransform>()) {
+            rect->SetAnchoredPosition({left + rect->sizeDelta.x * 0.5f * scale, headingY});
+            heading->transform().SetLocalScale({scale, scale, 1});
+        }
+    }
     engine::Text* before = textBefore.Get();
     engine::Text* number = textNumber.Get();
     engine::Text* after = textAfter.Get();

@@ -267,7 +267,8 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     engine::Transform* b = &beat->transform();
     k.Picture("Frame", b, {0, 0.5f}, {84, 84}, {50, 0}, "circle", kCream);
     k.Picture("Avatar", b, {0, 0.5f}, {64, 64}, {50, 0}, "character", kBlue);
-    k.Label("TextHighScore", b, {0, 0.5f}, {190, 36}, {194, 20}, k.words, 24, kCream, TextAnchor::middleLeft);
+    engine::Text* heading = k.Label("TextHighScore", b, {0, 0.5f}, {190, 36}, {199, 20}, k.words, 24, kCream,
+                                    TextAnchor::middleLeft);
     // The number is what the run still lacks of the score to beat, said so in the language's
     // words round it ("83 TO GO"): a gap, not a score.
     auto* gap = beat->gameObject()->AddComponent<RivalGapLine>();
@@ -276,6 +277,7 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     page.textHighScore = k.Label("Distance", b, {0, 0.5f}, {190, 48}, {199, -18}, k.digits, 38, kGold,
                                  TextAnchor::middleLeft, "0");
     gap->textNumber = page.textHighScore;
+    gap->textHeading = heading;
     gap->textAfter =
         k.Label("GapAfter", b, {0, 0.5f}, {190, 40}, {199, -18}, k.words, 24, kCream, TextAnchor::middleLeft);
     page.panelHighScoreNow = beat->gameObject();
