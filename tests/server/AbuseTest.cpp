@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <thread>
 
@@ -231,6 +232,37 @@ TEST_F(AbuseTest, ConnectionCapsRefuseAndLogOncePerAddress) {
     ASSERT_NE(line, std::string::npos);
     EXPECT_EQ(log.substr(line, log.find('\n', line) - line).find("127."), std::string::npos)
         << "client addresses stay out of the log";
+}
+
+// What the server's end of a connection did before any byte arrived: 'a' answered, 'c' closed,
+// 'r' reset, 't' nothing within the time.
+char FirstSign(int fd, std::chrono::milliseconds timeout) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return 't';
+    char byte;
+    const ssize_t n = recv(fd, &byte, 1, 0);
+    return n > 0 ? 'a' : n == 0 ? 'c' : errno == ECONNRESET ? 'r' : 't';
+}
+
+TEST_F(AbuseTest, AFloodingAddressIsResetUnansweredWhileOthersAreServed) {
+    Start({"--max-connections-per-address", "1", "--header-timeout", "30"});
+    RawConnection held(Port(), "127.0.0.3");
+    std::this_thread::sleep_for(200ms);
+    // A thousand refusals a minute (and the one that tips it) are answered; past that the
+    // address is flooding, and its connections end at once in a reset (no goodbye, nothing left
+    // in TIME_WAIT on the server).
+    std::string signs;
+    for (int i = 0; i < 1005; ++i) {
+        RawConnection extra(Port(), "127.0.0.3");
+        ASSERT_TRUE(extra.Connected());
+        signs.push_back(FirstSign(extra.Fd(), 5s));
+    }
+    EXPECT_EQ(signs.substr(0, 1001), std::string(1001, 'a'));
+    EXPECT_EQ(signs.substr(1001), "rrrr");
+    RawConnection other(Port(), "127.0.0.4");
+    other.Send(ListRequest());
+    EXPECT_EQ(StatusOf(other.ReadReply(5s)), 200);
+    EXPECT_EQ(server->Terminate(), 0);
 }
 
 TEST_F(AbuseTest, FiveThousandConnectionsAtOnceAreEachAnsweredOrRefused) {
