@@ -29,7 +29,7 @@ void GameSession::ResetProcessState() {
 GameSession::GameSession(const SessionConfig& config) {
     ResetProcessState();
     platform_ = std::make_unique<engine::Platform>(engine::PlatformConfig{config.dataDir});
-    web_ = engine::WebClient::Open();
+    if (config.web) web_ = engine::WebClient::Open();
     platform_->SetWebClient(web_.get());
     engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{0.02f, config.seed});
     // Before any scene: scenes find their systems while they are built.

@@ -35,6 +35,9 @@ struct SessionConfig {
     uint64_t seed = 1;             ///< the engine's random seed
     /// Register the game's scenes (the demonstration registers its own instead). = true
     bool gameScenes = true;
+    /// Install the build's web client; without one every request fails at once, as offline (the
+    /// benchmarks, which must not wait on a network). = true
+    bool web = true;
 };
 
 class GameSession {
@@ -47,8 +50,9 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Platform& platform() { return *platform_; }
-    /// The build's web backend (libcurl natively, fetch in the browser), installed on the platform.
-    engine::WebClient& web() { return *web_; }
+    /// The build's web backend (libcurl natively, fetch in the browser), installed on the
+    /// platform; null when the configuration asked for none.
+    engine::WebClient* web() { return web_.get(); }
     engine::Engine& engine() { return *engine_; }
     engine::StandardSystems& systems() { return *systems_; }
 

@@ -26,6 +26,7 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 #include "engine/systems/StandardSystems.h"
+#include "game/GameSession.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/RunRecorder.h"
@@ -87,12 +88,11 @@ Result RunOnce(int scene, bool top, uint64_t seed) {
     std::filesystem::remove_all(data);
     Result r;
     {
-        engine::Platform platform(engine::PlatformConfig{data});
-        engine::Engine engine(engine::EngineConfig{0.02f, seed});
-        engine::StandardSystems systems(engine);
+        game::GameSession session(game::SessionConfig{data, seed, false, false});
+        engine::Engine& engine = session.engine();
         game::RegisterRunDirect(engine, game::RunDirectOptions{true, scene, 0.0f});
         engine::HeadlessDriver driver(engine, 1.0f / g_fps);
-        engine.LoadSceneImmediate(game::kRunDirectScene);
+        session.Start(game::kRunDirectScene);
         driver.RunUntil([] { return Modules.statusGame == game::StatusGame::play; }, 60);
         if (top) Modules.speedGame = Modules.maxSpeedGame;
         game::RunRecorder* recorder = engine.FindObjectOfType<game::RunRecorder>();

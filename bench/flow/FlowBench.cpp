@@ -21,6 +21,7 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 #include "engine/systems/StandardSystems.h"
+#include "game/GameSession.h"
 #include "game/flow/FlowAutoplay.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/RunRecorder.h"
@@ -99,16 +100,14 @@ int main() {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "lanedash-flow-bench";
     std::filesystem::remove_all(data);
     const auto processStart = Clock::now();
-    engine::Platform platform(engine::PlatformConfig{data});
-    engine::Engine engine(engine::EngineConfig{0.02f, 1});
-    auto systems = std::make_unique<engine::StandardSystems>(engine);
-    game::RegisterScenes(engine);
+    game::GameSession session(game::SessionConfig{data, 1, true, false});
+    engine::Engine& engine = session.engine();
     game::RegisterMainGame(engine, game::MainGameOptions{true, 0});
     engine::HeadlessDriver driver(engine, 1.0f / 60.0f);
     // The headless sound device keeps a record of every sound played (for tests); room for it now,
     // so its growth is not counted against the game's frames.
     engine::HeadlessAudioDevice::Instance().played.reserve(1 << 16);
-    engine.LoadSceneImmediate(game::kFirstScene);
+    session.Start();
     if (!driver.RunUntil(MenuShown, 60)) {
         std::fprintf(stderr, "flow_bench: the menu never showed\n");
         return 1;
@@ -185,6 +184,5 @@ int main() {
             endFsyncMicros / static_cast<double>(endFrames.size()));
     }
     std::printf("  runs: %s\n", recorder->Describe().c_str());
-    systems.reset();
     return 0;
 }

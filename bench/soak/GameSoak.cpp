@@ -26,6 +26,7 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 #include "engine/systems/StandardSystems.h"
+#include "game/GameSession.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
@@ -178,13 +179,11 @@ int main(int argc, char** argv) {
         std::vector<Stretch> stretches;
         int runs = 0;
         {
-            engine::Platform platform(engine::PlatformConfig{data});
-            engine::Engine engine(engine::EngineConfig{0.02f, static_cast<uint64_t>(seed)});
-            auto systems = std::make_unique<engine::StandardSystems>(engine);
-            game::RegisterScenes(engine);
+            game::GameSession session(game::SessionConfig{data, static_cast<uint64_t>(seed), true, false});
+            engine::Engine& engine = session.engine();
             game::RegisterMainGame(engine, game::MainGameOptions{true, 45});
             engine::HeadlessDriver driver(engine, 1.0f / static_cast<float>(o.fps));
-            engine.LoadSceneImmediate(game::kFirstScene);
+            session.Start();
             if (!driver.RunUntil(MenuShown, 120)) {
                 std::fprintf(stderr, "game_soak: seed %d: the menu never showed\n", seed);
                 return 1;
@@ -201,7 +200,6 @@ int main(int argc, char** argv) {
                             s.heapMiB, s.residentMiB, static_cast<unsigned long long>(s.maxLiveObjects),
                             s.runs);
             }
-            systems.reset();
         }
         std::filesystem::remove_all(data);
         const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

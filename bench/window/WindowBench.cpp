@@ -25,6 +25,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/systems/StandardSystems.h"
+#include "game/GameSession.h"
 #include "game/flow/PageMainGame.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/Modules.h"
@@ -90,15 +91,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window bench: %s\n", error.c_str());
         return 1;
     }
-    engine::Platform platform(engine::PlatformConfig{data});
-    engine::Engine engine(engine::EngineConfig{0.02f, 1});
-    engine::StandardSystems systems(engine);
+    game::GameSession session(game::SessionConfig{data, 1, true, false});
+    engine::Engine& engine = session.engine();
+    engine::StandardSystems& systems = session.systems();
     systems.render().SetBackend(gl.get());
     engine.screen().width = window->drawableWidth();
     engine.screen().height = window->drawableHeight();
     const double windowReady = Seconds(Clock::now() - processStart);
-    game::RegisterScenes(engine);
-    engine.LoadSceneImmediate(game::kFirstScene);
+    session.Start();
     const double loadingBuilt = Seconds(Clock::now() - processStart);
 
     // To the first menu frame; the pool's size gives the designed minimum.
