@@ -1,6 +1,8 @@
 // For pictures of the interface (`lanedash --screenshot … --open settings --language EN`): once the
 // first menu is shown, switches to a language as the language list would and opens a dialog as its
-// menu button would.
+// menu button would. The run's moments ("pause", "countdown", "saveme", "balloon", "bonusroad")
+// start a run from that menu and, a second into it, pause it (and go on into the countdown), crash
+// it into the save-me offer, or hand the runner a balloon or the bonus road.
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@ namespace game {
 
 class OpenAtMenu : public engine::Behaviour<OpenAtMenu> {
 public:
-    /// "settings" or "rate"; anything else opens nothing.
+    /// "settings", "rate" or one of the run's moments; anything else opens nothing.
     std::string dialog;
     /// A language code of the list ("EN", "SA", "JP" …); empty keeps the language.
     std::string language;
@@ -21,7 +23,10 @@ public:
     void Update() override;
 
 private:
+    void RunMoment();
     bool done_ = false;
+    bool momentDone_ = false;
+    float playedSeconds_ = 0;
 };
 
 } // namespace game

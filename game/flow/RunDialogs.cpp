@@ -138,8 +138,7 @@ engine::GameObject* BuildSaveMe(Kit& k, engine::Transform* parent) {
     ring->fillOrigin = engine::kRadialTop;
     ring->fillClockwise = false;
     dialog->iconCooldown = ring;
-    k.Picture("Key", card, {0.5f, 0.5f}, {110, 110}, {-40, 100}, "key", Color::White());
-    dialog->textKey = k.Label("Price", card, {0.5f, 0.5f}, {110, 90}, {52, 96}, 72, kInk, "1", 0);
+    k.Picture("Key", card, {0.5f, 0.5f}, {150, 150}, {0, 94}, "key", Color::White());
 
     // The keys owned, under the ring.
     engine::Image* owned =
@@ -148,13 +147,12 @@ engine::GameObject* BuildSaveMe(Kit& k, engine::Transform* parent) {
     dialog->totalTextKey =
         k.Label("Value", &owned->transform(), {0.5f, 0.5f}, {120, 50}, {24, 0}, 36, kInk, "0", 0);
 
-    engine::Ref<engine::Text> keyText;
+    // The key button carries the price; the advert button sits above it when there is one.
     engine::Button* keys =
-        k.IconButton("ButtonSaveMe", card, {0.5f, 0}, {440, 96}, {0, 184}, kBlue, "key", keyText);
-    keyText->font = AllLanguages::FontLangA(0);
-    keyText->SetText("\u2713");
+        k.IconButton("ButtonSaveMe", card, {0.5f, 0}, {440, 96}, {0, 76}, kBlue, "key", dialog->textKey, 52);
+    dialog->textKey->font = AllLanguages::FontLangA(0);
     keys->onClick.AddOp(dialog, "ButtonSaveMeClick");
-    engine::Button* video = k.IconButton("ButtonVideo", card, {0.5f, 0}, {440, 96}, {0, 76}, kGreen, "video",
+    engine::Button* video = k.IconButton("ButtonVideo", card, {0.5f, 0}, {440, 96}, {0, 184}, kGreen, "video",
                                          dialog->textButUpVideo);
     video->onClick.AddOp(dialog, "ButtonAdSaveMeClick");
     dialog->buttonVideo = video->gameObject();

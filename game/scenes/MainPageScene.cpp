@@ -159,6 +159,21 @@ std::shared_ptr<engine::AnimatorController> Pop(const char* path, bool atStart, 
     return c;
 }
 
+/// The guide's fingertip: from one side of the arrow to the other, fading in at the start.
+std::shared_ptr<engine::AnimatorController> Slide() {
+    auto clip = std::make_shared<engine::AnimationClip>("Slide", 1.1f, engine::WrapMode::loop);
+    clip->AddPositionKey("", 0, {70, -70, 0}, engine::KeyInterpolation::smooth)
+        .AddPositionKey("", 0.75f, {-70, -70, 0}, engine::KeyInterpolation::smooth)
+        .AddPositionKey("", 1.1f, {-70, -70, 0});
+    clip->AddScaleKey("", 0, {0.6f, 0.6f, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey("", 0.15f, {1, 1, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey("", 0.9f, {1, 1, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey("", 1.1f, {0.4f, 0.4f, 1}, engine::KeyInterpolation::smooth);
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("Slide", clip);
+    return c;
+}
+
 /// The "+n" of the menu counters: it springs up out of its anchor.
 std::shared_ptr<engine::AnimatorController> Rise() {
     auto clip = std::make_shared<engine::AnimationClip>("Rise", 0.3f, engine::WrapMode::once);
@@ -313,6 +328,12 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
             TextAnchor::middleCenter);
     engine::Image* arrow = k.Picture("ArrowGuide", g, {0.5f, 1}, {150, 150}, {0, 120}, "back", kGold);
     Animate(arrow->gameObject(), Pulse());
+    // A fingertip slides the way the arrow points, over and over: the swipe to make. It turns and
+    // hides with the arrow.
+    engine::Image* hand = k.Picture("Hand", &arrow->transform(), {0.5f, 0.5f}, {78, 78}, {60, -70}, "circle",
+                                    Color::Hex(0xffffff, 0.92f));
+    k.Picture("Rim", &hand->transform(), {0.5f, 0.5f}, {78, 78}, {}, "ring", kBlue);
+    Animate(hand->gameObject(), Slide());
     k.Picture("IconItemBuy", g, {0, 0.5f}, {96, 96}, {-40, 0}, "rocket", Color::White());
     page.panelGameGuide = guide->gameObject();
     guide->gameObject()->SetActive(false);
