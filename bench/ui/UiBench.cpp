@@ -1,8 +1,8 @@
 // ui_bench: what the user interface costs. A leaderboard-like screen (buttons with icons and
 // labels, a masked scroll list of 60 rows of texts, a counting score, a running ring) laid out,
-// touched and drawn every frame, while a finger scrolls the list; text shaping per language; and
-// the start-up work (fonts, sprites, atlas). Prints microseconds and heap allocations per frame
-// (every allocation of the process, C and C++, HarfBuzz and FreeType included).
+// touched and drawn every frame, while a finger scrolls the list and then standing still; text
+// shaping per language; and the start-up work (fonts, sprites, atlas). Prints microseconds and heap
+// allocations per frame (every allocation of the process, C and C++, HarfBuzz and FreeType included).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -237,6 +237,23 @@ int main() {
         }
         (void)list;
     }
+    // The same screen standing still: no finger, the counter stopped.
+    if (Counter* counter = screen.canvas->GetComponent<Counter>()) counter->SetEnabled(false);
+    Clock::duration stillFrame{}, stillDraw{};
+    uint64_t stillAllocations = 0;
+    for (int f = 0; f < kWarm + kFrames; ++f) {
+        const uint64_t before = g_allocations;
+        const auto a = Clock::now();
+        driver.Step();
+        const auto b = Clock::now();
+        ui.BuildOverlay(720, 1280);
+        const auto c = Clock::now();
+        if (f >= kWarm) {
+            stillFrame += b - a;
+            stillDraw += c - b;
+            stillAllocations += g_allocations - before;
+        }
+    }
     const DrawList2D& list = ui.drawList();
     std::printf("ui_bench: %d elements, %zu draw commands, %zu vertices, %zu glyphs in %zu atlas pages\n",
                 screen.elements, list.commands.size(), list.vertices.size(), ui.glyphAtlas().glyphCount(),
@@ -247,6 +264,10 @@ int main() {
                 "draw list %.1f us, %.2f heap allocations\n",
                 kFrames, Ms(frameTime) * 1000.0 / kFrames, Ms(drawTime) * 1000.0 / kFrames,
                 static_cast<double>(allocations) / kFrames);
+    std::printf("per frame over %d frames (standing still): layout and touches %.1f us, draw list %.1f us, "
+                "%.2f heap allocations\n",
+                kFrames, Ms(stillFrame) * 1000.0 / kFrames, Ms(stillDraw) * 1000.0 / kFrames,
+                static_cast<double>(stillAllocations) / kFrames);
     ShapingFigures(fonts);
     return 0;
 }
