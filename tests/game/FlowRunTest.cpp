@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/FlowAutoplay.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/RivalGapLine.h"
 #include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/MessageListLanguage.h"
@@ -428,3 +429,63 @@ TEST(FlowAttractMode, PlaysRunAfterRunTheSameWayFromTheSameSeed) {
 }
 
 } // namespace
+
+namespace {
+
+/// The left and right ends of a left-aligned label's text, in its parent's frame.
+std::pair<float, float> TextSpan(const engine::Text* label) {
+    const auto* rect = label->gameObject()->GetComponent<engine::RectTransform>();
+    const float scale = label->transform().localScale().x;
+    const float left = rect->anchoredPosition().x - rect->sizeDelta.x * 0.5f * scale;
+    return {left, left + (label->text().empty() ? 0 : label->preferredWidth() * scale)};
+}
+
+} // namespace
+
+TEST_F(FlowRunTest, TheScoreToBeatPillSaysTheGapInEveryLanguageWithinThePill) {
+    SkipGuide();
+    ToMenu();
+    TapToPlay();
+    engine::GameObject* pill = Modules.panelHighScoreNow.Get();
+    ASSERT_NE(pill, nullptr);
+    auto* line = pill->GetComponent<game::RivalGapLine>();
+    ASSERT_NE(line, nullptr);
+    pill->SetActive(true);
+    ASSERT_TRUE(pill->activeInHierarchy());
+    engine::Text* heading = line->textHeading.Get();
+    engine::Text* number = line->textNumber.Get();
+    ASSERT_TRUE(heading && number && line->textBefore && line->textAfter);
+    const float pillRight = line->left + line->room + 1;
+    for (const int gap : {83, 1234567})
+        for (int language = 0; language < game::kLanguageCount; ++language) {
+            Modules.indexLanguage = language;
+            heading->font = AllLanguages::FontLangA(language);
+            heading->SetText(AllLanguages::playHighScore[language]);
+            // The track writes the gap to the score to beat every frame.
+            Modules.totalScoreNow = Modules.scorePlayer + static_cast<float>(gap);
+            game.StepFrames(2);
+            ASSERT_TRUE(pill->activeInHierarchy());
+            std::string before, after;
+            game::RivalGapLine::Split(AllLanguages::playScoreToGo[language], before, after);
+            EXPECT_EQ(line->textBefore->text(), before);
+            EXPECT_EQ(line->textAfter->text(), after);
+            const auto [b0, b1] = TextSpan(line->textBefore.Get());
+            const auto [n0, n1] = TextSpan(number);
+            const auto [a0, a1] = TextSpan(line->textAfter.Get());
+            const auto [h0, h1] = TextSpan(heading);
+            const std::string what = AllLanguages::listLangShort[language] + " " + number->text();
+            EXPECT_GE(std::min(b0, n0), line->left - 1) << what;
+            if (!before.empty()) {
+                EXPECT_LE(b1, n0 + 1) << what;
+            }
+            if (!after.empty()) {
+                EXPECT_LE(n1, a0 + 1) << what;
+            }
+            EXPECT_LE(after.empty() ? n1 : a1, pillRight) << what;
+            EXPECT_LE(h1, pillRight) << what;
+            EXPECT_GE(h0, line->left - 1) << what;
+            if (gap == 83 && language == 0) {
+                EXPECT_EQ(number->transform().localScale().x, 1.0f) << "a short line keeps its size";
+            }
+        }
+}
