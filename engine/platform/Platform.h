@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/platform/Device.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/Prefs.h"
 
 namespace engine {
@@ -48,6 +49,11 @@ public:
     /// Web requests (form posts and gets), when a backend is installed; may be null.
     WebClient* web() { return web_; }
     void SetWebClient(WebClient* web) { web_ = web; }
+    /// The host's Java activity (Android, or a desktop stand-in); null when there is none.
+    JavaActivity* javaActivity() { return javaActivity_; }
+    void SetJavaActivity(JavaActivity* activity) { javaActivity_ = activity; }
+    /// Messages from the Java side waiting for the main thread.
+    JavaMessages& javaMessages() { return javaMessages_; }
 
 private:
     static Platform* current_;
@@ -59,6 +65,8 @@ private:
     std::unique_ptr<Prefs> prefs_;
     Device device_;
     WebClient* web_ = nullptr;
+    JavaActivity* javaActivity_ = nullptr;
+    JavaMessages javaMessages_;
 
     bool LockDataDir();
     void ReconcileIdentifier();

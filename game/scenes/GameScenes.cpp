@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "game/ads/TavoAdManager.h"
+#include "game/ads/TavoInit.h"
 #include "game/online/GetCountryPlayer.h"
 #include "game/scenes/LoadingWorld.h"
 #include "game/scenes/MainGameScene.h"
@@ -28,6 +30,9 @@ void BuildLoadingScene(engine::Engine& engine) {
     // Settles the saved country code from the system language, then refines it from the
     // device's position when there is one.
     CreateGetCountryPlayer();
+    // The ad manager, its bridge and tools object live for the whole application (a second
+    // loading scene finds them there).
+    TavoInit::AdManageInit(engine, ChooseAdSetup());
 }
 
 void RegisterScenes(engine::Engine& engine) {
@@ -51,7 +56,17 @@ std::string DescribeState(engine::Engine& engine) {
         Modules.totalSkis, Modules.totalHeadStart, Modules.totalScoreBooster,
         static_cast<double>(Modules.totalScore), Modules.indexLanguage, Modules.newMissions ? "yes" : "no",
         platform ? platform->prefs().size() : size_t{0});
-    return line;
+    std::string out = line;
+    // With an ad network (or its simulator): what reached it, by kind of placement.
+    if (const auto* ads = engine.FindObjectOfType<TavoAdManager>(/*includeInactive=*/true);
+        ads && ads->channel != TavoType::Channel::NONE) {
+        const TavoAdCounts& c = ads->counts;
+        std::snprintf(line, sizeof line,
+                      " ads=banner:%d,interstitial:%d,native:%d,video:%d,other:%d,rewards:%d", c.banner,
+                      c.interstitial, c.native, c.reward, c.other, c.rewardsPaid);
+        out += line;
+    }
+    return out;
 }
 
 } // namespace game
