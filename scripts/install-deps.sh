@@ -13,6 +13,7 @@ packages=(
     libsqlite3-dev libpq-dev postgresql
     xvfb xauth wrk
     emscripten chromium brotli dpkg-dev curl
+    default-jdk-headless
 )
 # The browser test's driver comes from the npm registry; a Node.js from elsewhere brings its own npm.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -9,6 +9,7 @@
 #include "game/BuildSettings.h"
 #include "game/ads/TavoAdManager.h"
 #include "game/ads/TavoSimulator.h"
+#include "game/ads/TavoTools.h"
 
 namespace game {
 
@@ -64,8 +65,14 @@ TavoAdManager* TavoInit::AdManageInit(engine::Engine& engine, const AdSetup& set
                      TavoType::ChannelName(setup.channel), problems.empty() ? "?" : problems.front().c_str());
         }
     }
+    // Without a network there is no manager: every request completes at once through the facade,
+    // as it does before the ad layer exists. The tools object still hosts the panels.
+    if (config.settings.channel == TavoType::Channel::NONE) {
+        CreateTavoTools(engine, config.settings.switchUrl);
+        return nullptr;
+    }
     // The simulator stands in for the host activity before the manager initialises its units.
-    if (setup.simulator && config.settings.channel != TavoType::Channel::NONE) CreateTavoSimulator(engine);
+    if (setup.simulator) CreateTavoSimulator(engine);
     return AdManageInit(engine, std::move(config));
 }
 

@@ -29,8 +29,9 @@ AdSetup ChooseAdSetup();
 
 struct TavoInit {
     /// Makes the ad manager (with its bridge and tools object) unless one exists; with a simulator
-    /// setup, also the desktop ad simulator. A channel whose configuration is missing or damaged
-    /// runs with adverts off and says so once.
+    /// setup, also the desktop ad simulator. The channel NONE, and a channel whose configuration is
+    /// missing or damaged (said once, as a warning), make only the tools object and no manager:
+    /// the facade then completes every request at once.
     static TavoAdManager* AdManageInit(engine::Engine& engine, const AdSetup& setup);
     /// The same with a configuration given (tests).
     static TavoAdManager* AdManageInit(engine::Engine& engine, AdConfiguration configuration);

@@ -217,15 +217,15 @@ class AdsStartup : public ads_testing::AdsFixture {};
 TEST_F(AdsStartup, AChannelWithoutAUsableFileRunsWithAdsOffAndSaysSoOnce) {
     game::AdSetup setup;
     setup.channel = TavoType::Channel::HUAWEI; // no file ships for it
-    auto* m = game::TavoInit::AdManageInit(*engine, setup);
-    EXPECT_EQ(m->channel, TavoType::Channel::NONE);
+    EXPECT_EQ(game::TavoInit::AdManageInit(*engine, setup), nullptr);
+    EXPECT_EQ(TavoGlobal::GetChannel(), TavoType::Channel::NONE);
+    EXPECT_NE(TavoGlobal::Tools(), nullptr); // the panels still have their canvas
     int rewards = 0;
     TavoGlobal::StartAds().CallAds("video", [&] { ++rewards; });
     EXPECT_EQ(rewards, 1); // the game plays on as without a network
     int notices = 0;
     for (const std::string& l : log) notices += l.find("adverts are off") != std::string::npos;
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(game::TavoInit::AdManageInit(*engine, setup), m); // one manager
 }
 
 } // namespace
