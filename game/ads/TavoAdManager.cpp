@@ -36,9 +36,10 @@ bool IsPausingKind(ST t) {
            t == ST::showFallsInterstitial;
 }
 
-engine::Routine DelayedRequest(TavoAdManager* manager, TavoShowAD entry, float delay, TavoAction callBack) {
+engine::Routine DelayedRequest(TavoAdManager* manager, TavoShowAD entry, float delay, TavoAction callBack,
+                               TavoAction failCallBack) {
     co_await engine::WaitSeconds{delay};
-    manager->RequestAd(entry, entry.param, std::move(callBack));
+    manager->RequestAd(entry, entry.param, std::move(callBack), std::move(failCallBack));
 }
 
 std::string Decimal(float v) {
@@ -98,6 +99,7 @@ void TavoAdManager::Awake() {
     bridge->NativePatchCloseCallBack.push_back([this](const std::string& p) { NativePatchClose(p); });
     bridge->InterstitialCloseCallBack.push_back([this](const std::string& p) { InterstitialClose(p); });
     bridge->IsRewardAdAvaliable.push_back([this](const std::string& p) { RewardIsReady(p); });
+    bridge->RewardCloseCallBack.push_back([this](const std::string& p) { RewardClose(p); });
     InitAdParam();
 }
 
@@ -184,12 +186,12 @@ TavoBridge* TavoAdManager::Bridge() const {
 // [SECTION] Placement rules
 //-----------------------------------------------------------------------------
 
-void TavoAdManager::ShowAD(const std::string& key, TavoAction callBack, TavoAction) {
+void TavoAdManager::ShowAD(const std::string& key, TavoAction callBack, TavoAction failCallBack) {
     if (channel == TavoType::Channel::NONE) {
         if (callBack) callBack();
         return;
     }
-    ShowAdData(key, std::move(callBack));
+    ShowAdData(key, std::move(callBack), std::move(failCallBack));
 }
 
 std::optional<TavoShowAD> TavoAdManager::SearchAdParam(const std::string& key) const {
@@ -198,7 +200,7 @@ std::optional<TavoShowAD> TavoAdManager::SearchAdParam(const std::string& key) c
     return std::nullopt;
 }
 
-void TavoAdManager::ShowAdData(const std::string& key, TavoAction callBack) {
+void TavoAdManager::ShowAdData(const std::string& key, TavoAction callBack, TavoAction failCallBack) {
     auto found = adParamPool.find(key);
     if (found == adParamPool.end()) {
         std::optional<TavoShowAD> entry = SearchAdParam(key);
@@ -241,12 +243,13 @@ void TavoAdManager::ShowAdData(const std::string& key, TavoAction callBack) {
         delay = e.isDealyTime ? static_cast<float>(e.delayTime) : 0.0f;
     }
     if (delay > 0)
-        StartRoutine(DelayedRequest(this, e, delay, std::move(callBack)));
+        StartRoutine(DelayedRequest(this, e, delay, std::move(callBack), std::move(failCallBack)));
     else
-        RequestAd(e, e.param, std::move(callBack));
+        RequestAd(e, e.param, std::move(callBack), std::move(failCallBack));
 }
 
-void TavoAdManager::RequestAd(std::optional<TavoShowAD> entry, int32_t param, TavoAction callBack) {
+void TavoAdManager::RequestAd(std::optional<TavoShowAD> entry, int32_t param, TavoAction callBack,
+                              TavoAction failCallBack) {
     if (!entry) {
         ShowLog("error !!!!!! request losed");
         return;
@@ -307,7 +310,7 @@ void TavoAdManager::RequestAd(std::optional<TavoShowAD> entry, int32_t param, Ta
     case ST::showRewardVideo:
         if (entry->isClose) break;
         ++counts.reward;
-        ShowRewardVideo(param, std::move(callBack), false);
+        ShowRewardVideo(param, std::move(callBack), false, std::move(failCallBack));
         break;
     case ST::showNativeInterstitialAd:
     case ST::showNativeInterstitialTemplate:
@@ -335,7 +338,7 @@ void TavoAdManager::RequestAd(std::optional<TavoShowAD> entry, int32_t param, Ta
         break;
     case ST::showFallsRewardVideo:
         ++counts.reward;
-        ShowRewardVideo(param, std::move(callBack), true);
+        ShowRewardVideo(param, std::move(callBack), true, std::move(failCallBack));
         break;
     case ST::showFallsFloat:
         ++counts.other;
@@ -378,7 +381,8 @@ void TavoAdManager::ReleasePause(int32_t param) {
     ShowLog("game resum : timeScale = " + Decimal(pauseScale_));
 }
 
-void TavoAdManager::ShowRewardVideo(int32_t param, TavoAction callBack, bool isFalls) {
+void TavoAdManager::ShowRewardVideo(int32_t param, TavoAction callBack, bool isFalls,
+                                    TavoAction failCallBack) {
     if (TavoBridge* b = Bridge()) {
         if (isFalls)
             b->ShowFallsRewardVideo(param);
@@ -386,6 +390,10 @@ void TavoAdManager::ShowRewardVideo(int32_t param, TavoAction callBack, bool isF
             b->ShowRewardVideo(param);
     }
     rewardCompleteDict[param] = std::move(callBack);
+    if (failCallBack)
+        rewardFailDict[param] = std::move(failCallBack);
+    else
+        rewardFailDict.erase(param);
 }
 
 bool TavoAdManager::IsRewardAdAvaliable(const std::string& key) const {
@@ -458,6 +466,7 @@ TavoAction Take(std::map<int32_t, TavoAction>& dict, int32_t param) {
 void TavoAdManager::RewardVideo(const std::string& text) {
     const auto param = ParseParam(text);
     if (!param) return;
+    rewardFailDict.erase(*param);
     if (TavoAction reward = Take(rewardCompleteDict, *param)) {
         ++counts.rewardsPaid;
         reward();
@@ -471,6 +480,13 @@ void TavoAdManager::RewardFailVideo(const std::string& text) {
         rewardReadyDict[*param] = false;
         fail();
     }
+}
+
+void TavoAdManager::RewardClose(const std::string& text) {
+    const auto param = ParseParam(text);
+    if (!param || !rewardCompleteDict.contains(*param)) return; // paid already, or never asked
+    rewardCompleteDict.erase(*param);
+    if (TavoAction fail = Take(rewardFailDict, *param)) fail();
 }
 
 void TavoAdManager::RewardIsReady(const std::string& text) {

@@ -10,6 +10,8 @@
 //   that arrives after its scene has gone calls nothing. Pause holds are kept and end as usual.
 // - Two pausing adverts open at once restore the time scale from before the first, not the 0 the
 //   first set, and only once both have closed.
+// - A rewarded request keeps its fail callback: a failure report, or the video closed before its
+//   reward, runs it (the caller stopped its game for the video and must get it back).
 // - A pausing advert whose close report never comes releases the game after `pauseHoldLimit` real
 //   seconds, so a silent ad library cannot leave the game frozen.
 #pragma once
@@ -83,13 +85,16 @@ public:
     void ShowToast(const std::string& msg) override;
     void ShowMoreGame() override;
 
-    void ShowAdData(const std::string& key, TavoAction callBack);
-    void RequestAd(std::optional<TavoShowAD> entry, int32_t param, TavoAction callBack);
+    /// `failCallBack` is kept for rewarded videos only: it runs when the video fails or closes
+    /// without a reward.
+    void ShowAdData(const std::string& key, TavoAction callBack, TavoAction failCallBack = {});
+    void RequestAd(std::optional<TavoShowAD> entry, int32_t param, TavoAction callBack,
+                   TavoAction failCallBack = {});
     void InitAdParam();
     void InitAd(TavoType::InitAdType adType, const std::string& adId, const std::string& openId,
                 int32_t param, int32_t limit, const std::string& style);
     std::optional<TavoShowAD> SearchAdParam(const std::string& key) const;
-    void ShowRewardVideo(int32_t param, TavoAction callBack, bool isFalls);
+    void ShowRewardVideo(int32_t param, TavoAction callBack, bool isFalls, TavoAction failCallBack = {});
     bool IsShow() const;
     void ShowLog(const std::string& msg) const;
 
@@ -97,6 +102,8 @@ public:
     void RewardVideo(const std::string& param);
     void RewardFailVideo(const std::string& param);
     void RewardIsReady(const std::string& param);
+    /// A rewarded video closed: without its reward first, the request failed.
+    void RewardClose(const std::string& param);
     void NativeInterstitialClose(const std::string& param);
     void InterstitialClose(const std::string& param);
     void NativeBannerClose(const std::string&) {}

@@ -105,6 +105,8 @@ void TavoBridge::onAdClose(const std::string& json) {
         Raise(NativeInterstitialCloseCallBack, info->param);
     } else if (t == "30") {
         Raise(InterstitialCloseCallBack, info->param);
+    } else if (t == "40" || t == "140") {
+        Raise(RewardCloseCallBack, info->param);
     }
 }
 

@@ -44,6 +44,8 @@ public:
     bool isComplete = false;      ///< a reward earned; the next native-banner close is swallowed
     Event RewardCompleteCallBack, RewardFailCallBack, IsRewardAdAvaliable, NativeBannerCloseCallBack,
         NativeInterstitialCloseCallBack, NativePatchCloseCallBack, InterstitialCloseCallBack, ShowToast;
+    /// A rewarded video ("40", "140") closed; raised whether or not it paid first.
+    Event RewardCloseCallBack;
 
     TavoBridge() { executionOrder = -1000; } // reports before any game component's frame
     static void DeclareOps(engine::OpTable& ops);
