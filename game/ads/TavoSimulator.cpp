@@ -152,6 +152,9 @@ void TavoSimulator::Update() {
     }
     engine::GameObject* full = panelFull.Get();
     if (!full) return;
+    // The simulator is made before the fonts are loaded.
+    for (const engine::Ref<engine::Text>& label : labels)
+        if (engine::Text* t = label.Get(); t && !t->font) t->font = AllLanguages::FontLangA(0);
     const bool on = !s.showing.empty();
     if (full->activeSelf() != on) full->SetActive(on);
     if (on) {
@@ -171,8 +174,8 @@ void TavoSimulator::Update() {
 
 namespace {
 
-engine::Text* Label(engine::Engine& engine, const char* name, engine::Transform* parent, engine::Vec2 anchor,
-                    engine::Vec2 size, engine::Vec2 position, int fontSize) {
+engine::Text* Label(TavoSimulator* sim, engine::Engine& engine, const char* name, engine::Transform* parent,
+                    engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 position, int fontSize) {
     engine::GameObject* go = engine.CreateObject(name, parent);
     go->AddComponent<engine::RectTransform>()->Place(anchor, size, position);
     auto* text = go->AddComponent<engine::Text>();
@@ -180,6 +183,7 @@ engine::Text* Label(engine::Engine& engine, const char* name, engine::Transform*
     text->fontSize = fontSize;
     text->color = engine::Color::White();
     text->alignment = engine::TextAnchor::middleCenter;
+    sim->labels.push_back(text);
     return text;
 }
 
@@ -199,13 +203,13 @@ TavoSimulator* CreateTavoSimulator(engine::Engine& engine) {
     engine::GameObject* art = engine.CreateObject("Artwork", &full->transform());
     art->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {560, 560}, {0, 40});
     art->AddComponent<engine::Image>()->color = engine::Color{0.95f, 0.62f, 0.15f, 1};
-    sim->title = Label(engine, "Title", &full->transform(), {0.5f, 0.85f}, {680, 90}, {}, 40);
-    sim->countdown = Label(engine, "Countdown", &full->transform(), {0.5f, 0.2f}, {600, 90}, {}, 44);
+    sim->title = Label(sim, engine, "Title", &full->transform(), {0.5f, 0.85f}, {680, 90}, {}, 40);
+    sim->countdown = Label(sim, engine, "Countdown", &full->transform(), {0.5f, 0.2f}, {600, 90}, {}, 44);
     engine::GameObject* close = engine.CreateObject("Close", &full->transform());
     close->AddComponent<engine::RectTransform>()->Place({1, 1}, {150, 80}, {-95, -60});
     close->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.6f};
     close->AddComponent<engine::Button>()->onClick.AddOp(sim, "ClickClose");
-    Label(engine, "Text", &close->transform(), {0.5f, 0.5f}, {150, 80}, {}, 30)->SetText("Close");
+    Label(sim, engine, "Text", &close->transform(), {0.5f, 0.5f}, {150, 80}, {}, 30)->SetText("Close");
     sim->closeButton = close;
     sim->panelFull = full;
     full->SetActive(false);
@@ -213,7 +217,7 @@ TavoSimulator* CreateTavoSimulator(engine::Engine& engine) {
     engine::GameObject* banner = engine.CreateObject("TestBanner", &root->transform());
     banner->AddComponent<engine::RectTransform>()->Place({0.5f, 0}, {720, 110}, {0, 55});
     banner->AddComponent<engine::Image>()->color = engine::Color{0.15f, 0.55f, 0.95f, 0.95f};
-    Label(engine, "Text", &banner->transform(), {0.5f, 0.5f}, {700, 100}, {}, 32)
+    Label(sim, engine, "Text", &banner->transform(), {0.5f, 0.5f}, {700, 100}, {}, 32)
         ->SetText("Test banner advert");
     sim->panelBanner = banner;
     banner->SetActive(false);

@@ -83,6 +83,8 @@ public:
     std::shared_ptr<AdSimulator> simulator = std::make_shared<AdSimulator>();
     engine::Ref<engine::GameObject> panelFull, panelBanner, closeButton;
     engine::Ref<engine::Text> title, countdown;
+    /// Every label: they take the game's font once it has been loaded.
+    std::vector<engine::Ref<engine::Text>> labels;
 
     TavoSimulator() { executionOrder = -1100; } // before the bridge reads the reports
     static void DeclareOps(engine::OpTable& ops);
