@@ -224,7 +224,18 @@ async function loadingBar(context, viewport, name) {
         await waitFor(page, "a score above the first best", (s) => s.status === 2 && s.score > 150, 180);
         assertPicture(await shot(page, "phone-run"), "the run");
         await page.evaluate(() => lanedashTest.autopilot(false));
-        const s = await waitFor(page, "the result page", (s) => s.result, 120);
+        // The crash opens the save-me offer, and a first loss the first-loss bonus after it: the
+        // back key declines the one and closes the other, as a player would (only once the run
+        // is over: during the run it would pause).
+        await waitFor(page, "the crash", (s) => s.status === 5, 120);
+        const until = Date.now() + 60 * 1000;
+        let s = await state(page);
+        while (!s.result && Date.now() < until) {
+            await page.keyboard.press("Escape");
+            await page.waitForTimeout(1000);
+            s = await state(page);
+        }
+        s = await waitFor(page, "the result page", (s) => s.result, 5);
         assert.ok(s.best > 100, `the run's score became the best: ${JSON.stringify(s)}`);
         best = s.best;
         await page.waitForTimeout(500);
