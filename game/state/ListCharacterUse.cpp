@@ -12,6 +12,9 @@ void ListCharacterUse::Awake() {
 void ListCharacterUse::Start() {
     Modules.listHeroUse = listHeroUse;
     Modules.listSkisUse = listSkisUse;
+    // Saved data was read before this first frame; an id that lost its template is settled now,
+    // before any page builds a runner from it.
+    Modules.CheckChosenIds();
 }
 
 } // namespace game

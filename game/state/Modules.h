@@ -373,8 +373,8 @@ struct ModulesRecord : MainPageRefs {
     /// Applies `valueSensitivity` to the main page's swipe distances (the page does it:
     /// `PageMainGame::UpdateValueSensitivity`).
     void UpdateValueSensitivity();
-    /// Allows or locks the head start (a roof overhead, a tunnel). For now it stores the flag; the
-    /// lock of the run's head-start button comes with the run's item buttons.
+    /// Allows or locks the head start (a roof overhead, a tunnel): the flag, and the lock icon on
+    /// the run's head-start button.
     void SetAllowHoverbike(bool valueSet);
 
     // Run flow (game/flow/Modules_Flow.cpp) ----------------------------------
@@ -399,6 +399,12 @@ struct ModulesRecord : MainPageRefs {
     void ApplySoundSettings() const;
     /// The interface's text size from the large-text switch.
     void ApplyDisplaySettings() const;
+
+    // Shop (game/shop/Modules_Shop.cpp) ---------------------------------------
+    /// A chosen character or board that no template carries any more becomes the first owned one
+    /// that exists (else the first of the catalogue), and is saved; ids are checked once the
+    /// catalogues are registered.
+    void CheckChosenIds();
 
     // Track (game/world/Modules_Track.cpp).
     /// Saves where the run ended (the track does it: `TerrainController::UpdateIndexRunTerrain`).

@@ -88,6 +88,33 @@ struct Keys {
     }
 };
 
+/// A count of something owned (coins, keys, stock): a saved value below 0 reads as 0, so no debt
+/// ever comes back from a bad save. Stored as "whole".
+struct Count {
+    static constexpr std::string_view name = "whole";
+    template <auto M>
+    static std::string Write(const ModulesRecord& m) {
+        return saved::IntText(m.*M);
+    }
+    template <auto M>
+    static void Read(ModulesRecord& m, std::string_view t) {
+        m.*M = std::max(saved::ParseInt(t), 0);
+    }
+};
+
+/// An upgrade level, read within 0..maxLevelItem. Stored as "whole".
+struct Level {
+    static constexpr std::string_view name = "whole";
+    template <auto M>
+    static std::string Write(const ModulesRecord& m) {
+        return saved::IntText(m.*M);
+    }
+    template <auto M>
+    static void Read(ModulesRecord& m, std::string_view t) {
+        m.*M = std::clamp(saved::ParseInt(t), 0, std::max(m.maxLevelItem, 0));
+    }
+};
+
 /// A float kept as a whole number (the best score).
 struct Rounded {
     static constexpr std::string_view name = "rounded";
@@ -242,21 +269,21 @@ constexpr SavedField BonusWinFirstRow() {
 const SavedField kFields[] = {
     // Wallet and stock. A fresh install has 0 keys and 3 head starts (not the class defaults).
     ScoreRow(),
-    LANEDASH_SAVED(Whole, "SaveCoin", totalCoin, "0"),
-    LANEDASH_SAVED(Whole, "SaveKey", totalKey, "0"),
-    LANEDASH_SAVED(Whole, "SaveSkis", totalSkis, "5"),
-    LANEDASH_SAVED(Whole, "SaveHeadStart", totalHeadStart, "3"),
-    LANEDASH_SAVED(Whole, "SaveScoreBooster", totalScoreBooster, "0"),
+    LANEDASH_SAVED(Count, "SaveCoin", totalCoin, "0"),
+    LANEDASH_SAVED(Count, "SaveKey", totalKey, "0"),
+    LANEDASH_SAVED(Count, "SaveSkis", totalSkis, "5"),
+    LANEDASH_SAVED(Count, "SaveHeadStart", totalHeadStart, "3"),
+    LANEDASH_SAVED(Count, "SaveScoreBooster", totalScoreBooster, "0"),
     // Chosen character and board.
     LANEDASH_SAVED(Text, "SaveBodyHero", codeHeroUse, "001"),
     LANEDASH_SAVED(Text, "SaveSkisHero", codeSkisUse, "001"),
     // Upgrade levels.
-    LANEDASH_SAVED(Whole, "SaveLevelRocket", levelUpgradeRocket, "0"),
-    LANEDASH_SAVED(Whole, "SaveLevelPower", levelUpgradePower, "0"),
-    LANEDASH_SAVED(Whole, "SaveLevelMagnet", levelUpgradeMagnet, "0"),
-    LANEDASH_SAVED(Whole, "SaveLevelXPoint", levelUpgradeXPoint, "0"),
-    LANEDASH_SAVED(Whole, "SaveLevelCable", levelUpgradeCable, "0"),
-    LANEDASH_SAVED(Whole, "SaveLevelSkis", levelUpgradeSkis, "0"),
+    LANEDASH_SAVED(Level, "SaveLevelRocket", levelUpgradeRocket, "0"),
+    LANEDASH_SAVED(Level, "SaveLevelPower", levelUpgradePower, "0"),
+    LANEDASH_SAVED(Level, "SaveLevelMagnet", levelUpgradeMagnet, "0"),
+    LANEDASH_SAVED(Level, "SaveLevelXPoint", levelUpgradeXPoint, "0"),
+    LANEDASH_SAVED(Level, "SaveLevelCable", levelUpgradeCable, "0"),
+    LANEDASH_SAVED(Level, "SaveLevelSkis", levelUpgradeSkis, "0"),
     // Owned characters and boards.
     LANEDASH_SAVED(List, "SaveHeroUnlock", listHeroUnlock, "001"),
     LANEDASH_SAVED(List, "SaveSkisUnlock", listSkisUnlock, "001"),

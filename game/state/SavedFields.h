@@ -5,7 +5,8 @@
 //
 // Entries that hold no field of the record stay with their owners: "SaveTotalUseGame" and the
 // date stamps (plain integers, start-up and the free-reward cool-downs), "SaveVersionCode" and
-// "SaveOldDay" (the version and daily checks of loading), "CodeCountry" (the player's country).
+// "SaveOldDay" (the version and daily checks of loading), "CodeCountry" (the player's country),
+// "SaveBoxBought" (the shop's paid and unopened mystery boxes, game/shop/ShopRules.h).
 #pragma once
 
 #include <span>
