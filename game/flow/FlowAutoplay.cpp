@@ -5,9 +5,11 @@
 #include <iterator>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunResultPanel.h"
 #include "game/runner/Autopilot.h"
+#include "game/shop/ButtonItemBuy.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -70,7 +72,10 @@ void FlowAutoplay::LateUpdate() {
         waitUntil_ = now + (status == StatusGame::menu   ? menuSeconds
                             : status == StatusGame::over ? resultSeconds
                                                          : 0);
-        if (status == StatusGame::start) playSeconds_ = 0;
+        if (status == StatusGame::start) {
+            playSeconds_ = 0;
+            headStartTried_ = false;
+        }
     }
     if (planned_ != Gesture::none || releasePending_) return;
     PageMainGame* page = PageMainGame::Find();
@@ -97,16 +102,30 @@ void FlowAutoplay::LateUpdate() {
             if (Modules.stepGuide >= 0 && Modules.stepGuide < static_cast<int>(std::size(kSteps))) {
                 Plan(kSteps[Modules.stepGuide]);
                 ++guideGestures;
+            } else if (Modules.stepGuide == 5 && PlanHeadStart()) {
+                ++guideGestures;
             }
             waitUntil_ = now + guideSeconds;
             break;
         }
         playSeconds_ += engine::GetTime().deltaTime;
         SetAutopilot(letGoSeconds <= 0 || playSeconds_ < letGoSeconds);
+        // The head start once the roof probe allows it, early in the run.
+        if (!headStartTried_ && playSeconds_ > 1.0f && PlanHeadStart()) headStartTried_ = true;
         break;
     case StatusGame::over: {
         SetAutopilot(false);
         if (now >= waitUntil_ && AnswerOffer(page)) break;
+        // Boxes won in the run open one tap at a time before the result.
+        if (const engine::GameObject* boxes = Modules.containOpenBox.Get();
+            boxes && boxes->activeInHierarchy()) {
+            if (now >= waitUntil_) {
+                Plan(Gesture::tap);
+                ++taps;
+                waitUntil_ = now + 1.2f;
+            }
+            break;
+        }
         const engine::GameObject* panel = page ? page->panelResult.Get() : nullptr;
         const RunResultPanel* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr;
         if (now >= waitUntil_ && result && result->ready()) {
@@ -148,6 +167,22 @@ bool FlowAutoplay::AnswerOffer(PageMainGame* page) {
     return false;
 }
 
+bool FlowAutoplay::PlanHeadStart() {
+    if (!Modules.allowUseHoverbike || Modules.totalHeadStart < 1) return false;
+    const engine::GameObject* buttons = Modules.containButtonBuy.Get();
+    if (!buttons) return false;
+    for (engine::Transform* child : buttons->transform().children()) {
+        const auto* use = child->gameObject()->GetComponent<ButtonItemBuy>();
+        const auto* rect = child->gameObject()->GetComponent<engine::RectTransform>();
+        if (!use || use->codeItem != "headStart" || !rect || !child->gameObject()->activeInHierarchy())
+            continue;
+        tapAt_ = rect->screenCenter();
+        Plan(Gesture::tapAt);
+        return true;
+    }
+    return false;
+}
+
 void FlowAutoplay::FeedInput(engine::Input& input) {
     const engine::Screen& screen = engine::GetScreen();
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
@@ -166,6 +201,13 @@ void FlowAutoplay::FeedInput(engine::Input& input) {
             input.PointerPress(centre);
         else
             input.PointerRelease(centre);
+        break;
+    case Gesture::tapAt:
+        frames = 2;
+        if (phase_ == 0)
+            input.PointerPress(tapAt_);
+        else
+            input.PointerRelease(tapAt_);
         break;
     case Gesture::doubleTap:
         // Two taps on one spot, a frame apart: well inside the double-tap time.

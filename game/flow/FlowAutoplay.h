@@ -1,6 +1,7 @@
 // The attract mode's player for everything around the run: it taps the menu to play, walks the
 // guided first run through its swipes and double tap, hands the run to the autopilot, lets go
-// after a while so the run ends, and taps the result away to play again. Every touch goes through
+// after a while so the run ends, and taps the result away to play again. A run starts with a
+// head start while there is one in stock, and mystery boxes won in a run are opened. Every touch goes through
 // the player's own input path, on the virtual clock, so the same seed plays the same runs.
 #pragma once
 
@@ -50,10 +51,12 @@ public:
 
 private:
     class InputSystem;
-    enum class Gesture : uint8_t { none, tap, left, right, up, down, doubleTap };
+    enum class Gesture : uint8_t { none, tap, left, right, up, down, doubleTap, tapAt };
     void Plan(Gesture g);
     /// Answers the save-me offer or closes the first-bonus dialog; true while one of them shows.
     bool AnswerOffer(PageMainGame* page);
+    /// Plans a tap on the run's head-start button when it can be used; true when planned.
+    bool PlanHeadStart();
     void SetAutopilot(bool on);
 
     std::unique_ptr<InputSystem> system_;
@@ -63,6 +66,8 @@ private:
     float playSeconds_ = 0; // of the current run, after the guide
     int lastState_ = -1;
     bool releasePending_ = false;
+    engine::Vec2 tapAt_;          // screen position of a planned `tapAt`
+    bool headStartTried_ = false; // once per run
 };
 
 } // namespace game

@@ -10,13 +10,25 @@
 #include "game/locale/AllLanguages.h"
 #include "game/locale/MessageListLanguage.h"
 #include "game/runner/HeroController.h"
+#include "game/shop/PageOpenMysteryBox.h"
+#include "game/shop/PageShopItems.h"
+#include "game/shop/PageSwitch.h"
 #include "game/state/Modules.h"
 
 namespace game {
 
+namespace {
+
+/// The shop's pages and dialogs, opened from the menu (the others play a run into a moment).
+bool ShopPage(std::string_view name) {
+    return name == "shop" || name == "upgrades" || name == "box" || name == "freekey" || name == "freeboard";
+}
+
+} // namespace
+
 bool OpenAtMenu::KnownDialog(std::string_view name) {
     return name == "settings" || name == "rate" || name == "pause" || name == "countdown" ||
-           name == "saveme" || name == "balloon" || name == "bonusroad";
+           name == "saveme" || name == "balloon" || name == "bonusroad" || ShopPage(name);
 }
 
 void OpenAtMenu::RunMoment() {
@@ -62,7 +74,19 @@ void OpenAtMenu::Update() {
         page->ButtonSettingClick();
     else if (dialog == "rate")
         page->ButtonRateClick();
-    else if (KnownDialog(dialog))
+    else if (dialog == "shop" || dialog == "upgrades") {
+        page->ButtonShopClick();
+        if (auto* shop = PageOn<PageShopItems>(Modules.containShopItem); shop && dialog == "upgrades")
+            shop->ButtonUpgradesClick();
+    } else if (dialog == "box") {
+        // The page as a run that won one box leaves it (pictures of the page; a tap opens it).
+        Modules.totalMysteryBox = 1;
+        StartMysteryBoxPage(Modules.containMainGame, "ShowAchievement");
+    } else if (dialog == "freekey")
+        page->ButtonKeyMenuClick();
+    else if (dialog == "freeboard")
+        page->ButtonSkisMenuClick();
+    else if (KnownDialog(dialog) && !ShopPage(dialog))
         page->ClickPlayGame(false);
 }
 

@@ -47,6 +47,7 @@ void PageMainGame::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, PageMainGame, ShowRunResult);
     ENGINE_OP(ops, PageMainGame, InputButtonUp);
     ENGINE_OP(ops, PageMainGame, ResetDoubleTap);
+    DeclareShopOps(ops);
 }
 
 void PageMainGame::Awake() {

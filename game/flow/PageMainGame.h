@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 #include "game/state/MainPageRefs.h"
 
 namespace engine {
@@ -67,6 +68,8 @@ public:
     engine::Ref<engine::GameObject> getKeysBox, missionsBox, challengeBox, listLanguageBox, mesCountTime;
     engine::Ref<engine::GameObject> networkBox, roomBox, findOpponentsBox;
     engine::Ref<engine::GameObject> mesRate; ///< the rating dialog, opened by the rating offer
+    /// Template of one run button for stock (a `ButtonItemBuy` with children "Icon" and "Number").
+    engine::Ref<engine::GameObject> panelShowBuyItems;
 
     //-------------------------------------------------------------------------
     // [SECTION] Characters and intro
@@ -167,6 +170,26 @@ public:
     void ButtonLanguageClick();
     /// The end of a run: the run display gives way to the result panel.
     void ShowRunResult(bool newHighScore);
+
+    // The shop's parts of the page (PageMainGame_Shop.cpp) --------------------
+    /// The menu's shop button: the shop page opens.
+    void ButtonShopClick();
+    /// The menu's character button: the character page opens.
+    void ButtonHeroClick();
+    /// The menu's free-hoverboard and free-key buttons: their dialogs open.
+    void ButtonSkisMenuClick();
+    void ButtonKeyMenuClick();
+    /// The run's head-start and score-booster buttons (head start below), the head start locked
+    /// until the roof probe finds the sky clear.
+    void CreateButtonItemBuys();
+    /// One run button at (`pointX`, `pointY`) under `Modules.containButtonBuy`.
+    void CallButtonItemBuy(float pointX, float pointY, const engine::SpriteRef& iconButton, int totalTime,
+                           const std::string& codeItem);
+    /// The lock on the run's head-start button (`Modules.SetAllowHoverbike`).
+    void ShowHeadStartLock(bool locked);
+    /// The run's buttons again, after a reward changed the stock during a run.
+    void ReCreateButtonItemBuys();
+    static void DeclareShopOps(engine::OpTable& ops);
 
     // The touch area's handlers (positions in screen pixels).
     void InputButtonDown(engine::Vec2 position);

@@ -204,8 +204,8 @@ void PageMainGame::EndIntroWalk() {
         runner->transform().SetPosition(pointHeroTarget);
     RunFlow::Enter(RunTransition::play);
     SetShown(containUIPlay, true);
-    // The pause button comes with the pause dialog, and the run's head-start and score-booster
-    // buttons (CreateButtonItemBuys) with the shop's in-run use buttons.
+    // The pause button comes with the pause dialog.
+    CreateButtonItemBuys();
     if (HeroController* hero = Runner()) {
         hero->SetupShowMenu(0);
         hero->ReStart();

@@ -14,6 +14,7 @@
 #include "game/flow/RunFlow.h"
 #include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
+#include "game/shop/PageOpenMysteryBox.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
 #include "game/world/TerrainController.h"
@@ -279,9 +280,12 @@ void PageMainGame::HandleGameOver() {
         Modules.totalScore = Modules.scorePlayer;
         Modules.SaveScore();
     }
-    // The new-high-score, mystery-box and leaderboard pages (with the leaderboard's score post)
-    // come with the online and shop features; until then one result panel shows every run's end.
-    ShowRunResult(newHighScore);
+    // The new-high-score and leaderboard pages (with the leaderboard's score post) come with the
+    // online feature; until then one result panel shows a run's end, after the boxes it won.
+    if (!newHighScore && Modules.totalMysteryBox >= 1 && Modules.containOpenBox)
+        StartMysteryBoxPage(Modules.containMainGame, "ShowAchievement");
+    else
+        ShowRunResult(newHighScore);
     RunFlow::Enter(RunTransition::over);
 }
 

@@ -12,6 +12,7 @@ void ModulesRecord::UpdateValueSensitivity() {
 void ModulesRecord::SetAllowHoverbike(bool valueSet) {
     if (allowUseHoverbike == valueSet) return;
     allowUseHoverbike = valueSet;
+    if (PageMainGame* page = pageMainGame.Get()) page->ShowHeadStartLock(!valueSet);
 }
 
 } // namespace game

@@ -19,6 +19,7 @@
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/LoadingWorld.h"
 #include "game/scenes/RunnerScene.h"
+#include "game/scenes/ShopScenes.h"
 #include "game/state/Modules.h"
 #include "game/world/ChangeHeightFog.h"
 #include "game/world/CurvedController.h"
@@ -152,6 +153,8 @@ void BuildMainGame(engine::Scene&, const MainGameOptions& options, const MenuOpe
     walkFrom->transform().SetLocalPosition(kIntroWalkFrom);
     page->pointShowHero = walkFrom;
     BuildMainPage(*page);
+    page->containShopItem = BuildShopPage();
+    page->containOpenBox = BuildMysteryBoxPage();
     if (options.startAtOnce) Modules.autoTapPlay = true;
 
     if (!opening.dialog.empty() || !opening.language.empty()) {

@@ -36,6 +36,7 @@
 #include "game/scenes/GameSprites.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/MainGameScene.h"
+#include "game/scenes/ShopScenes.h"
 #include "game/state/SaveNotice.h"
 #include "game/world/TerrainController.h"
 
@@ -406,7 +407,11 @@ void BuildResult(Kit& k, engine::Transform* root, PageMainGame& page) {
 
 void BuildMainPage(PageMainGame& page) {
     Kit k;
-    engine::GameObject* canvas = k.engine.CreateObject("MainCanvas");
+    // The main page's canvas hides with its container when another page shows; the notices and
+    // the developers' overlay stand above every page on a canvas of their own.
+    engine::GameObject* container = page.containMainGame.Get();
+    engine::GameObject* canvas =
+        k.engine.CreateObject("MainCanvas", container ? &container->transform() : nullptr);
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
     engine::Transform* root = &canvas->transform();
@@ -429,9 +434,14 @@ void BuildMainPage(PageMainGame& page) {
     auto* listNavigator = page.listLanguageBox->AddComponent<DialogNavigator>();
     if (engine::GameObject* scroll = page.listLanguageBox->FindChild("Scroll"))
         listNavigator->scroll = scroll->GetComponent<engine::ScrollView>();
-    BuildSaveNotice(root, k.sprites);
-    BuildDebugOverlay(root);
-    BuildRunHold(root);
+    BuildShopMenuParts(page, &page.containUIMenu->transform(), root);
+    engine::GameObject* overlay = k.engine.CreateObject("OverlayCanvas");
+    overlay->AddComponent<engine::RectTransform>();
+    overlay->AddComponent<engine::Canvas>()->sortingOrder = 10;
+    engine::Transform* top = &overlay->transform();
+    BuildSaveNotice(top, k.sprites);
+    BuildDebugOverlay(top);
+    BuildRunHold(top);
 }
 
 } // namespace game

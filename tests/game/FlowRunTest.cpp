@@ -123,6 +123,9 @@ TEST_F(FlowRunTest, FirstBootShowsTheMenuWithTheWalletOfAFreshInstall) {
 
 TEST_F(FlowRunTest, ATapStartsTheIntroThenTheGuidedFirstRun) {
     ToMenu();
+    // A player without head starts: the run has no head-start button (the guide's last step with
+    // one is the shop's test).
+    Modules.totalHeadStart = 0;
     game::PageMainGame* p = page();
     game.ClearPlayedSounds();
     game.TapCenter();
