@@ -104,6 +104,7 @@ void FlowAutoplay::LateUpdate() {
                 ++guideGestures;
             } else if (Modules.stepGuide == 5 && PlanHeadStart()) {
                 ++guideGestures;
+                headStartTried_ = true; // the guide's head start is the run's one
             }
             waitUntil_ = now + guideSeconds;
             break;

@@ -15,7 +15,8 @@
 namespace {
 
 constexpr uint64_t kSeed = 11;
-constexpr float kSeconds = 40;
+// Long enough for two runs: the guided first run ends with the head start's flight.
+constexpr float kSeconds = 60;
 
 std::string SeededSessionHash() {
     game_testing::HarnessOptions o;
