@@ -35,6 +35,8 @@ using engine::TextAnchor;
 using engine::Vec3;
 using namespace kit;
 
+constexpr Vec3 kBoxStage{0, 400, 0};
+
 std::shared_ptr<engine::AnimatorController> Spin(float seconds, bool withOpen) {
     auto spin = std::make_shared<engine::AnimationClip>("Spin", seconds, engine::WrapMode::loop);
     spin->AddEulerKey("", 0, {0, 0, 0})
@@ -121,6 +123,8 @@ engine::GameObject* BuildMysteryBoxPage() {
     PageKit k;
     engine::Engine& e = k.engine;
     engine::GameObject* container = e.CreateObject("ContainOpenBox");
+    // High above the track, so nothing of the world (the runner shares the layer) stands in view.
+    container->transform().SetPosition(kBoxStage);
     engine::GameObject* cameraObject = e.CreateObject("MainCamera", &container->transform());
     cameraObject->transform().SetLocalPosition({0, 1.1f, -7});
     cameraObject->transform().SetLocalEulerAngles({6, 0, 0});

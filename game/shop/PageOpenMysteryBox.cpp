@@ -105,10 +105,13 @@ void PageOpenMysteryBox::TapScene() {
         engine.Destroy(box, 0.4f);
     }
     if (const engine::GameObject* burst = effectExplosion.Get()) {
+        // At the stage's origin (the page's container), not parented, gone once it has burst.
         engine::GameObject* copy = engine.Instantiate(*burst, nullptr);
-        copy->transform().SetPosition(engine::Vec3::Zero());
+        const engine::GameObject* stage = Modules.containOpenBox.Get();
+        copy->transform().SetPosition(stage ? stage->transform().position() : engine::Vec3::Zero());
         copy->transform().SetRotation(engine::Quat::Identity());
         copy->SetActive(true);
+        engine.Destroy(copy, 2.0f);
     }
     Invoke(&PageOpenMysteryBox::CreateItemBonus, timeCreateItem);
     Invoke(&PageOpenMysteryBox::AllowClickTap, 1.0f);
