@@ -86,8 +86,12 @@ void OpenAtMenu::Update() {
         page->ButtonKeyMenuClick();
     else if (dialog == "freeboard")
         page->ButtonSkisMenuClick();
-    else if (KnownDialog(dialog) && !ShopPage(dialog))
+    else if (KnownDialog(dialog) && !ShopPage(dialog)) {
+        // The balloon and the bonus road belong to ordinary runs: the guided first run lays
+        // neither and repeats its first segments, so the picture skips it (without saving that).
+        if (dialog == "balloon" || dialog == "bonusroad") Modules.gameGuide = "NO";
         page->ClickPlayGame(false);
+    }
 }
 
 } // namespace game
