@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
 #include "game/BuildSettings.h"
+#include "game/ads/TavoBtn.h"
 #include "game/effects/DebugOverlay.h"
 #include "game/effects/Gradient.h"
 #include "game/flow/DialogNavigator.h"
@@ -219,6 +220,15 @@ void BuildMenu(Kit& k, engine::Transform* root, PageMainGame& page) {
     gearButton->onClick.AddOp(&page, "ButtonSettingClick");
     k.Picture("Ring", &gear->transform(), {0.5f, 0.5f}, {92, 92}, {}, "ring", kBlue);
     k.Picture("Gear", &gear->transform(), {0.5f, 0.5f}, {60, 60}, {}, "gear", kBlue);
+
+    // The privacy policy, top right under the wallet: the ad layer's button opens its panel.
+    engine::Image* privacy = k.Picture("ButtonPrivacy", m, {1, 1}, {92, 92}, {-66, -170}, "circle", kCream);
+    privacy->raycastTarget = true;
+    privacy->gameObject()->AddComponent<engine::Button>()->pressedScale = 0.92f;
+    k.Picture("Ring", &privacy->transform(), {0.5f, 0.5f}, {92, 92}, {}, "ring", kBlue);
+    k.Label("Text", &privacy->transform(), {0.5f, 0.5f}, {80, 80}, {}, k.digits, 52, kBlue,
+            TextAnchor::middleCenter, "i");
+    privacy->gameObject()->AddComponent<TavoBtn>()->btnType = TavoBtn::BtnType::PRIVACY;
 
     // The wallet: coins, keys and hoverboards, each a chip along the top.
     page.textTotalCoins = k.Chip("Coins", m, {0, 1}, {196, 66}, {240, -66}, "coin", kGold);

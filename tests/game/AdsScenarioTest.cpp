@@ -6,6 +6,7 @@
 
 #include "GameScenarioTest.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/TavoAdManager.h"
 #include "game/ads/TavoSimulator.h"
 #include "game/ads/TavoTools.h"
@@ -109,6 +110,24 @@ TEST_F(AdsScenario, AFailedVideoToastsAndGivesTheGameBack) {
     std::vector<game::TavoToast*> toasts;
     game.engine().FindObjectsOfType(toasts);
     EXPECT_EQ(toasts.size(), 1u);
+}
+
+TEST_F(AdsScenario, ThePrivacyButtonOfTheMenuOpensThePanelAndItsCloseHidesIt) {
+    game.Boot();
+    ASSERT_TRUE(
+        game.RunUntil([&] { return page() && Modules.mainCharacter && Shown(page()->containUIMenu); }, 30));
+    game.RunSeconds(1);
+    engine::GameObject* button = game.Find("ButtonPrivacy");
+    ASSERT_NE(button, nullptr);
+    game.Tap(button->GetComponent<engine::RectTransform>()->screenCenter());
+    game.StepFrames(2);
+    auto* tools = game.engine().FindObjectOfType<game::TavoTools>(true);
+    engine::GameObject* panel = tools->privacyPolicyObj.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu) << "the tap opened the panel, not a run";
+    ASSERT_TRUE(game.Find("Close")->GetComponent<engine::Button>()->Press());
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 } // namespace
