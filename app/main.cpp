@@ -13,7 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
+#include "game/BuildSettings.h"
 #include "game/GameSession.h"
+#include "game/online/GameServer.h"
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
@@ -45,6 +47,7 @@ struct Options {
     std::string language;
     int seriesEvery = 0;
     int seriesFrom = 0;
+    std::string server;
 };
 
 int RunHeadless(const Options& o) {
@@ -135,7 +138,24 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 100000000));
     app.add_option("--series-from", o.seriesFrom, "Screenshot: the first frame of the series")
         ->check(CLI::Range(0, 100000000));
+    app.add_option("--server", o.server,
+                   "Base address of the game server (default: LANEDASH_SERVER_URL; a window also falls back "
+                   "to the build's address, a headless run to none)");
     CLI11_PARSE(app, argc, argv);
+
+    bool window = false;
+#ifdef LANEDASH_HAVE_WINDOW
+    window = !o.headless && engine::SdlWindow::DisplayAvailable();
+#endif
+    // A player's window talks to the build's server unless told otherwise; headless runs (tests,
+    // benchmarks, CI) only to one they are given.
+    if (const std::string server =
+            game::GameServer::ChooseBase(o.server, window ? game::build::kServerUrl : "");
+        !server.empty() && !game::GameServer::SetBaseUrl(server)) {
+        std::fprintf(stderr, "lanedash: \"%s\" is not an http:// or https:// server address\n",
+                     server.c_str());
+        return 2;
+    }
 
 #ifdef LANEDASH_HAVE_WINDOW
     if (!o.headless && engine::SdlWindow::DisplayAvailable()) {

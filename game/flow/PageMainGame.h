@@ -168,6 +168,8 @@ public:
     void ChangeAllLanguage();
     /// The language button: opens the language list.
     void ButtonLanguageClick();
+    /// The menu's ranking button: the leaderboard page with the player's totals.
+    void ButtonTopRunClick();
     /// The end of a run: the run display gives way to the result panel.
     void ShowRunResult(bool newHighScore);
 

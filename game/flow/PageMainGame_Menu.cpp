@@ -15,6 +15,7 @@
 #include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
 #include "game/shop/PageOpenMysteryBox.h"
+#include "game/online/PageAchievement.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
 #include "game/world/TerrainController.h"
@@ -294,6 +295,16 @@ void PageMainGame::ShowRunResult(bool newHighScore) {
     engine::GameObject* panel = panelResult.Get();
     if (auto* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr)
         result->CallStart(newHighScore);
+}
+
+} // namespace game
+
+namespace game {
+
+void PageMainGame::ButtonTopRunClick() {
+    if (Modules.statusGame != StatusGame::menu || !CheckNoMessageShow()) return;
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    PageAchievement::Open();
 }
 
 } // namespace game

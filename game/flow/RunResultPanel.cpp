@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
+#include "game/online/PageAchievement.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -35,6 +36,7 @@ void SetNumber(const engine::Ref<engine::Text>& label, long long value) {
 void RunResultPanel::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, RunResultPanel, CallStart);
     ENGINE_OP(ops, RunResultPanel, ButtonContinueClick);
+    ENGINE_OP(ops, RunResultPanel, ButtonLeaderboardClick);
 }
 
 void RunResultPanel::CallStart(bool newHighScore) {
@@ -52,6 +54,7 @@ void RunResultPanel::CallStart(bool newHighScore) {
         animator->SetTrigger("TriOpen");
     Modules.PlayAudioClipFree(Modules.audioShowMessage);
     shownAt_ = engine::GetTime().time;
+    newHighScore_ = newHighScore;
 }
 
 bool RunResultPanel::ready() const {
@@ -64,6 +67,19 @@ void RunResultPanel::ButtonContinueClick() {
     gameObject()->SetActive(false);
     Modules.autoTapPlay = false;
     if (PageMainGame* page = PageMainGame::Find()) page->ResetGame();
+}
+
+void RunResultPanel::ButtonLeaderboardClick() {
+    if (!ready()) return;
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    gameObject()->SetActive(false);
+    PageHighScore* highScore = newHighScore_ ? PageHighScore::Find() : nullptr;
+    if (highScore && Modules.containHighScore) {
+        Modules.containHighScore->SetActive(true);
+        highScore->CallStart();
+        return;
+    }
+    PageAchievement::Open();
 }
 
 void RunResultPanel::Update() {

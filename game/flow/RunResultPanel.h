@@ -29,6 +29,9 @@ public:
     void CallStart(bool newHighScore);
     /// The tap: back to the menu (nothing before `minSecondsShown`, or while hidden).
     void ButtonContinueClick();
+    /// The leaderboard button: the new-high-score page after a record run, then the leaderboard
+    /// page with the run's score, coins and double-coins offer (same delay as the tap).
+    void ButtonLeaderboardClick();
     /// True once the panel takes taps.
     bool ready() const;
 
@@ -36,6 +39,7 @@ public:
 
 private:
     float shownAt_ = 0;
+    bool newHighScore_ = false;
 };
 
 } // namespace game

@@ -15,6 +15,7 @@
 #include "game/runner/Autopilot.h"
 #include "game/runner/CameraClearance.h"
 #include "game/runner/RunRecorder.h"
+#include "game/scenes/AchievementScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/LoadingWorld.h"
@@ -155,6 +156,7 @@ void BuildMainGame(engine::Scene&, const MainGameOptions& options, const MenuOpe
     BuildMainPage(*page);
     page->containShopItem = BuildShopPage();
     page->containOpenBox = BuildMysteryBoxPage();
+    BuildOnlinePages(*page);
     if (options.startAtOnce) Modules.autoTapPlay = true;
 
     if (!opening.dialog.empty() || !opening.language.empty()) {

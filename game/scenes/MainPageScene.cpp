@@ -230,6 +230,15 @@ void BuildMenu(Kit& k, engine::Transform* root, PageMainGame& page) {
             TextAnchor::middleCenter, "i");
     privacy->gameObject()->AddComponent<TavoBtn>()->btnType = TavoBtn::BtnType::PRIVACY;
 
+    // The leaderboard, under the settings.
+    engine::Image* ranking = k.Picture("ButtonTopRun", m, {0, 1}, {92, 92}, {66, -274}, "circle", kCream);
+    ranking->raycastTarget = true;
+    auto* rankingButton = ranking->gameObject()->AddComponent<engine::Button>();
+    rankingButton->pressedScale = 0.92f;
+    rankingButton->onClick.AddOp(&page, "ButtonTopRunClick");
+    k.Picture("Ring", &ranking->transform(), {0.5f, 0.5f}, {92, 92}, {}, "ring", kBlue);
+    k.Picture("Trophy", &ranking->transform(), {0.5f, 0.5f}, {64, 64}, {}, "trophy", Color::White());
+
     // The wallet: coins, keys and hoverboards, each a chip along the top.
     page.textTotalCoins = k.Chip("Coins", m, {0, 1}, {196, 66}, {240, -66}, "coin", kGold);
     page.textKey = k.Chip("Keys", m, {0, 1}, {160, 66}, {428, -66}, "key", Color::White());
@@ -405,8 +414,15 @@ void BuildResult(Kit& k, engine::Transform* root, PageMainGame& page) {
     result->textCoins = ResultRow(k, c, -40, "coin", Color::Hex(0xe0a100), result->textCoinsLabel);
     result->textBest = ResultRow(k, c, -142, "trophy", kInk, result->textBestLabel);
 
-    engine::Image* next = k.Picture("Continue", c, {0.5f, 0}, {440, 96}, {0, 84}, "button", kOrange);
+    engine::Image* next = k.Picture("Continue", c, {0.5f, 0}, {400, 96}, {-50, 84}, "button", kOrange);
     Animate(next->gameObject(), Pulse());
+    // The leaderboard (with the run's double-coins offer), beside the tap that goes home.
+    engine::Image* top = k.Picture("ButtonLeaderboard", c, {1, 0}, {104, 104}, {-82, 84}, "circle", kBlue);
+    top->raycastTarget = true;
+    auto* topButton = top->gameObject()->AddComponent<engine::Button>();
+    topButton->pressedScale = 0.92f;
+    topButton->onClick.AddOp(result, "ButtonLeaderboardClick");
+    k.Picture("Icon", &top->transform(), {0.5f, 0.5f}, {76, 76}, {0, 2}, "trophy", Color::White());
     result->textTapContinue = k.Label("Text", &next->transform(), {0.5f, 0.5f}, {400, 76}, {0, 4}, k.words,
                                       38, Color::White(), TextAnchor::middleCenter);
     page.panelResult = go;

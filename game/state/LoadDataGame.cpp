@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "game/online/GameServer.h"
+#include "game/online/Leaderboard.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -29,6 +31,9 @@ void LoadDataGame::Awake() {
     Modules.LoadDataSave();
     Modules.ApplySoundSettings();
     Modules.ApplyDisplaySettings();
+    // The record's defaults name the build's server; this start's address (or none) replaces them.
+    GameServer::ApplyToModules();
+    Leaderboard::LoadCounters();
 }
 
 } // namespace game

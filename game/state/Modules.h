@@ -405,6 +405,21 @@ struct ModulesRecord : MainPageRefs {
     /// that exists (else the first of the catalogue), and is saved; ids are checked once the
     /// catalogues are registered.
     void CheckChosenIds();
+    // Missions and challenges (game/missions/Modules_Missions.cpp) ------------
+    /// The run's mission counters from the active mission (fields 2-5), the run's count at 0.
+    void ResetMissions();
+    /// The word's letters from the active challenge, none collected, the reward kind and a fresh
+    /// draw of its amount.
+    void ResetChallenge();
+    /// The run's mission panel: the item's icon and "collected/required".
+    void UpdateValueMissions();
+    /// The run's letter panel: one text per letter, yellow once collected, dark blue before.
+    void UpdateValueChallenge();
+    /// The reward of a mission, a challenge or the bonus road's box: grants `valueBonus` of kind
+    /// `indexBonus` (0 coins rounded, 1 keys, 2 hoverboards, 3 head starts, 4 score boosters, each
+    /// within its limit; other kinds nothing), saves it and shows it on `panelBonus`.
+    void BonusMissionsChallenge(int indexBonus, std::string_view title, int valueBonus,
+                                engine::Vec3 pointShow);
 
     // Track (game/world/Modules_Track.cpp).
     /// Saves where the run ended (the track does it: `TerrainController::UpdateIndexRunTerrain`).

@@ -76,8 +76,9 @@ int WaitExit(int pid, std::chrono::milliseconds timeout) {
 
 } // namespace
 
-ServerProcess::ServerProcess(std::vector<std::string> args, const std::filesystem::path& logFile) {
-    args.insert(args.begin(), {"--port", "0"});
+ServerProcess::ServerProcess(std::vector<std::string> args, const std::filesystem::path& logFile,
+                             int fixedPort) {
+    args.insert(args.begin(), {"--port", std::to_string(fixedPort)});
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

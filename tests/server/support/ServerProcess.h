@@ -22,9 +22,10 @@ private:
 
 class ServerProcess {
 public:
-    /// Runs lanedash-server with --port 0 and args, and waits until it prints its port.
+    /// Runs lanedash-server with --port 0 (or `port`, to come back on the address of one that
+    /// stopped) and args, and waits until it prints its port.
     /// Fails the current test (and Port() is 0) when it does not come up within 15 s.
-    explicit ServerProcess(std::vector<std::string> args, const std::filesystem::path& logFile);
+    explicit ServerProcess(std::vector<std::string> args, const std::filesystem::path& logFile, int port = 0);
     ~ServerProcess(); ///< SIGKILL if still running
 
     int Port() const { return port; }

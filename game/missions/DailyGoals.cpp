@@ -1,0 +1,148 @@
+// The daily mission and challenge rules.
+#include "game/missions/DailyGoals.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "game/state/Modules.h"
+
+namespace game {
+
+namespace {
+
+size_t FieldCount(std::string_view text) {
+    size_t fields = 1;
+    for (const char c : text) fields += c == ';';
+    return fields;
+}
+
+std::vector<std::string> Fields(std::string_view text) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(';', start);
+        fields.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return fields;
+        start = end + 1;
+    }
+}
+
+/// The longest daily string the game keeps; the server's are a few dozen bytes.
+constexpr size_t kMaxDailyBytes = 512;
+
+bool Accept(std::string_view reply, size_t fields, bool newDay, const std::string& completed) {
+    if (reply.empty() || reply == "null" || reply.size() > kMaxDailyBytes) return false;
+    if (FieldCount(reply) != fields) return false;
+    // Bytes a saved entry or a label cannot carry are not a string the server sends.
+    for (const char c : reply)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return newDay || reply != completed;
+}
+
+} // namespace
+
+bool DailyGoals::AcceptMission(std::string_view reply) {
+    if (!Accept(reply, 6, Modules.newMissions, Modules.dataMissionsOld)) return false;
+    // An item kind the game has no item for could be shown but never collected.
+    const std::vector<std::string> f = Fields(reply);
+    const int item = ModulesRecord::IntParseFast(f[2]);
+    const int count = ModulesRecord::IntParseFast(f[3]);
+    if (!Modules.listMissions.empty() && (item < 0 || item >= static_cast<int>(Modules.listMissions.size())))
+        return false;
+    return count > 0;
+}
+
+bool DailyGoals::AcceptChallenge(std::string_view reply) {
+    if (!Accept(reply, 5, Modules.newChallenge, Modules.dataChallengeOld)) return false;
+    return !Fields(reply)[2].empty();
+}
+
+long long DailyGoals::RoundCoinReward(long long amount) {
+    if (amount <= 99) return 100;
+    // Whole hundreds, a half going to the even hundred.
+    const long long hundreds = amount / 100, rest = amount % 100;
+    const long long rounded = rest > 50 || (rest == 50 && hundreds % 2 == 1) ? hundreds + 1 : hundreds;
+    return rounded * 100;
+}
+
+int DailyGoals::DrawReward(std::string_view range) {
+    const size_t comma = range.find(',');
+    const int low = ModulesRecord::IntParseFast(range.substr(0, comma));
+    const int high =
+        comma == std::string_view::npos ? low : ModulesRecord::IntParseFast(range.substr(comma + 1));
+    if (high <= low) return low;
+    return engine::GetRandom().Range(low, high);
+}
+
+void DailyGoals::TakeMission() {
+    Modules.dataMissionsUse = Modules.dataMissionsNew;
+    Modules.SaveDataMissions();
+    Modules.ResetMissions();
+    Modules.autoGetMissions = false;
+}
+
+void DailyGoals::TakeChallenge() {
+    Modules.dataChallengeUse = Modules.dataChallengeNew;
+    Modules.SaveDataChallenge();
+    Modules.ResetChallenge();
+    Modules.autoGetChallenge = false;
+}
+
+void DailyGoals::CancelMission() {
+    Modules.dataMissionsUse.clear();
+    Modules.SaveDataMissions();
+}
+
+void DailyGoals::CancelChallenge() {
+    Modules.dataChallengeUse.clear();
+    Modules.SaveDataChallenge();
+}
+
+bool DailyGoals::CollectMissionItem() {
+    if (Modules.dataMissionsUse.empty()) return false;
+    ++Modules.runItemMissions;
+    if (Modules.runItemMissions == Modules.totalItemMissions) {
+        Modules.newMissions = false;
+        Modules.dataMissionsOld = Modules.dataMissionsUse;
+        Modules.SaveDataMissionsOld();
+        Modules.dataMissionsUse.clear();
+        Modules.SaveDataMissions();
+        if (engine::GameObject* panel = Modules.panelMissions.Get()) panel->SetActive(false);
+        Modules.BonusMissionsChallenge(Modules.indexBonusMissions, "", Modules.totalBonusMissions, {});
+        return true;
+    }
+    Modules.UpdateValueMissions();
+    if (engine::GameObject* panel = Modules.panelMissions.Get()) panel->SetActive(true);
+    return false;
+}
+
+bool DailyGoals::CollectLetter(std::string_view letter, int index) {
+    if (Modules.dataChallengeUse.empty()) return false;
+    const auto collected = static_cast<int>(Modules.listTextColect.size());
+    // A letter laid before the previous one was collected is stale.
+    if (index != collected || collected >= static_cast<int>(Modules.listTextRequire.size())) return false;
+    Modules.listTextColect.emplace_back(letter);
+    if (Modules.listTextColect.size() == Modules.listTextRequire.size()) {
+        Modules.newChallenge = false;
+        Modules.dataChallengeOld = Modules.dataChallengeUse;
+        Modules.SaveDataChallengeOld();
+        Modules.dataChallengeUse.clear();
+        Modules.SaveDataChallenge();
+        if (engine::GameObject* panel = Modules.panelChallenge.Get()) panel->SetActive(false);
+        Modules.BonusMissionsChallenge(Modules.indexBonusChallenge, "", Modules.totalBonusChallenge, {});
+        return true;
+    }
+    Modules.UpdateValueChallenge();
+    if (engine::GameObject* panel = Modules.panelChallenge.Get()) panel->SetActive(true);
+    return false;
+}
+
+std::string DailyGoals::NextLetter() {
+    if (Modules.dataChallengeUse.empty()) return {};
+    const size_t n = Modules.listTextColect.size();
+    return n < Modules.listTextRequire.size() ? Modules.listTextRequire[n] : std::string();
+}
+
+} // namespace game

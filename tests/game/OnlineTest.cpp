@@ -1,0 +1,374 @@
+// The game against its own server: the score post and the lists, the daily mission and challenge,
+// the leaderboard page, and what every untrusted reply turns into. The server is the real
+// lanedash-server, started per test on a port the kernel picks; the replies no honest server
+// sends come from a small misbehaving server in the test.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameScenarioTest.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/PageMainGame.h"
+#include "game/locale/AllLanguages.h"
+#include "game/missions/DailyGoals.h"
+#include "game/online/GameServer.h"
+#include "game/online/Leaderboard.h"
+#include "game/online/OnlineSession.h"
+#include "game/online/PageAchievement.h"
+#include "game/state/Modules.h"
+#include "support/Http.h"
+#include "support/ServerProcess.h"
+
+#include <stb/stb_image_write.h>
+
+namespace {
+
+using game::DailyGoals;
+using game::GameServer;
+using game::Leaderboard;
+using game::Modules;
+using game::StatusGame;
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    const engine::GameObject* o = object.Get();
+    return o && o->activeInHierarchy();
+}
+
+std::string Png(int w, int h) {
+    std::string out;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 90);
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &out, w, h, 4, pixels.data(), w * 4);
+    return out;
+}
+
+//-----------------------------------------------------------------------------
+// Reading replies (no server needed)
+//-----------------------------------------------------------------------------
+
+TEST(OnlineReplies, ListRepliesKeepTheRowsThatCanBeShownRankedByLine) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::string rows; ///< "rank:name:avatar:score," each, or "none" for no list
+    };
+    const std::string longName(200, 'x');
+    std::string manyRows;
+    for (int i = 0; i < 150; ++i) manyRows += "p;Null;" + std::to_string(1000 - i) + "\n";
+    const Case cases[] = {
+        {"null is no list", "null", "none"},
+        {"empty is no list", "", "none"},
+        {"one row", "Ann;Null;10", "1:Ann:Null:10,"},
+        {"an empty middle line ranks 1 and 3", "Ann;Null;30\n\nBo;http://a/b.png;10",
+         "1:Ann:Null:30,3:Bo:http://a/b.png:10,"},
+        {"fewer than three fields skipped", "Ann;Null\nBo;Null;5\nCy", "2:Bo:Null:5,"},
+        {"extra fields ignored", "Ann;Null;7;x;y", "1:Ann:Null:7,"},
+        {"invalid UTF-8 skipped", "A\xff;Null;1\nB\xc3\xa9;Null;2\n\xe2\x82;Null;3", "2:B\xc3\xa9:Null:2,"},
+        {"overlong UTF-8 skipped", "\xc0\xaf;Null;1", ""},
+        {"control characters skipped", "A\x01;Null;1\nB;Null;2\r", ""},
+        {"a name too long skipped", longName + ";Null;1\nB;Null;2", "2:B:Null:2,"},
+        {"a score that is not a number skipped", "A;Null;12a\nB;Null;\nC;Null;-3\nD;Null;1234567890123",
+         "3:C:Null:-3,"},
+        {"only what the page can show", manyRows, "rows:100"},
+        {"every row unusable is an empty list", "x\ny", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rows = Leaderboard::ReadList(c.reply);
+        if (std::string(c.rows) == "none") {
+            EXPECT_FALSE(rows.has_value());
+            continue;
+        }
+        ASSERT_TRUE(rows.has_value());
+        if (std::string(c.rows).starts_with("rows:")) {
+            EXPECT_EQ(rows->size(), 100u);
+            EXPECT_EQ(rows->back().rank, 100);
+            continue;
+        }
+        std::string got;
+        for (const auto& r : *rows)
+            got += std::to_string(r.rank) + ":" + r.name + ":" + r.avatar + ":" + r.score + ",";
+        EXPECT_EQ(got, c.rows);
+    }
+}
+
+TEST(OnlineReplies, OnlyTheExactDoneIsAStoredPost) {
+    for (const char* reply : {"Done\n", "done", " Done", "", "Done.", "Error: storage"})
+        EXPECT_FALSE(Leaderboard::IsStored(reply)) << reply;
+    EXPECT_TRUE(Leaderboard::IsStored("Done"));
+}
+
+TEST(OnlineReplies, ServerAddressesAreHttpOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8723", "http://127.0.0.1:8723/"},
+        {"https://play.example/game/", "https://play.example/game/"},
+        {"ftp://play.example/", ""},
+        {"http://", ""},
+        {"http://a b/", ""},
+        {"javascript:alert(1)", ""},
+        {"http://host/?x=1", ""},
+        {"", ""},
+    };
+    for (const auto& [url, base] : cases)
+        EXPECT_EQ(GameServer::NormalisedBase(url).value_or(""), base) << url;
+    EXPECT_FALSE(GameServer::IsWebAddress("file:///etc/passwd"));
+    EXPECT_FALSE(GameServer::IsWebAddress("Null"));
+    EXPECT_TRUE(GameServer::IsWebAddress("https://cdn.example/a.png"));
+}
+
+TEST(OnlineReplies, CoinRewardsRoundToWholeHundredsHalvesToEven) {
+    const std::pair<long long, long long> cases[] = {{40, 100},  {0, 100},   {99, 100},    {100, 100},
+                                                     {149, 100}, {150, 200}, {250, 200},   {251, 300},
+                                                     {350, 400}, {449, 400}, {1050, 1000}, {1150, 1200}};
+    for (const auto& [amount, granted] : cases)
+        EXPECT_EQ(DailyGoals::RoundCoinReward(amount), granted) << amount;
+}
+
+//-----------------------------------------------------------------------------
+// The game against the real server
+//-----------------------------------------------------------------------------
+
+class OnlineTest : public game_testing::GameScenarioTest {
+protected:
+    ~OnlineTest() override { GameServer::ClearBaseUrl(); }
+
+    /// Starts lanedash-server on a free port (or `port`, when it restarts) serving the day the
+    /// harness's clock shows, and points the game at it.
+    void StartServer(int port = 0, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{
+            "--data-dir", (dir.Path() / "data").string(), "--rate-limit", "0", "--fixed-date", "2024-03-07"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server = std::make_unique<lanedash::test::ServerProcess>(args, dir.Path() / "server.log", port);
+        ASSERT_NE(server->Port(), 0);
+        ASSERT_TRUE(GameServer::SetBaseUrl("http://127.0.0.1:" + std::to_string(server->Port()) + "/"));
+    }
+    int Port() const { return server->Port(); }
+
+    /// Steps frames until `done` or 15 s of real time: the server answers in real time while the
+    /// game's clock is virtual, so waiting by game seconds alone would race the network.
+    bool StepUntil(const std::function<bool()>& done, double realSeconds = 15) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (std::chrono::steady_clock::now() < until) {
+            game.StepFrames(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void ToMenu(bool restart = false) {
+        game.SaveVerified("SaveGameGuide", "NO");
+        if (restart)
+            game.Restart();
+        else
+            game.Boot();
+        ASSERT_TRUE(game.RunUntil([] { return game::PageMainGame::Find() && Modules.mainCharacter; }, 30));
+        game.StepFrames(2);
+        ASSERT_EQ(Modules.statusGame, StatusGame::menu);
+    }
+    game::PageAchievement* Page() { return game::PageAchievement::Find(); }
+    /// The rows of a list panel: "rank name score" each, in order.
+    static std::string Rows(const engine::Ref<engine::GameObject>& panel) {
+        std::string rows;
+        engine::GameObject* p = panel.Get();
+        engine::GameObject* content = p ? p->FindChild("Content") : nullptr;
+        if (!content) return "<no panel>";
+        for (engine::Transform* child : content->transform().children()) {
+            const auto text = [&](const char* name) {
+                engine::GameObject* o = child->gameObject()->FindChild(name);
+                auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+                return t ? t->text() : std::string("?");
+            };
+            rows += text("Index") + " " + text("Name") + " " + text("Score") + "\n";
+        }
+        return rows;
+    }
+
+    lanedash::test::TempDir dir;
+    std::unique_ptr<lanedash::test::ServerProcess> server;
+};
+
+TEST_F(OnlineTest, TheLeaderboardPagePostsTheBestAndShowsTheListsRanked) {
+    StartServer();
+    // Two other players are already on the board.
+    ASSERT_EQ(
+        lanedash::test::PostScore(Port(), lanedash::test::ScoreFields("other-1", 5000, "DE", 0, 0, 0, "Ann"))
+            .body,
+        "Done");
+    ASSERT_EQ(
+        lanedash::test::PostScore(Port(), lanedash::test::ScoreFields("other-2", 100, "Null", 3, 0, 0, "Bo"))
+            .body,
+        "Done");
+    ToMenu();
+    game.SaveVerified("CodeCountry", ""); // an empty code is sent as "Null"
+    Modules.totalScore = 1234.4f;
+    Modules.winNow = 2;
+    Modules.loseNow = 1;
+    Modules.failNow = 4;
+
+    game::PageMainGame::Find()->ButtonTopRunClick();
+    game::PageAchievement* page = Page();
+    ASSERT_TRUE(Shown(Modules.containAchievement));
+    // Opened from the menu: the totals, and no double-coins offer.
+    EXPECT_FALSE(page->DoubleCoinsClickable());
+    EXPECT_EQ(page->doubleCoin->GetComponent<engine::Image>()->color, page->colorBlinkCoinA);
+    EXPECT_TRUE(Shown(page->panelLoadingC));
+    ASSERT_TRUE(
+        StepUntil([&] { return page->panelTopCountry && page->panelTopWorld && page->panelTopMultiplayer; }));
+
+    EXPECT_TRUE(page->statusPost);
+    EXPECT_EQ(Modules.winNow, 0) << "reported once";
+    EXPECT_EQ(Modules.failNow, 0);
+    EXPECT_EQ(game.LoadVerified("SaveWinNow"), "0");
+    // The player without a name posts as the game's no-name text.
+    const std::string me = Modules.fbName;
+    EXPECT_EQ(Rows(page->panelTopWorld), "1 Ann 5000\n2 " + me + " 1234\n3 Bo 100\n");
+    EXPECT_EQ(lanedash::test::GetList(Port(), "GetScoreQz.php", 30).body,
+              "Ann;Null;5000\n" + me + ";Null;1234\nBo;Null;100");
+    // The country list is the one the server gives for the code "Null", as it gave it.
+    std::string country;
+    int rank = 0;
+    const auto countryRows =
+        Leaderboard::ReadList(lanedash::test::GetList(Port(), "GetScoreCountryQz.php", 30, "Null").body);
+    ASSERT_TRUE(countryRows.has_value());
+    for (const auto& row : *countryRows)
+        country += std::to_string(++rank) + " " + row.name + " " + row.score + "\n";
+    EXPECT_EQ(Rows(page->panelTopCountry), country);
+    EXPECT_EQ(Rows(page->panelTopMultiplayer).substr(0, 7), "1 Bo 3\n");
+    EXPECT_FALSE(Shown(page->panelLoadingC));
+
+    // Home: the menu again.
+    page->ButtonGoHomeClick();
+    game.StepFrames(2);
+    EXPECT_FALSE(Shown(Modules.containAchievement));
+    EXPECT_TRUE(Shown(game::PageMainGame::Find()->containUIMenu));
+}
+
+TEST_F(OnlineTest, AServerThatStopsMidVisitFreezesNothingAndTheKeptPostArrivesLater) {
+    StartServer();
+    const int port = Port();
+    ToMenu();
+    Modules.totalScore = 777;
+    Modules.winNow = 1;
+    server->Terminate(); // gone before the page asks
+    game::PageMainGame::Find()->ButtonTopRunClick();
+    game::PageAchievement* page = Page();
+
+    // Twelve seconds of the visit: the post fails, the lists are never asked for, no frame waits.
+    double worst = 0;
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        game.StepFrames(1);
+        worst =
+            std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (frame % 60 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(worst, 0.050) << "a frame waited for the network";
+    EXPECT_FALSE(page->statusPost);
+    EXPECT_TRUE(Shown(page->panelLoadingC));
+    EXPECT_FALSE(page->panelTopCountry);
+    EXPECT_EQ(Modules.winNow, 1) << "kept for the next post";
+    EXPECT_EQ(game.LoadVerified("SaveWinNow"), "");
+
+    // The server comes back on the same address; the next visit's post arrives.
+    StartServer(port);
+    ASSERT_EQ(Port(), port);
+    page->ButtonGoHomeClick();
+    game.StepFrames(2);
+    game::PageMainGame::Find()->ButtonTopRunClick();
+    ASSERT_TRUE(StepUntil([&] { return page->panelTopWorld != nullptr; }));
+    EXPECT_EQ(Modules.winNow, 0);
+    EXPECT_EQ(lanedash::test::GetList(port, "GetScoreQz.php", 30).body, Modules.fbName + ";Null;777");
+}
+
+TEST_F(OnlineTest, TheDailyMissionIsTakenCountedRewardedAndRefusedAgainTheSameDay) {
+    StartServer();
+    const std::string expected = lanedash::test::Post(Port(), "/GetMissions.php", "table=MissionsMivo").body;
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), ';'), 5) << expected;
+    ToMenu();
+    // The first mission after the start is taken on without the player.
+    ASSERT_TRUE(StepUntil([&] { return !Modules.dataMissionsUse.empty(); }));
+    EXPECT_EQ(Modules.dataMissionsUse, expected);
+    EXPECT_EQ(game.LoadVerified("SaveDataMissions"), expected);
+    EXPECT_FALSE(Modules.autoGetMissions);
+    const int required = Modules.totalItemMissions;
+    ASSERT_GT(required, 1);
+
+    // Short of the count in each of two runs: nothing (progress never carries over).
+    for (int run = 0; run < 2; ++run) {
+        Modules.ResetMissions();
+        for (int i = 0; i < required - 1; ++i) EXPECT_FALSE(DailyGoals::CollectMissionItem());
+    }
+    EXPECT_EQ(Modules.dataMissionsUse, expected);
+    Modules.ResetMissions();
+    const int coins = Modules.totalCoin, keys = Modules.totalKey;
+    for (int i = 0; i < required - 1; ++i) DailyGoals::CollectMissionItem();
+    EXPECT_TRUE(DailyGoals::CollectMissionItem()) << "the last item of one run completes it";
+    EXPECT_TRUE(Modules.dataMissionsUse.empty());
+    EXPECT_EQ(game.LoadVerified("SaveDataMissionsOld"), expected);
+    EXPECT_TRUE(Modules.totalCoin > coins || Modules.totalKey > keys || Modules.indexBonusMissions >= 2);
+
+    // The same string again on the same day is not a mission.
+    Modules.autoGetMissions = true;
+    game::OnlineSession::Find()->RequestMission();
+    StepUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(Modules.dataMissionsUse.empty());
+    // A new day: the same string is accepted.
+    game.AdvanceClock(24 * 3600);
+    ToMenu(true);
+    ASSERT_TRUE(StepUntil([&] { return !Modules.dataMissionsUse.empty(); }));
+    EXPECT_EQ(Modules.dataMissionsUse, expected);
+}
+
+TEST_F(OnlineTest, TheLetterChallengeCountsLettersInOrderAndPaysFromItsRange) {
+    // A content folder whose only challenge is RUN for exactly 5 keys.
+    const auto content = dir.Path() / "content";
+    std::filesystem::create_directories(content);
+    std::ofstream(content / "missions.json")
+        << R"({"version": 1, "itemKinds": 4, "missions": [{"id": "m", "item": 0, "count": 5, "reward": 0, "amount": 250}]})";
+    std::ofstream(content / "challenges.json")
+        << R"({"version": 1, "challenges": [{"id": "run", "word": "RUN", "reward": 1, "min": 5, "max": 5}]})";
+    StartServer(0, {"--content-dir", content.string()});
+    ToMenu();
+    ASSERT_TRUE(
+        StepUntil([&] { return !Modules.dataChallengeUse.empty() && !Modules.dataMissionsUse.empty(); }));
+    EXPECT_EQ(Modules.listTextRequire, (std::vector<std::string>{"R", "U", "N"}));
+    EXPECT_EQ(Modules.totalBonusChallenge, 5);
+
+    EXPECT_EQ(DailyGoals::NextLetter(), "R");
+    EXPECT_FALSE(DailyGoals::CollectLetter("R", 0));
+    EXPECT_EQ(DailyGoals::NextLetter(), "U");
+    EXPECT_FALSE(DailyGoals::CollectLetter("R", 0)) << "a second R laid before the first was taken";
+    EXPECT_EQ(Modules.listTextColect, (std::vector<std::string>{"R"}));
+    EXPECT_FALSE(DailyGoals::CollectLetter("U", 1));
+    // A run that ends after R and U starts the next with nothing collected.
+    Modules.ResetChallenge();
+    EXPECT_TRUE(Modules.listTextColect.empty());
+    const int keys = Modules.totalKey;
+    EXPECT_FALSE(DailyGoals::CollectLetter("R", 0));
+    EXPECT_FALSE(DailyGoals::CollectLetter("U", 1));
+    EXPECT_TRUE(DailyGoals::CollectLetter("N", 2));
+    EXPECT_EQ(Modules.totalKey, keys + 5);
+    EXPECT_TRUE(Modules.dataChallengeUse.empty());
+
+    // The mission's 250 coins: rounded to the even hundred, 200.
+    const int coins = Modules.totalCoin;
+    for (int i = 0; i < 5; ++i) DailyGoals::CollectMissionItem();
+    EXPECT_EQ(Modules.totalCoin, coins + 200);
+}
+
+} // namespace
