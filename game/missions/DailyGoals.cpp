@@ -41,12 +41,23 @@ bool Accept(std::string_view reply, size_t fields, bool newDay, const std::strin
     return newDay || reply != completed;
 }
 
+/// A number field as the server writes it: 1 to 9 decimal digits (IntParseFast reads anything,
+/// so a letter would turn into a large count rather than no mission).
+bool IsCount(std::string_view field) {
+    if (field.empty() || field.size() > 9) return false;
+    for (const char c : field)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 } // namespace
 
 bool DailyGoals::AcceptMission(std::string_view reply) {
     if (!Accept(reply, 6, Modules.newMissions, Modules.dataMissionsOld)) return false;
     // An item kind the game has no item for could be shown but never collected.
     const std::vector<std::string> f = Fields(reply);
+    for (size_t i = 2; i < 6; ++i)
+        if (!IsCount(f[i])) return false;
     const int item = ModulesRecord::IntParseFast(f[2]);
     const int count = ModulesRecord::IntParseFast(f[3]);
     if (!Modules.listMissions.empty() && (item < 0 || item >= static_cast<int>(Modules.listMissions.size())))
@@ -56,7 +67,11 @@ bool DailyGoals::AcceptMission(std::string_view reply) {
 
 bool DailyGoals::AcceptChallenge(std::string_view reply) {
     if (!Accept(reply, 5, Modules.newChallenge, Modules.dataChallengeOld)) return false;
-    return !Fields(reply)[2].empty();
+    const std::vector<std::string> f = Fields(reply);
+    const size_t comma = f[4].find(',');
+    if (f[2].empty() || !IsCount(f[3]) || comma == std::string::npos) return false;
+    return IsCount(std::string_view(f[4]).substr(0, comma)) &&
+           IsCount(std::string_view(f[4]).substr(comma + 1));
 }
 
 long long DailyGoals::RoundCoinReward(long long amount) {

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,6 +141,57 @@ TEST(OnlineReplies, CoinRewardsRoundToWholeHundredsHalvesToEven) {
         EXPECT_EQ(DailyGoals::RoundCoinReward(amount), granted) << amount;
 }
 
+TEST(OnlineReplies, DailyRepliesNeedTheirFieldCountAndANewString) {
+    Modules.ResetToClassDefaults();
+    Modules.newMissions = Modules.newChallenge = false;
+    Modules.dataMissionsOld = "m;20240307;1;5;0;300";
+    Modules.dataChallengeOld = "run;20240307;RUN;0;200,400";
+    const std::pair<const char*, bool> missions[] = {
+        {"m;20240308;1;5;0;300", true},
+        {"m;20240307;1;5;0;300", false},   // the one completed today
+        {"m;20240308;1;5;0;300;x", false}, // 7 fields
+        {"m;20240308;1;5;0", false},
+        {"null", false},
+        {"", false},
+        {"m;20240308;1;0;0;300", false}, // a count that can never be reached
+        {"m;20240308;x;y;z;w", false},   // not numbers: a count of 0
+        {"m;2024\n0308;1;5;0;300", false},
+    };
+    for (const auto& [reply, accepted] : missions)
+        EXPECT_EQ(DailyGoals::AcceptMission(reply), accepted) << reply;
+    // A new day accepts yesterday's string again.
+    Modules.newMissions = true;
+    EXPECT_TRUE(DailyGoals::AcceptMission("m;20240307;1;5;0;300"));
+
+    const std::pair<const char*, bool> challenges[] = {
+        {"run;20240308;RUN;0;200,400", true},
+        {"run;20240307;RUN;0;200,400", false},
+        {"run;20240308;RUN;0;200,400;x", false}, // 6 fields
+        {"run;20240308;;0;200,400", false},      // no word
+        {"run;20240308;RUN;0;200", false},       // no range
+        {"run;20240308;RUN;k;a,b", false},       // not numbers
+        {"null", false},
+    };
+    for (const auto& [reply, accepted] : challenges)
+        EXPECT_EQ(DailyGoals::AcceptChallenge(reply), accepted) << reply;
+    Modules.ResetToClassDefaults();
+}
+
+TEST(OnlineReplies, ChallengeRewardsAreDrawnFromTheirRange) {
+    engine::Engine engine;
+    int low = 1000, high = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int amount = DailyGoals::DrawReward("100,200");
+        low = std::min(low, amount);
+        high = std::max(high, amount);
+    }
+    EXPECT_EQ(low, 100);
+    EXPECT_EQ(high, 199);
+    EXPECT_EQ(DailyGoals::DrawReward("5,5"), 5);
+    EXPECT_EQ(DailyGoals::DrawReward("9,3"), 9);
+    EXPECT_EQ(DailyGoals::DrawReward("7"), 7);
+}
+
 //-----------------------------------------------------------------------------
 // The game against the real server
 //-----------------------------------------------------------------------------
@@ -164,7 +217,10 @@ protected:
     bool StepUntil(const std::function<bool()>& done, double realSeconds = 15) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (std::chrono::steady_clock::now() < until) {
+            const auto start = std::chrono::steady_clock::now();
             game.StepFrames(1);
+            worstFrame = std::max(
+                worstFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -200,6 +256,7 @@ protected:
 
     lanedash::test::TempDir dir;
     std::unique_ptr<lanedash::test::ServerProcess> server;
+    double worstFrame = 0; ///< the longest frame StepUntil stepped, wall seconds
 };
 
 TEST_F(OnlineTest, TheLeaderboardPagePostsTheBestAndShowsTheListsRanked) {
@@ -369,6 +426,184 @@ TEST_F(OnlineTest, TheLetterChallengeCountsLettersInOrderAndPaysFromItsRange) {
     const int coins = Modules.totalCoin;
     for (int i = 0; i < 5; ++i) DailyGoals::CollectMissionItem();
     EXPECT_EQ(Modules.totalCoin, coins + 200);
+}
+
+TEST_F(OnlineTest, RewardsRespectTheStockLimitsAndAreSaved) {
+    ToMenu();
+    struct Case {
+        int kind, amount;
+        int* total;
+        int start, expected;
+        const char* saved;
+    };
+    Modules.maxHoverboard = 9999;
+    const Case cases[] = {
+        {0, 40, &Modules.totalCoin, 0, 100, "SaveCoin"},
+        {0, 350, &Modules.totalCoin, 0, 400, "SaveCoin"},
+        {1, 3, &Modules.totalKey, 2, 5, "SaveKey"},
+        {2, 5, &Modules.totalSkis, 9997, 9999, "SaveSkis"},
+        {3, 4, &Modules.totalHeadStart, 8, 10, "SaveHeadStart"},
+        {4, 9, &Modules.totalScoreBooster, 0, 7, "SaveScoreBooster"},
+        {1, -5, &Modules.totalKey, 2, 2, "SaveKey"}, // a damaged amount takes nothing away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved + std::string(" ") + std::to_string(c.amount));
+        *c.total = c.start;
+        Modules.BonusMissionsChallenge(c.kind, "", c.amount, {});
+        EXPECT_EQ(*c.total, c.expected);
+        EXPECT_EQ(game.LoadVerified(c.saved), std::to_string(c.expected));
+    }
+    const int coins = Modules.totalCoin;
+    Modules.BonusMissionsChallenge(7, "", 100, {}); // no such kind
+    EXPECT_EQ(Modules.totalCoin, coins);
+}
+
+TEST_F(OnlineTest, AfterARunTheDoubleCoinsRewardIsTakenOncePerVisit) {
+    StartServer();
+    ToMenu();
+    game::PageAchievement* page = Page();
+    // An advert that is watched to its end at once.
+    int adverts = 0;
+    page->rewardedVideo = [&](std::function<void()> rewarded) {
+        ++adverts;
+        rewarded();
+    };
+    Modules.totalCoin = 50;
+    Modules.coinPlayer = 30;
+    Modules.scorePlayer = 400;
+    Modules.showScorePlay = true; // as the run's end leaves it
+    game::PageAchievement::Open();
+    EXPECT_TRUE(page->DoubleCoinsClickable());
+    EXPECT_EQ(page->doubleCoin->GetComponent<engine::Image>()->color, page->colorBlinkCoinB);
+    page->DoubleCoins();
+    EXPECT_EQ(Modules.totalCoin, 80);
+    EXPECT_EQ(game.LoadVerified("SaveCoin"), "80");
+    EXPECT_FALSE(page->DoubleCoinsClickable());
+    page->DoubleCoins();
+    page->GrantDoubleCoins(); // a late second report of the same advert
+    EXPECT_EQ(Modules.totalCoin, 80);
+    EXPECT_EQ(adverts, 1);
+    // Without an advert to watch (no ad network), the offer is not made.
+    page->rewardedVideo = nullptr;
+    Modules.showScorePlay = true;
+    game::PageAchievement::Open();
+    EXPECT_FALSE(page->DoubleCoinsClickable());
+}
+
+/// A server that answers every script with what the test puts in `replies` (by path).
+class MisbehavingServer {
+public:
+    MisbehavingServer() {
+        const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
+            std::string body;
+            int delayMs = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                body = replies[request.path];
+                delayMs = delays[request.path];
+            }
+            if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            response.set_content(body, request.path.ends_with(".png") ? "image/png" : "text/plain");
+        };
+        // One request a connection: idle keep-alive connections would hold the server's threads.
+        server.set_keep_alive_max_count(1);
+        server.Post(".*", answer);
+        server.Get(".*", answer);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~MisbehavingServer() {
+        server.stop();
+        thread.join();
+    }
+    void Reply(const std::string& path, std::string body, int delayMs = 0) {
+        std::lock_guard<std::mutex> lock(mutex);
+        replies[path] = std::move(body);
+        delays[path] = delayMs;
+    }
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+
+    httplib::Server server;
+    std::thread thread;
+    std::mutex mutex;
+    std::map<std::string, std::string> replies;
+    std::map<std::string, int> delays;
+    int port = 0;
+};
+
+TEST_F(OnlineTest, EveryBadReplyHasADefinedOutcome) {
+    MisbehavingServer bad;
+    ASSERT_TRUE(GameServer::SetBaseUrl(bad.Base()));
+    ToMenu();
+    game::PageAchievement* page = Page();
+    const std::string avatar = bad.Base() + "a.png";
+    bad.Reply("/PostScoreQz.php", "Done");
+    bad.Reply("/a.png", Png(300, 200));
+    bad.Reply("/b.png", "<html>not a picture</html>");
+    bad.Reply("/c.png", Png(3000, 2)); // wider than any avatar may be
+    // The first visit fills the lists: rows with pictures of every kind.
+    bad.Reply("/GetScoreCountryQz.php", "Ann;" + avatar + ";30\nBo;" + bad.Base() +
+                                            "b.png;20\nCy;file:///etc/passwd;10\n" + "Di;" + bad.Base() +
+                                            "c.png;5\nEd;Null;1");
+    bad.Reply("/GetScoreQz.php", "W;Null;1");
+    bad.Reply("/GetDataMultiplayerQz.php", "M;Null;1");
+    game::PageAchievement::Open();
+    ASSERT_TRUE(StepUntil([&] {
+        return page->panelTopCountry && page->listAvatarCountry.size() == 5 && page->listAvatarCountry[0];
+    }));
+    StepUntil([] { return false; }, 0.5); // the other downloads end too
+    ASSERT_EQ(page->listAvatarCountry.size(), 5u);
+    EXPECT_EQ(page->listAvatarCountry[0]->rect.width, 128) << "the 128-pixel crop";
+    EXPECT_EQ(page->listAvatarCountry[0]->rect.height, 128);
+    EXPECT_EQ(page->listAvatarCountry[0]->pivot, (engine::Vec2{0, 0}));
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_FALSE(page->listAvatarCountry[i]) << "row " << i << " keeps the default image";
+    EXPECT_EQ(Rows(page->panelTopCountry), "1 Ann 30\n2 Bo 20\n3 Cy 10\n4 Di 5\n5 Ed 1\n");
+
+    // Replies no list can come from: the lists shown stay, under their indicator.
+    struct Case {
+        const char* what;
+        std::string reply;
+        int delayMs;
+    };
+    const Case cases[] = {
+        {"too long", std::string(GameServer::kMaxReplyBytes + 1, 'x'), 0},
+        {"no row has three fields", "a;b\nc", 0},
+        {"invalid UTF-8 and control bytes", "\xff;Null;1\n\x01;Null;2", 0},
+        {"scores that are not numbers", "A;Null;1e9\nB;Null;NaN", 0},
+        {"slow, then null", "null", 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bad.Reply("/GetScoreCountryQz.php", c.reply, c.delayMs);
+        page->ButtonGoHomeClick();
+        game.StepFrames(2);
+        const engine::GameObject* before = page->panelTopCountry.Get();
+        game::PageAchievement::Open();
+        worstFrame = 0;
+        const bool asked = StepUntil([&] {
+            return page->statusPost && Shown(page->panelLoadingC) && page->panelTopWorld.Get() != nullptr;
+        });
+        StepUntil([] { return false; }, 0.1);
+        EXPECT_TRUE(asked);
+        EXPECT_LT(worstFrame, 0.050) << "a frame waited for the server";
+        EXPECT_EQ(page->panelTopCountry.Get(), before) << "the last list stays";
+        EXPECT_TRUE(Shown(page->panelLoadingC));
+    }
+
+    // A post answered with anything but "Done" keeps the counters.
+    Modules.winNow = 3;
+    for (const char* reply : {"Done\n", "done", "Error: storage", ""}) {
+        SCOPED_TRACE(reply);
+        bad.Reply("/PostScoreQz.php", reply);
+        page->ButtonGoHomeClick();
+        game.StepFrames(2);
+        page->statusPost = false;
+        game::PageAchievement::Open();
+        StepUntil([] { return false; }, 0.25);
+        EXPECT_FALSE(page->statusPost);
+        EXPECT_EQ(Modules.winNow, 3);
+    }
 }
 
 } // namespace
