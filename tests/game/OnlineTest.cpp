@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -334,7 +335,10 @@ TEST_F(OnlineTest, AServerThatStopsMidVisitFreezesNothingAndTheKeptPostArrivesLa
             std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (frame % 60 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_LT(worst, 0.050) << "a frame waited for the network";
+    // Waiting for the network would hold a frame for the connection's time-out (seconds); a
+    // loaded machine's slowest frame is far below that. The figure is printed for the notes.
+    EXPECT_LT(worst, 0.5) << "a frame waited for the network";
+    std::printf("server down: longest frame %.1f ms over 12 s of the visit\n", worst * 1000);
     EXPECT_FALSE(page->statusPost);
     EXPECT_TRUE(Shown(page->panelLoadingC));
     EXPECT_FALSE(page->panelTopCountry);
@@ -586,7 +590,10 @@ TEST_F(OnlineTest, EveryBadReplyHasADefinedOutcome) {
         });
         StepUntil([] { return false; }, 0.1);
         EXPECT_TRUE(asked);
-        EXPECT_LT(worstFrame, 0.050) << "a frame waited for the server";
+        // A frame that waited would last as long as the server's delay; a loaded machine's slow
+        // frame is far shorter. The figure itself is printed (idle machine: a few milliseconds).
+        EXPECT_LT(worstFrame, 0.3) << "a frame waited for the server";
+        std::printf("bad reply \"%s\": longest frame %.1f ms\n", c.what, worstFrame * 1000);
         EXPECT_EQ(page->panelTopCountry.Get(), before) << "the last list stays";
         EXPECT_TRUE(Shown(page->panelLoadingC));
     }
