@@ -349,10 +349,10 @@ TEST_F(ShopTest, ThreeBoxesFromARunOpenInARowThenTheResult) {
             EXPECT_FALSE(box->openDone) << "the next box stands closed";
         }
     }
-    // Then the run's result (the leaderboard page's place until it exists).
+    // Then the leaderboard page, over the world that goes on behind it.
     EXPECT_FALSE(Shown(Modules.containOpenBox));
     EXPECT_TRUE(Shown(Modules.containMainGame));
-    EXPECT_TRUE(Shown(page()->panelResult));
+    EXPECT_TRUE(Shown(Modules.containAchievement));
 }
 
 TEST_F(ShopTest, BoxRewardsRoundCoinsStopAtLimitsAndNameWhatWasWon) {
