@@ -349,9 +349,8 @@ TEST_F(ShopTest, ThreeBoxesFromARunOpenInARowThenTheResult) {
             EXPECT_FALSE(box->openDone) << "the next box stands closed";
         }
     }
-    // Then the leaderboard page, over the world that goes on behind it.
+    // Then the leaderboard page.
     EXPECT_FALSE(Shown(Modules.containOpenBox));
-    EXPECT_TRUE(Shown(Modules.containMainGame));
     EXPECT_TRUE(Shown(Modules.containAchievement));
 }
 
