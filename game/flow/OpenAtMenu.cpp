@@ -9,6 +9,7 @@
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/MessageListLanguage.h"
+#include "game/online/PageAchievement.h"
 #include "game/runner/HeroController.h"
 #include "game/shop/PageOpenMysteryBox.h"
 #include "game/shop/PageShopItems.h"
@@ -19,6 +20,29 @@ namespace game {
 
 namespace {
 
+/// The online pages and the letter panel, opened at the menu.
+bool OnlinePage(std::string_view name) {
+    return name == "leaderboard" || name == "highscore" || name == "challenge";
+}
+
+void OpenHighScore() {
+    PageHighScore* page = PageHighScore::Find();
+    if (!page || !Modules.containHighScore) return;
+    Modules.containHighScore->SetActive(true);
+    page->CallStart();
+}
+
+/// The run's letter panel as a run shows it after the first two letters of the active challenge
+/// (the word of the day's when the server gave one, else "RUN").
+void ShowChallengeProgress(PageMainGame& page) {
+    if (Modules.dataChallengeUse.empty()) Modules.dataChallengeUse = "run;0;RUN;0;200,400";
+    Modules.ResetChallenge();
+    for (size_t i = 0; i < 2 && i < Modules.listTextRequire.size(); ++i)
+        Modules.listTextColect.push_back(Modules.listTextRequire[i]);
+    Modules.UpdateValueChallenge();
+    if (engine::GameObject* panel = page.panelChallenge.Get()) panel->SetActive(true);
+}
+
 /// The shop's pages and dialogs, opened from the menu (the others play a run into a moment).
 bool ShopPage(std::string_view name) {
     return name == "shop" || name == "upgrades" || name == "box" || name == "freekey" || name == "freeboard";
@@ -28,7 +52,7 @@ bool ShopPage(std::string_view name) {
 
 bool OpenAtMenu::KnownDialog(std::string_view name) {
     return name == "settings" || name == "rate" || name == "pause" || name == "countdown" ||
-           name == "saveme" || name == "balloon" || name == "bonusroad" || ShopPage(name);
+           name == "saveme" || name == "balloon" || name == "bonusroad" || ShopPage(name) || OnlinePage(name);
 }
 
 void OpenAtMenu::RunMoment() {
@@ -74,6 +98,12 @@ void OpenAtMenu::Update() {
         page->ButtonSettingClick();
     else if (dialog == "rate")
         page->ButtonRateClick();
+    else if (dialog == "leaderboard")
+        page->ButtonTopRunClick();
+    else if (dialog == "highscore")
+        OpenHighScore();
+    else if (dialog == "challenge")
+        ShowChallengeProgress(*page);
     else if (dialog == "shop" || dialog == "upgrades") {
         page->ButtonShopClick();
         if (auto* shop = PageOn<PageShopItems>(Modules.containShopItem); shop && dialog == "upgrades")
@@ -86,7 +116,7 @@ void OpenAtMenu::Update() {
         page->ButtonKeyMenuClick();
     else if (dialog == "freeboard")
         page->ButtonSkisMenuClick();
-    else if (KnownDialog(dialog) && !ShopPage(dialog)) {
+    else if (KnownDialog(dialog) && !ShopPage(dialog) && !OnlinePage(dialog)) {
         // The balloon and the bonus road belong to ordinary runs: the guided first run lays
         // neither and repeats its first segments, so the picture skips it (without saving that).
         if (dialog == "balloon" || dialog == "bonusroad") Modules.gameGuide = "NO";

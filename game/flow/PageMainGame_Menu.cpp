@@ -247,9 +247,17 @@ void PageMainGame::ButtonStopRecord() {
     // A screen recording of the run would stop here; the game records nothing.
 }
 
-// The mission and challenge panels (UpdateValueMissions, UpdateValueChallenge) come with missions
-// and challenges: until then there is nothing to show when the guide ends or a run begins.
-void PageMainGame::ShowMissionsChallenge() {}
+void PageMainGame::ShowMissionsChallenge() {
+    if (!Modules.dataMissionsUse.empty()) {
+        Modules.UpdateValueMissions();
+        if (engine::GameObject* panel = panelMissions.Get()) panel->SetActive(true);
+    }
+    if (!Modules.dataChallengeUse.empty()) {
+        Modules.UpdateValueChallenge();
+        if (engine::GameObject* panel = panelChallenge.Get()) panel->SetActive(true);
+        Invoke(&PageMainGame::AudoHideChallenge, 2.0f);
+    }
+}
 
 void PageMainGame::AudoHideChallenge() {
     if (engine::GameObject* panel = Modules.panelChallenge.Get()) panel->SetActive(false);

@@ -10,7 +10,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/flow/PageMainGame.h"
 #include "game/flow/PanelShowUseItem.h"
+#include "game/missions/DailyGoals.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HighItemsController.h"
@@ -107,6 +109,12 @@ void HeroController::OnTriggerEnter(engine::Collider& other) {
     case TypeItems::challenge:
         valueChallenge = ii->valueText;
         indexChallenge = ii->indexText;
+        if (!DailyGoals::CollectLetter(valueChallenge, indexChallenge) && !Modules.dataChallengeUse.empty())
+            if (PageMainGame* page = PageMainGame::Find())
+                page->Invoke(&PageMainGame::AudoHideChallenge, 2.0f);
+        break;
+    case TypeItems::missions:
+        DailyGoals::CollectMissionItem();
         break;
     default:
         break;

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -372,6 +373,41 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     page.panelEffectAddPoint = add->gameObject();
 
     BuildRunDisplayItems(page, p, k.sprites, k.digits);
+
+    // The mission's progress under the coins: the item's icon and "collected/required".
+    engine::Image* mission = k.Picture("PanelMissions", p, {1, 1}, {220, 70}, {-136, -236}, "pill", kChip);
+    k.Picture("IconMissions", &mission->transform(), {0, 0.5f}, {64, 64}, {40, 0}, "star", Color::White());
+    engine::RectTransform* missionText =
+        k.Node("TextMissions", &mission->transform(), {0, 0.5f}, {140, 60}, {140, 0});
+    k.Label("TextMissions", &missionText->gameObject()->transform(), {0.5f, 0.5f}, {140, 60}, {}, k.digits,
+            34, Color::White(), TextAnchor::middleCenter, "0/0");
+    page.panelMissions = mission->gameObject();
+    mission->gameObject()->SetActive(false);
+
+    // The letters of the day's word, lit as they are collected.
+    engine::Image* letters = k.Picture("PanelChallenge", p, {0.5f, 1}, {420, 96}, {0, -330}, "pill", kCream);
+    engine::RectTransform* row = k.Node("Content", &letters->transform(), {0.5f, 0.5f}, {400, 84}, {});
+    auto* rowLayout = row->gameObject()->AddComponent<engine::HorizontalLayout>();
+    rowLayout->spacing = 6;
+    rowLayout->childAlignment = TextAnchor::middleCenter;
+    k.Label("Text", &row->gameObject()->transform(), {0, 0.5f}, {56, 80}, {}, k.digits, 60,
+            Color{0, 40 / 255.0f, 70 / 255.0f, 1}, TextAnchor::middleCenter, "A");
+    page.panelChallenge = letters->gameObject();
+    letters->gameObject()->SetActive(false);
+
+    // The reward of a mission or a challenge: its second child holds the icon, the amount, the title.
+    engine::RectTransform* bonus = k.Node("PanelBonus", p, {0.5f, 0.5f}, {360, 150}, {0, 180});
+    k.Node("Glow", &bonus->gameObject()->transform(), {0.5f, 0.5f}, {10, 10}, {});
+    engine::Image* card =
+        k.Picture("Card", &bonus->gameObject()->transform(), {0.5f, 0.5f}, {360, 150}, {}, "panel", kCream);
+    k.Picture("Icon", &card->transform(), {0, 0.5f}, {96, 96}, {70, -10}, "coin", Color::White());
+    k.Label("Amount", &card->transform(), {0, 0.5f}, {200, 80}, {220, -10}, k.digits, 56, kInk,
+            TextAnchor::middleLeft, "x0");
+    k.Label("Title", &card->transform(), {0.5f, 1}, {320, 40}, {0, -26}, k.words, 28, kInk,
+            TextAnchor::middleCenter);
+    Animate(bonus->gameObject(), Pop("Card", true, 0.3f));
+    page.panelBonus = bonus->gameObject();
+    bonus->gameObject()->SetActive(false);
 }
 
 //-----------------------------------------------------------------------------
