@@ -40,6 +40,8 @@ void ShowChallengeProgress(PageMainGame& page) {
     for (size_t i = 0; i < 2 && i < Modules.listTextRequire.size(); ++i)
         Modules.listTextColect.push_back(Modules.listTextRequire[i]);
     Modules.UpdateValueChallenge();
+    // The panel belongs to the run display; the picture shows that over the menu.
+    if (engine::GameObject* play = page.containUIPlay.Get()) play->SetActive(true);
     if (engine::GameObject* panel = page.panelChallenge.Get()) panel->SetActive(true);
 }
 

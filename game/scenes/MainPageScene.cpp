@@ -231,8 +231,8 @@ void BuildMenu(Kit& k, engine::Transform* root, PageMainGame& page) {
             TextAnchor::middleCenter, "i");
     privacy->gameObject()->AddComponent<TavoBtn>()->btnType = TavoBtn::BtnType::PRIVACY;
 
-    // The leaderboard, under the settings.
-    engine::Image* ranking = k.Picture("ButtonTopRun", m, {0, 1}, {92, 92}, {66, -274}, "circle", kCream);
+    // The leaderboard, under the privacy button (the shop has the left column).
+    engine::Image* ranking = k.Picture("ButtonTopRun", m, {1, 1}, {92, 92}, {-66, -274}, "circle", kCream);
     ranking->raycastTarget = true;
     auto* rankingButton = ranking->gameObject()->AddComponent<engine::Button>();
     rankingButton->pressedScale = 0.92f;
