@@ -11,6 +11,7 @@
 #include "game/locale/MessageListLanguage.h"
 #include "game/online/PageAchievement.h"
 #include "game/runner/HeroController.h"
+#include "game/shop/PageConstructHero.h"
 #include "game/shop/PageOpenMysteryBox.h"
 #include "game/shop/PageShopItems.h"
 #include "game/shop/PageSwitch.h"
@@ -47,7 +48,8 @@ void ShowChallengeProgress(PageMainGame& page) {
 
 /// The shop's pages and dialogs, opened from the menu (the others play a run into a moment).
 bool ShopPage(std::string_view name) {
-    return name == "shop" || name == "upgrades" || name == "box" || name == "freekey" || name == "freeboard";
+    return name == "shop" || name == "upgrades" || name == "box" || name == "freekey" ||
+           name == "freeboard" || name == "heroes" || name == "boards";
 }
 
 } // namespace
@@ -110,6 +112,11 @@ void OpenAtMenu::Update() {
         page->ButtonShopClick();
         if (auto* shop = PageOn<PageShopItems>(Modules.containShopItem); shop && dialog == "upgrades")
             shop->ButtonUpgradesClick();
+    } else if (dialog == "heroes" || dialog == "boards") {
+        page->ButtonHeroClick();
+        if (auto* heroes = PageOn<PageConstructHero>(Modules.containHeroConstruct);
+            heroes && dialog == "boards")
+            heroes->ButtonBuySkisClick(false);
     } else if (dialog == "box") {
         // The page as a run that won one box leaves it (pictures of the page; a tap opens it).
         Modules.totalMysteryBox = 1;

@@ -11,6 +11,7 @@
 #include "game/flow/PageMainGame.h"
 #include "game/shop/ButtonItemBuy.h"
 #include "game/shop/CooldownDialog.h"
+#include "game/shop/PageConstructHero.h"
 #include "game/shop/PageShopItems.h"
 #include "game/shop/PageSwitch.h"
 #include "game/state/Modules.h"
@@ -39,8 +40,7 @@ void PageMainGame::ButtonHeroClick() {
         return;
     Modules.PlayAudioClipFree(Modules.audioButton);
     SwitchPage(Modules.containHeroConstruct, Modules.containMainGame);
-    if (engine::GameObject* page = Modules.containHeroConstruct.Get())
-        if (engine::GameObject* camera = page->FindChild("MainCamera")) camera->SendMessage("CallStart");
+    if (auto* heroes = PageOn<PageConstructHero>(Modules.containHeroConstruct)) heroes->CallStart();
 }
 
 void PageMainGame::ButtonSkisMenuClick() {

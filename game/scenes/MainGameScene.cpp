@@ -157,6 +157,7 @@ void BuildMainGame(engine::Scene&, const MainGameOptions& options, const MenuOpe
     page->containShopItem = BuildShopPage();
     page->containOpenBox = BuildMysteryBoxPage();
     BuildOnlinePages(*page);
+    page->containHeroConstruct = BuildHeroPage();
     if (options.startAtOnce) Modules.autoTapPlay = true;
 
     if (!opening.dialog.empty() || !opening.language.empty()) {

@@ -111,6 +111,8 @@ void BuildShopMenuParts(PageMainGame& page, engine::Transform* menu, engine::Tra
     PageKit k;
     page.textButShop =
         MenuButton(k, menu, "ButtonShop", {0, 0}, {150, 400}, "shop", kBlue, page, "ButtonShopClick");
+    page.textButHero =
+        MenuButton(k, menu, "ButtonHero", {1, 0}, {-150, 400}, "character", kGreen, page, "ButtonHeroClick");
     k.RoundButton("ButtonKeyMenu", menu, {0, 1}, {66, -274}, "key", &page, "ButtonKeyMenuClick");
     k.RoundButton("ButtonSkisMenu", menu, {0, 1}, {66, -398}, "hoverboard", &page, "ButtonSkisMenuClick");
     page.panelShowBuyItems = UseButtonTemplate(k);

@@ -14,6 +14,8 @@ class PageMainGame;
 engine::GameObject* BuildShopPage();
 /// The mystery-box page's container ("ContainOpenBox"), with its box, glow, burst and rewards.
 engine::GameObject* BuildMysteryBoxPage();
+/// The characters and hoverboards page's container ("ContainHeroConstruct").
+engine::GameObject* BuildHeroPage();
 /// The in-run use button template (`panelShowBuyItems`) and the free-reward dialogs on the main
 /// page's canvas; the menu's shop, free key and free board buttons.
 void BuildShopMenuParts(PageMainGame& page, engine::Transform* menu, engine::Transform* canvas);

@@ -159,4 +159,17 @@ void SaveBoxesOwed(int count) {
     SaveLoadData::SaveData("SaveBoxBought", saved::IntText(std::max(count, 0)), true);
 }
 
+HeroPick BuyOrChoose(const std::string& id, bool known, int price, int& coins,
+                     std::vector<std::string>& owned, std::string& chosen) {
+    if (!known) return HeroPick::unknown;
+    const bool have = std::find(owned.begin(), owned.end(), id) != owned.end();
+    if (!have) {
+        if (!CanPay(coins, price)) return HeroPick::notEnough;
+        coins -= price;
+        owned.push_back(id);
+    }
+    chosen = id;
+    return have ? HeroPick::chosen : HeroPick::bought;
+}
+
 } // namespace game::shop

@@ -3,7 +3,9 @@
 // odds and the coin reward's rounding.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -61,6 +63,14 @@ int ReadPrice(std::string_view label);
 int BoxesOwed();
 /// Saves the count (joining the batch of the purchase or of the reward).
 void SaveBoxesOwed(int count);
+
+/// What the buy/choose button of the character page did.
+enum class HeroPick { chosen, bought, notEnough, unknown };
+/// The buy/choose button for `id` (a character or a board): an owned id becomes `chosen`; an id not
+/// owned is paid for when `coins` covers `price` (never a negative price), joins `owned` and becomes
+/// `chosen`. An id no template carries (`known` false) changes nothing, nor does a refused price.
+HeroPick BuyOrChoose(const std::string& id, bool known, int price, int& coins,
+                     std::vector<std::string>& owned, std::string& chosen);
 
 } // namespace shop
 } // namespace game
