@@ -30,6 +30,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/systems/StandardSystems.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameSession.h"
 #include "game/flow/FlowAutoplay.h"
 #include "game/flow/PageMainGame.h"
@@ -38,6 +39,7 @@
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
+#include "game/shop/ButtonItemBuy.h"
 #include "game/state/Modules.h"
 
 namespace {
@@ -232,24 +234,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanedash_test_state() {
     auto shown = [](const engine::GameObject* o) { return o && o->activeInHierarchy(); };
     const engine::GameObject* hero = Modules.mainCharacter.Get();
     const game::HeroController* runner = hero ? hero->GetComponent<game::HeroController>() : nullptr;
-    char line[768];
-    std::snprintf(
-        line, sizeof line,
-        "{\"scene\":\"%s\",\"status\":%d,\"menu\":%s,\"result\":%s,\"best\":%.0f,\"score\":%.0f,"
-        "\"starts\":%d,"
-        "\"lane\":%d,\"runnerX\":%.3f,\"frames\":%lld,\"time\":%.3f,\"width\":%d,\"height\":%d,"
-        "\"guide\":\"%s\",\"guideStep\":%d,"
-        "\"language\":%d,\"persisted\":%d,\"persistFailed\":%d,\"savedCorrupt\":%s,\"sound\":%s}",
-        e.activeScene().name().c_str(), static_cast<int>(Modules.statusGame),
-        shown(page ? page->containUIMenu.Get() : nullptr) ? "true" : "false",
-        shown(page ? page->panelResult.Get() : nullptr) ? "true" : "false",
-        static_cast<double>(Modules.totalScore), static_cast<double>(Modules.scorePlayer),
-        Modules.totalUseGame, runner ? runner->numberLaneNew : 0,
-        hero ? static_cast<double>(hero->transform().position().x) : 0.0,
-        static_cast<long long>(e.time().frameCount), static_cast<double>(e.time().time), e.screen().width,
-        e.screen().height, Modules.gameGuide.c_str(), Modules.stepGuide, Modules.indexLanguage,
-        engine::WebStorage::persistedCount(), engine::WebStorage::failedCount(),
-        theGame->platform.prefs().openedCorrupt() ? "true" : "false", theGame->sound ? "true" : "false");
+    // Where the run's head-start button is on the screen (engine pixels, y up; -1 when not shown):
+    // the guided first run ends by pressing it, as a player would.
+    engine::Vec2 headStart{-1.0f, -1.0f};
+    if (const engine::GameObject* buttons = Modules.containButtonBuy.Get();
+        buttons && buttons->activeInHierarchy())
+        for (engine::Transform* child : buttons->transform().children()) {
+            const auto* use = child->gameObject()->GetComponent<game::ButtonItemBuy>();
+            const auto* rect = child->gameObject()->GetComponent<engine::RectTransform>();
+            if (use && use->codeItem == "headStart" && rect && child->gameObject()->activeInHierarchy())
+                headStart = rect->screenCenter();
+        }
+    char line[896];
+    std::snprintf(line, sizeof line,
+                  "{\"scene\":\"%s\",\"status\":%d,\"menu\":%s,\"result\":%s,\"best\":%.0f,\"score\":%.0f,"
+                  "\"starts\":%d,"
+                  "\"lane\":%d,\"runnerX\":%.3f,\"frames\":%lld,\"time\":%.3f,\"width\":%d,\"height\":%d,"
+                  "\"guide\":\"%s\",\"guideStep\":%d,\"headStartX\":%.1f,\"headStartY\":%.1f,"
+                  "\"language\":%d,\"persisted\":%d,\"persistFailed\":%d,\"savedCorrupt\":%s,\"sound\":%s}",
+                  e.activeScene().name().c_str(), static_cast<int>(Modules.statusGame),
+                  shown(page ? page->containUIMenu.Get() : nullptr) ? "true" : "false",
+                  shown(page ? page->panelResult.Get() : nullptr) ? "true" : "false",
+                  static_cast<double>(Modules.totalScore), static_cast<double>(Modules.scorePlayer),
+                  Modules.totalUseGame, runner ? runner->numberLaneNew : 0,
+                  hero ? static_cast<double>(hero->transform().position().x) : 0.0,
+                  static_cast<long long>(e.time().frameCount), static_cast<double>(e.time().time),
+                  e.screen().width, e.screen().height, Modules.gameGuide.c_str(), Modules.stepGuide,
+                  static_cast<double>(headStart.x), static_cast<double>(headStart.y), Modules.indexLanguage,
+                  engine::WebStorage::persistedCount(), engine::WebStorage::failedCount(),
+                  theGame->platform.prefs().openedCorrupt() ? "true" : "false",
+                  theGame->sound ? "true" : "false");
     json = line;
     return json.c_str();
 }

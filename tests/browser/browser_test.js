@@ -211,6 +211,14 @@ async function loadingBar(context, viewport, name) {
         await page.keyboard.down("Space"); // the keyboard's double tap: the hoverboard
         await nextFrame(page);
         await page.keyboard.up("Space");
+        // With head starts in stock the guide's last step is the head-start button: press it.
+        const last = await waitFor(page, "the last step of the guide",
+            (s) => s.guide === "NO" || (s.guideStep >= 5 && s.headStartX >= 0), 15);
+        if (last.guide !== "NO") {
+            const v = page.viewportSize();
+            await page.mouse.click(last.headStartX * v.width / last.width,
+                (last.height - last.headStartY) * v.height / last.height);
+        }
         await waitFor(page, "the end of the guide", (s) => s.guide === "NO", 15);
         await page.keyboard.down("ArrowRight");
         await nextFrame(page);
