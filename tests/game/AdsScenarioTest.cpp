@@ -1,8 +1,11 @@
 // The headless game with the desktop ad simulator as its ad library: a crash revived through a
-// rewarded video, a video closed early, and the pausing interstitials of the pages.
+// rewarded video, a video closed early, the leaderboard page's double coins, and the pausing
+// interstitials the leaderboard page asks for after a run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "GameScenarioTest.h"
 #include "engine/ui/Button.h"
@@ -12,6 +15,7 @@
 #include "game/ads/TavoTools.h"
 #include "game/flow/MessageSaveMe.h"
 #include "game/flow/PageMainGame.h"
+#include "game/online/PageAchievement.h"
 #include "game/runner/HeroController.h"
 #include "game/state/Modules.h"
 
@@ -57,6 +61,32 @@ protected:
         ASSERT_EQ(Modules.statusGame, StatusGame::play);
         hero()->ColliderWithBarrier(game::TypeFalling::front);
         ASSERT_TRUE(game.RunUntil([&] { return Shown(page()->mesSaveMeBox) && offer()->mesShow; }, 4));
+    }
+    /// A run ended without a record, its result card shown, then its leaderboard button.
+    /// `beforeTap` runs just before that tap (the simulator can be set up there).
+    void RunToLeaderboard(const std::function<void()>& beforeTap = {}) {
+        ToPlay();
+        Modules.totalKey = 0;   // no revive with keys: the offer runs out
+        Modules.bonusFirst = 1; // not the first run's welcome bonus
+        Modules.totalMysteryBox = 0;
+        Modules.totalScore = 1.0e9f;
+        CrashToOffer();
+        ASSERT_TRUE(game.RunUntil([&] { return Shown(page()->panelResult); }, 12));
+        game.RunSeconds(1); // the card takes taps once it has been seen
+        Modules.totalCoin = 50;
+        Modules.coinPlayer = 30;
+        if (beforeTap) beforeTap();
+        ASSERT_TRUE(Press("ButtonLeaderboard"));
+        ASSERT_TRUE(Shown(Modules.containAchievement));
+    }
+    game::PageAchievement* leaderboard() { return game::PageAchievement::Find(); }
+    /// Closes the full-screen interstitials in front of the simulator's queue.
+    void CloseInterstitials() {
+        while (!sim().showing.empty() &&
+               sim().showing.front().kind == game::AdSimulator::Showing::interstitial) {
+            sim().Finish(true);
+            game.StepFrames(2);
+        }
     }
 };
 
@@ -128,6 +158,81 @@ TEST_F(AdsScenario, ThePrivacyButtonOfTheMenuOpensThePanelAndItsCloseHidesIt) {
     EXPECT_EQ(Modules.statusGame, StatusGame::menu) << "the tap opened the panel, not a run";
     ASSERT_TRUE(game.Find("Close")->GetComponent<engine::Button>()->Press());
     EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(AdsScenario, TheLeaderboardDoublesTheRunsCoinsOnceThroughAWatchedVideo) {
+    RunToLeaderboard();
+    game.StepFrames(2);
+    game::PageAchievement* board = leaderboard();
+    ASSERT_TRUE(board->DoubleCoinsClickable());
+    const auto tap = [&] {
+        engine::GameObject* button = board->doubleCoin.Get();
+        return button && button->GetComponent<engine::Button>()->Press();
+    };
+
+    // Closed before its end: nothing paid, the offer stays.
+    sim().rewardOutcome = game::AdSimulator::Outcome::closeEarly;
+    ASSERT_TRUE(tap());
+    game.StepFrames(3);
+    EXPECT_EQ(sim().CallCount("showRewardVideo"), 1);
+    EXPECT_EQ(Modules.totalCoin, 50);
+    EXPECT_EQ(ads().counts.rewardsPaid, 0);
+    EXPECT_EQ(TimeScale(), 1);
+    EXPECT_TRUE(board->DoubleCoinsClickable());
+
+    // Watched to its end: the run's coins once more, saved.
+    sim().rewardOutcome = game::AdSimulator::Outcome::fill;
+    sim().interactive = true;
+    ASSERT_TRUE(tap());
+    CloseInterstitials();
+    ASSERT_FALSE(sim().showing.empty());
+    ASSERT_EQ(sim().showing.front().kind, game::AdSimulator::Showing::video);
+    const game::AdSimulator::Showing video = sim().showing.front();
+    game.RunSeconds(sim().videoSeconds / 2);
+    EXPECT_EQ(Modules.totalCoin, 50) << "nothing before the video's end";
+    game.RunSeconds(sim().videoSeconds / 2 + 0.3f);
+    EXPECT_EQ(Modules.totalCoin, 80);
+    EXPECT_EQ(game.LoadVerified("SaveCoin"), "80");
+    EXPECT_EQ(ads().counts.rewardsPaid, 1);
+    EXPECT_FALSE(board->DoubleCoinsClickable());
+    EXPECT_EQ(TimeScale(), 1);
+
+    // A second tap and a late second report of the same video pay nothing.
+    const int videos = sim().CallCount("showRewardVideo");
+    EXPECT_FALSE(tap());
+    game::AdSimulator::Report("onAdComplete", video.type, video.param);
+    game::AdSimulator::Report("onAdClose", "60", video.param);
+    game.StepFrames(3);
+    EXPECT_EQ(sim().CallCount("showRewardVideo"), videos);
+    EXPECT_EQ(Modules.totalCoin, 80);
+    EXPECT_EQ(game.LoadVerified("SaveCoin"), "80");
+}
+
+TEST_F(AdsScenario, TheInterstitialsAfterARunPauseTheGameAndGiveItsTimeBackOnClose) {
+    RunToLeaderboard([&] {
+        ASSERT_TRUE(sim().showing.empty());
+        sim().interactive = true;
+        game.engine().time().timeScale = 0.75f; // whatever the game ran at before the advert
+    });
+    game.StepFrames(2);
+
+    // The page's native interstitial first, then on its close the full-screen one.
+    for (const char* shown : {"showNativeInterstitialAd", "showInterstitialAd"}) {
+        SCOPED_TRACE(shown);
+        ASSERT_EQ(sim().CallCount(shown), 1);
+        ASSERT_EQ(sim().showing.size(), 1u);
+        EXPECT_EQ(TimeScale(), 0);
+        game.RunSeconds(sim().interstitialSeconds + 0.2f);
+        EXPECT_EQ(TimeScale(), 0) << "held until the close report";
+        ASSERT_TRUE(Press("Close"));
+        game.StepFrames(2);
+    }
+    EXPECT_TRUE(sim().showing.empty());
+    EXPECT_EQ(TimeScale(), 0.75f) << "the earlier scale back";
+    EXPECT_EQ(ads().counts.interstitial + ads().counts.native, 2);
+    game.RunSeconds(1);
+    EXPECT_EQ(TimeScale(), 0.75f);
+    EXPECT_TRUE(Shown(Modules.containAchievement));
 }
 
 } // namespace
