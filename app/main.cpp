@@ -127,10 +127,10 @@ int main(int argc, char** argv) {
     app.add_option("--open", o.open,
                    "Open a dialog or page at the first menu (settings, rate, shop, upgrades, box, freekey, "
                    "leaderboard, highscore, challenge, freeboard, heroes, boards), or play a run into a "
-                   "moment of it (pause, countdown, saveme, balloon, bonusroad): pictures of it")
+                   "moment of it (pause, countdown, saveme, balloon, bonusroad, catch): pictures of it")
         ->check(CLI::IsMember({"settings", "rate", "shop", "upgrades", "box", "freekey", "freeboard",
                                "heroes", "boards", "pause", "countdown", "saveme", "balloon", "bonusroad",
-                               "leaderboard", "highscore", "challenge"}));
+                               "catch", "leaderboard", "highscore", "challenge"}));
     app.add_option("--language", o.language,
                    "Switch to a language at the first menu, by its code (EN RU FR DE ES PT SA JP KR CN VN)")
         ->check(CLI::IsMember({"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"}));

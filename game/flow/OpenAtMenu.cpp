@@ -56,17 +56,29 @@ bool ShopPage(std::string_view name) {
 
 bool OpenAtMenu::KnownDialog(std::string_view name) {
     return name == "settings" || name == "rate" || name == "pause" || name == "countdown" ||
-           name == "saveme" || name == "balloon" || name == "bonusroad" || ShopPage(name) || OnlinePage(name);
+           name == "saveme" || name == "balloon" || name == "bonusroad" || name == "catch" ||
+           ShopPage(name) || OnlinePage(name);
 }
 
 void OpenAtMenu::RunMoment() {
     if (momentDone_ || Modules.statusGame != StatusGame::play) return;
     playedSeconds_ += engine::GetTime().deltaTime;
     if (playedSeconds_ < 1.0f) return;
-    momentDone_ = true;
     PageMainGame* page = PageMainGame::Find();
     engine::GameObject* runner = Modules.mainCharacter.Get();
     HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+    if (dialog == "catch" && hero) {
+        // Swipes left as a player would, lane change after lane change, until the outer lane's
+        // wall is met: with the chaser still close behind from the start, that side hit is the
+        // catch. A swipe is only given once the last move and bounce are over, as a swipe made
+        // during one is held for its end and dropped at the outer lane.
+        if (hero->runStumbles > 0)
+            momentDone_ = true;
+        else if (hero->doneMoveLeftRight && hero->doneBackHero)
+            hero->MoveLeft(false);
+        return;
+    }
+    momentDone_ = true;
     if (!page || !hero) return;
     if (dialog == "pause" || dialog == "countdown") {
         page->ButtonPauseGameClick();
@@ -126,9 +138,10 @@ void OpenAtMenu::Update() {
     else if (dialog == "freeboard")
         page->ButtonSkisMenuClick();
     else if (KnownDialog(dialog) && !ShopPage(dialog) && !OnlinePage(dialog)) {
-        // The balloon and the bonus road belong to ordinary runs: the guided first run lays
-        // neither and repeats its first segments, so the picture skips it (without saving that).
-        if (dialog == "balloon" || dialog == "bonusroad") Modules.gameGuide = "NO";
+        // The balloon, the bonus road and the catch belong to ordinary runs: the guided first run
+        // lays neither item, repeats its first segments and forgives side hits, so the picture
+        // skips it (without saving that).
+        if (dialog == "balloon" || dialog == "bonusroad" || dialog == "catch") Modules.gameGuide = "NO";
         page->ClickPlayGame(false);
     }
 }

@@ -1,8 +1,9 @@
 // For pictures of the interface (`lanedash --screenshot … --open settings --language EN`): once the
 // first menu is shown, switches to a language as the language list would and opens a dialog as its
-// menu button would. The run's moments ("pause", "countdown", "saveme", "balloon", "bonusroad")
-// start a run from that menu and, a second into it, pause it (and go on into the countdown), crash
-// it into the save-me offer, or hand the runner a balloon or the bonus road.
+// menu button would. The run's moments ("pause", "countdown", "saveme", "balloon", "bonusroad",
+// "catch") start a run from that menu and, a second into it, pause it (and go on into the
+// countdown), crash it into the save-me offer, hand the runner a balloon or the bonus road, or swipe
+// it into the side of the track while the chaser is close behind (the catch).
 #pragma once
 
 #include <string>

@@ -32,7 +32,7 @@ struct MainGameOptions {
 /// What the first menu opens by itself (pictures of the interface).
 struct MenuOpening {
     /// A dialog opened at the first menu ("settings", "rate"), or a moment of a run played from it
-    /// ("pause", "countdown", "saveme", "balloon", "bonusroad"); empty: none.
+    /// ("pause", "countdown", "saveme", "balloon", "bonusroad", "catch"); empty: none.
     std::string dialog;
     /// A language code switched to at the first menu; empty keeps the saved one.
     std::string language;

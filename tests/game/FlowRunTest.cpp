@@ -403,6 +403,24 @@ TEST_F(FlowRunTest, ARunStartedAtOnceEndsWithItsResultAndTheMenuFollows) {
     EXPECT_TRUE(Shown(page()->containUIPlay));
 }
 
+// The pictures' catch (`--open catch`): swipes from the menu's run into the outer lane's wall while
+// the chaser is still close behind from the start, a fresh install's guided run skipped unsaved.
+TEST_F(FlowRunTest, TheCatchMomentRunsIntoTheWallAndTheChaserCatchesTheRunner) {
+    game.AddScene(game::kMainGameScene, [](engine::Scene& scene) {
+        game::BuildMainGame(scene, {}, game::MenuOpening{"catch", ""});
+    });
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 30));
+    ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame != StatusGame::play; }, 4))
+        << "no catch in the run's first seconds";
+    ASSERT_NE(hero(), nullptr);
+    EXPECT_EQ(hero()->runStumbles, 1) << "one side hit, and it was the catch";
+    EXPECT_EQ(hero()->numberLaneOld, -1) << "caught at the wall of the outer lane";
+    EXPECT_EQ(Modules.distanceEnemy, 0);
+    EXPECT_EQ(hero()->statusHero, game::StatusHero::fallC);
+    EXPECT_NE(game.LoadVerified("SaveGameGuide"), "NO") << "the guided run is still to come";
+}
+
 // The attract mode: the headless game's default, and the window's --autopilot.
 game_testing::HarnessOptions Seeded(uint64_t seed) {
     game_testing::HarnessOptions o;
