@@ -6,6 +6,7 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace lanedash::server {
 
@@ -17,6 +18,7 @@ constexpr const char* kScriptCountry = "GetScoreCountryQz.php";
 constexpr const char* kScriptWins = "GetDataMultiplayerQz.php";
 constexpr const char* kScriptMissions = "GetMissions.php";
 constexpr const char* kScriptChallenge = "GetChallenge.php";
+constexpr const char* kScriptRoom = "JoinRoomQz.php";
 // The player's own "delete my data": the device id is the only credential the game has, and the
 // server never shows it to anyone, so knowing it is proof enough.
 constexpr const char* kScriptDeleteOwn = "DeletePlayerQz.php";
@@ -26,8 +28,9 @@ constexpr const char* kRouteDelete = "admin/delete-player";
 constexpr const char* kMissionsTable = "MissionsMivo";
 constexpr const char* kChallengeTable = "ChallengeMivo";
 
-constexpr const char* kPostRoutes[] = {kScriptPost,     kScriptWorld,     kScriptCountry, kScriptWins,
-                                       kScriptMissions, kScriptChallenge, kRouteDelete,   kScriptDeleteOwn};
+constexpr const char* kPostRoutes[] = {kScriptPost,  kScriptWorld,     kScriptCountry,
+                                       kScriptWins,  kScriptMissions,  kScriptChallenge,
+                                       kRouteDelete, kScriptDeleteOwn, kScriptRoom};
 constexpr const char* kGetRoutes[] = {kRouteHealth, kRouteAds};
 
 bool SameToken(std::string_view a, std::string_view b) {
@@ -133,6 +136,7 @@ void Routes::Handle(const Request& req, std::function<void(Reply)> done) {
     if (route == kScriptWins) return finish(List(req, ListKind::wins));
     if (route == kScriptMissions) return finish(Daily(req, true));
     if (route == kScriptChallenge) return finish(Daily(req, false));
+    if (route == kScriptRoom) return finish(JoinRoom(req));
     if (route == kRouteHealth) return finish(Health());
     if (route == kRouteAds) {
         const auto mark = req.target.find('?');
@@ -207,6 +211,31 @@ Reply Routes::Daily(const Request& req, bool mission) {
         dailyChallenge = s.content.ChallengeFor(day);
     }
     return Make(200, mission ? dailyMission : dailyChallenge, "daily");
+}
+
+Reply Routes::JoinRoom(const Request& req) {
+    Reply refused;
+    auto form = Admit(req, refused, false);
+    if (!form) return refused;
+    if (s.rooms == nullptr) return Make(404, "null", "rooms_off");
+    auto join = ReadRoomJoin(*form, s.settings.limits);
+    if (!join.value) return Make(400, "null", "refused_" + join.refusal.field);
+    // Rooms belong to the game's own tables only, like the scores.
+    if (s.boards.find(join.value->table) == s.boards.end()) return Make(400, "null", "refused_table");
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    Rooms::Result result = s.rooms->Join(*join.value, s.settings.limits.listCap, now);
+    switch (result.outcome) {
+    case Rooms::Outcome::full:
+        return Make(409, "null", "room_full");
+    case Rooms::Outcome::tooManyRooms:
+        return Make(503, "null", "rooms_full");
+    case Rooms::Outcome::joined:
+        break;
+    }
+    if (result.others.empty()) return Make(200, "null", "room_alone");
+    return Make(200, std::move(result.others), "room");
 }
 
 void Routes::DeletePlayer(const Request& req, std::function<void(Reply)>& done) {

@@ -1,4 +1,4 @@
-// What the server answers: the six game scripts, the health check, the ad switch, the admin
+// What the server answers: the six game scripts, the room joins, the health check, the ad switch, the admin
 // deletion and CORS preflights. Knows nothing of sockets; HttpServer feeds it whole requests.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "Rankings.h"
 #include "RateLimiter.h"
+#include "Rooms.h"
 
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@ struct Services {
     RateLimiter& limiter;
     Log& log;
     AdsSwitch* adsSwitch = nullptr; ///< null when --ads-switch is not set
+    Rooms* rooms = nullptr;         ///< null: the room script answers "null"
 };
 
 /// A whole request as the HTTP layer read it.
@@ -76,6 +78,7 @@ private:
     void PostScore(const Request& req, std::function<void(Reply)>& done);
     Reply List(const Request& req, ListKind kind);
     Reply Daily(const Request& req, bool mission);
+    Reply JoinRoom(const Request& req);
     void DeletePlayer(const Request& req, std::function<void(Reply)>& done);
     /// The player's own request: `idUser` is the device id; its scores go from every board.
     void DeleteOwnScores(const Request& req, std::function<void(Reply)>& done);

@@ -161,6 +161,8 @@ int Serve(const Settings& requested) {
             });
         Services services{settings, boards,  committer, rankings,       content,
                           fixedDay, limiter, log,       adsSwitch.get()};
+        Rooms rooms;
+        services.rooms = &rooms;
         HttpServer http(services);
         const int port = http.Bind();
 
