@@ -25,16 +25,37 @@ cmake --build --preset fuzz
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-failed=()
-for t in "${targets[@]}"; do
-    work="build/fuzz/corpus/$t"
-    artifacts="build/fuzz/artifacts/$t/"
-    log="build/fuzz/$t.log"
+# One libFuzzer process is one core: the targets run side by side, as many at once as there are
+# cores (LANEDASH_FUZZ_PARALLEL), and report in their listed order once all have ended.
+parallel="${LANEDASH_FUZZ_PARALLEL:-$(nproc)}"
+[ "$jobs" -gt 1 ] && parallel=1
+fuzz_one() {
+    local t="$1" work="build/fuzz/corpus/$1" artifacts="build/fuzz/artifacts/$1/" log="build/fuzz/$1.log"
     mkdir -p "$work" "$artifacts"
-    args=("$work" "fuzz/corpus/$t" "-dict=fuzz/dict/$t.dict" "-max_total_time=$seconds" -timeout=10
-          -rss_limit_mb=2048 -print_final_stats=1 "-artifact_prefix=$artifacts")
+    local args=("$work" "fuzz/corpus/$t" "-dict=fuzz/dict/$t.dict" "-max_total_time=$seconds"
+                -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "-artifact_prefix=$artifacts")
     [ "$jobs" -gt 1 ] && args+=("-jobs=$jobs" "-workers=$jobs")
     if "build/fuzz/fuzz/fuzz_$t" "${args[@]}" >"$log" 2>&1; then
+        echo ok >"build/fuzz/$t.status"
+    else
+        echo failed >"build/fuzz/$t.status"
+    fi
+}
+running=0
+for t in "${targets[@]}"; do
+    rm -f "build/fuzz/$t.status"
+    fuzz_one "$t" &
+    running=$((running + 1))
+    if [ "$running" -ge "$parallel" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+done
+wait
+failed=()
+for t in "${targets[@]}"; do
+    log="build/fuzz/$t.log"
+    if [ "$(cat "build/fuzz/$t.status" 2>/dev/null)" = ok ]; then
         runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
         cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
         echo "fuzz $t: ${runs:-?} inputs in ${seconds}s, ${cov:-cov: ?}, no crash"
