@@ -21,12 +21,16 @@ namespace {
 // Codecs: how a field of each type reads and writes its text.
 //-----------------------------------------------------------------------------
 
-struct Whole {
-    static constexpr std::string_view name = "whole";
+/// Every whole-number field writes the same way; the codecs differ in what they accept back.
+struct WholeWriter {
     template <auto M>
     static std::string Write(const ModulesRecord& m) {
         return saved::IntText(m.*M);
     }
+};
+
+struct Whole : WholeWriter {
+    static constexpr std::string_view name = "whole";
     template <auto M>
     static void Read(ModulesRecord& m, std::string_view t) {
         m.*M = saved::ParseInt(t);
@@ -43,12 +47,8 @@ struct Label {
 /// A setting's whole number within lo..hi. A value no control can produce (a hand-edited store, a
 /// later version) would put the swipe thresholds or a switch out of reach: it is clamped, and said.
 template <int Lo, int Hi, Label What>
-struct Within {
+struct Within : WholeWriter {
     static constexpr std::string_view name = "whole within";
-    template <auto M>
-    static std::string Write(const ModulesRecord& m) {
-        return saved::IntText(m.*M);
-    }
     template <auto M>
     static void Read(ModulesRecord& m, std::string_view t) {
         const int v = saved::ParseInt(t);
@@ -90,12 +90,8 @@ struct Keys {
 
 /// A count of something owned (coins, keys, stock): a saved value below 0 reads as 0, so no debt
 /// ever comes back from a bad save. Stored as "whole".
-struct Count {
+struct Count : WholeWriter {
     static constexpr std::string_view name = "whole";
-    template <auto M>
-    static std::string Write(const ModulesRecord& m) {
-        return saved::IntText(m.*M);
-    }
     template <auto M>
     static void Read(ModulesRecord& m, std::string_view t) {
         m.*M = std::max(saved::ParseInt(t), 0);
@@ -103,12 +99,8 @@ struct Count {
 };
 
 /// An upgrade level, read within 0..maxLevelItem. Stored as "whole".
-struct Level {
+struct Level : WholeWriter {
     static constexpr std::string_view name = "whole";
-    template <auto M>
-    static std::string Write(const ModulesRecord& m) {
-        return saved::IntText(m.*M);
-    }
     template <auto M>
     static void Read(ModulesRecord& m, std::string_view t) {
         m.*M = std::clamp(saved::ParseInt(t), 0, std::max(m.maxLevelItem, 0));
