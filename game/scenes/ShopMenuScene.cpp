@@ -60,8 +60,10 @@ engine::GameObject* UseButtonTemplate(PageKit& k) {
     return go;
 }
 
-engine::GameObject* FreeDialog(PageKit& k, engine::Transform* canvas, const char* name, bool keys,
-                               const engine::Ref<engine::Text>& menuCount) {
+} // namespace
+
+engine::GameObject* BuildFreeRewardDialog(PageKit& k, engine::Transform* canvas, const char* name, bool keys,
+                                          const engine::Ref<engine::Text>& menuCount) {
     engine::RectTransform* box = k.Full(name, canvas);
     auto* backdrop = box->gameObject()->AddComponent<engine::Image>();
     backdrop->color = Color::Hex(0x050b1c, 0.6f);
@@ -105,8 +107,6 @@ engine::GameObject* FreeDialog(PageKit& k, engine::Transform* canvas, const char
     return box->gameObject();
 }
 
-} // namespace
-
 void BuildShopMenuParts(PageMainGame& page, engine::Transform* menu, engine::Transform* canvas) {
     PageKit k;
     page.textButShop =
@@ -116,8 +116,8 @@ void BuildShopMenuParts(PageMainGame& page, engine::Transform* menu, engine::Tra
     k.RoundButton("ButtonKeyMenu", menu, {0, 1}, {66, -274}, "key", &page, "ButtonKeyMenuClick");
     k.RoundButton("ButtonSkisMenu", menu, {0, 1}, {66, -398}, "hoverboard", &page, "ButtonSkisMenuClick");
     page.panelShowBuyItems = UseButtonTemplate(k);
-    page.getKeysBox = FreeDialog(k, canvas, "GetKeysBox", true, page.textKey);
-    page.getSkisBox = FreeDialog(k, canvas, "GetSkisBox", false, page.textSkis);
+    page.getKeysBox = BuildFreeRewardDialog(k, canvas, "GetKeysBox", true, page.textKey);
+    page.getSkisBox = BuildFreeRewardDialog(k, canvas, "GetSkisBox", false, page.textSkis);
 }
 
 } // namespace game

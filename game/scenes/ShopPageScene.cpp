@@ -92,6 +92,44 @@ engine::GameObject* StockRow(PageKit& k, engine::Transform* list, PageShopItems&
     return row->gameObject();
 }
 
+/// A section's title between the rows of the stock list.
+engine::Text* SectionTitle(PageKit& k, engine::Transform* list, const char* name) {
+    engine::RectTransform* row = k.Node(name, list, {0.5f, 1}, {kRowWidth, 64}, {});
+    return k.Label("Title", &row->gameObject()->transform(), {0.5f, 0.5f}, {kRowWidth - 20, 60}, {0, -4},
+                   k.words, 34, Color::White(), TextAnchor::middleCenter);
+}
+
+struct WalletLabels {
+    engine::Ref<engine::Text>&name, &note, &button;
+};
+
+/// A row of the coin or key section: the wallet's total and a button to where more come from.
+void WalletRow(PageKit& k, engine::Transform* list, PageShopItems& page, int code, const char* icon,
+               const char* buttonIcon, const char* op, WalletLabels labels) {
+    engine::Image* row = k.Picture(code == 0 ? "ItemCoins" : "ItemKeys", list, {0.5f, 1},
+                                   {kRowWidth, kStockRowHeight}, {}, "panel", kCream);
+    engine::Transform* r = &row->transform();
+    engine::Image* badge = k.Picture("IconBack", r, {0, 0.5f}, {132, 132}, {86, 0}, "circle", kSoft);
+    k.Picture("Icon", &badge->transform(), {0.5f, 0.5f}, {104, 104}, {}, icon, Color::White());
+    labels.name =
+        k.Label("Name", r, {0, 1}, {270, 50}, {300, -38}, k.words, 34, kInk, TextAnchor::middleLeft);
+    labels.note = k.Label("Note", r, {0, 0.5f}, {270, 70}, {300, 4}, k.words, 22, Color::Hex(0x5a6180),
+                          TextAnchor::middleLeft);
+    labels.note->horizontalOverflow = false;
+    engine::Text* total =
+        k.Label("Total", r, {0, 0}, {270, 44}, {300, 34}, k.words, 26, kBlue, TextAnchor::middleLeft);
+    auto* totals = row->gameObject()->AddComponent<BuyItemController>();
+    totals->codeItem = code;
+    totals->textTotal = total;
+    engine::Image* face = k.Picture("ButtonGet", r, {1, 0.5f}, {200, 112}, {-118, 0}, "button", kOrange);
+    k.ButtonFace(face, &page, op);
+    k.Picture("Icon", &face->transform(), {0, 0.5f}, {52, 52}, {36, 4}, buttonIcon, Color::White());
+    labels.button = k.Label("Text", &face->transform(), {0.5f, 0.5f}, {130, 80}, {28, 4}, k.words, 28,
+                            Color::White(), TextAnchor::middleCenter);
+    labels.button->horizontalOverflow = false;
+    page.listWalletItems.push_back(row->gameObject());
+}
+
 void UpgradeRow(PageKit& k, engine::Transform* list, engine::ScrollView* scroll, PageShopItems& page,
                 int code, const char* icon, engine::Ref<engine::Text>& name,
                 engine::Ref<engine::Text>& note) {
@@ -208,13 +246,18 @@ engine::GameObject* BuildShopPage() {
     engine::RectTransform* buyPanel = k.Full("PanelBuyItem", root);
     buyPanel->Stretch(0, 170, 0, 236);
     page->panelBuyItem = buyPanel->gameObject();
-    page->textSingleUse = k.Label("Title", &buyPanel->gameObject()->transform(), {0.5f, 1}, {600, 56},
-                                  {0, -32}, k.words, 34, Color::White(), TextAnchor::middleCenter);
     engine::ScrollView* buyScroll = nullptr;
     engine::RectTransform* buyList =
-        k.ScrollList(&buyPanel->gameObject()->transform(), 30, 0, 30, 70, 14, &buyScroll);
+        k.ScrollList(&buyPanel->gameObject()->transform(), 30, 0, 30, 8, 14, &buyScroll);
     const ShopPrices& prices = LoadShopPrices();
     engine::Transform* bl = &buyList->gameObject()->transform();
+    page->textBuyCoins = SectionTitle(k, bl, "SectionCoins");
+    WalletRow(k, bl, *page, 0, "coin", "play", "ButtonPlayClick",
+              {page->textEarnCoins, page->textEarnCoinsNote, page->textButEarnCoins});
+    page->textBuyKeys = SectionTitle(k, bl, "SectionKeys");
+    WalletRow(k, bl, *page, 1, "key", "video", "ButtonGetKeysClick",
+              {page->textGetKeys, page->textGetKeysNote, page->textButGetKeys});
+    page->textSingleUse = SectionTitle(k, bl, "SectionSingleUse");
     StockRow(k, bl, *page, 2, "hoverboard", prices.hoverboard, page->textHoverboard,
              page->textHoverboardNote);
     StockRow(k, bl, *page, 3, "mysteryBox", prices.mysteryBox, page->textChestBox, page->textChestBoxNote);
@@ -249,8 +292,13 @@ engine::GameObject* BuildShopPage() {
                              Color::White(), TextAnchor::middleCenter);
     k.RoundButton("ButtonRank", root, {1, 0}, {-90, 90}, "leaderboard", page, "ButtonRankClick");
 
+    // The key section's free keys: the menu's claim, on this page.
+    page->getKeysBox = BuildFreeRewardDialog(k, root, "ShopGetKeysBox", true, page->textKey);
+
     // Arrows/Tab move between the buttons, Enter buys; the stock list follows the focus.
-    root->gameObject()->AddComponent<DialogNavigator>()->scroll = buyScroll;
+    auto* navigator = root->gameObject()->AddComponent<DialogNavigator>();
+    navigator->scroll = buyScroll;
+    navigator->coveredBy = page->getKeysBox;
     container->SetActive(false);
     return container;
 }

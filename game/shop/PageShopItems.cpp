@@ -7,9 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/ads/TavoGlobal.h"
+#include "game/flow/DialogAnimation.h"
 #include "game/flow/EffectUpScore.h"
 #include "game/locale/AllLanguages.h"
 #include "game/shop/BuyItemController.h"
+#include "game/shop/CooldownDialog.h"
 #include "game/shop/PageOpenMysteryBox.h"
 #include "game/shop/PageSwitch.h"
 #include "game/shop/ShopRules.h"
@@ -37,6 +39,7 @@ void PageShopItems::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, PageShopItems, ButtonPlayClick);
     ENGINE_OP(ops, PageShopItems, ButtonGoHomeClick);
     ENGINE_OP(ops, PageShopItems, ButtonRankClick);
+    ENGINE_OP(ops, PageShopItems, ButtonGetKeysClick);
 }
 
 void PageShopItems::CallStart() {
@@ -65,6 +68,12 @@ void PageShopItems::ChangeAllLanguage() {
     set(textBuyCoins, AllLanguages::shopBuyCoin[kFixed], false);
     set(textBuyKeys, AllLanguages::shopBuyKey[kFixed], false);
     set(textSingleUse, AllLanguages::shopSingleUse[kFixed], false);
+    set(textEarnCoins, AllLanguages::playCoins[kFixed], false);
+    set(textEarnCoinsNote, AllLanguages::otherInfoItemBonus[0][kFixed], true);
+    set(textButEarnCoins, AllLanguages::menuPlay[kFixed], false);
+    set(textGetKeys, AllLanguages::menuGetKeys[kFixed], false);
+    set(textGetKeysNote, AllLanguages::menuNoteKeys[kFixed], true);
+    set(textButGetKeys, AllLanguages::menuClickView[kFixed], false);
     set(textPlay, AllLanguages::menuPlay[kFixed], false);
     for (const auto& label : textBuy) set(label, AllLanguages::shopButtonBuy[kFixed], false);
     set(textHoverboard, AllLanguages::shopHoverboard[kFixed], false);
@@ -98,19 +107,34 @@ void PageShopItems::ChangeAllLanguage() {
     std::vector<UpgradesController*> entries;
     if (engine::GameObject* panel = panelUpgrades.Get()) panel->GetComponentsInChildren(entries, true);
     for (UpgradesController* entry : entries) entry->LoadDataNow();
-    for (const auto& entry : listSingleItems)
-        if (engine::GameObject* e = entry.Get())
-            if (auto* total = e->GetComponentInChildren<BuyItemController>(true)) total->LoadDataNow();
+    for (const auto* list : {&listWalletItems, &listSingleItems})
+        for (const auto& entry : *list)
+            if (engine::GameObject* e = entry.Get())
+                if (auto* total = e->GetComponentInChildren<BuyItemController>(true)) total->LoadDataNow();
 }
 
 void PageShopItems::UpdateCoins() {
     SetNumber(textCoin, Modules.totalCoin);
+    shownCoins_ = Modules.totalCoin;
 }
 void PageShopItems::UpdateKeys() {
     SetNumber(textKey, Modules.totalKey);
+    shownKeys_ = Modules.totalKey;
 }
 void PageShopItems::UpdateSkis() {
     SetNumber(textSkis, Modules.totalSkis);
+    shownSkis_ = Modules.totalSkis;
+}
+
+void PageShopItems::FollowWallet() {
+    if (shownCoins_ == Modules.totalCoin && shownKeys_ == Modules.totalKey && shownSkis_ == Modules.totalSkis)
+        return;
+    UpdateCoins();
+    UpdateKeys();
+    UpdateSkis();
+    for (const auto& entry : listWalletItems)
+        if (engine::GameObject* e = entry.Get())
+            if (auto* total = e->GetComponentInChildren<BuyItemController>(true)) total->LoadDataNow();
 }
 
 void PageShopItems::ButtonBuyItemClick() {
@@ -142,7 +166,19 @@ void PageShopItems::ButtonRankClick() {
     OpenLeaderboardPage(Modules.containShopItem);
 }
 
+void PageShopItems::ButtonGetKeysClick() {
+    engine::GameObject* box = getKeysBox.Get();
+    if (!box || box->activeSelf()) return;
+    TavoGlobal::StartAds().CallAds("pat2");
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    OpenDialog(box);
+    if (auto* dialog = box->GetComponent<CooldownKey>()) dialog->ShowMessageBox();
+}
+
 void PageShopItems::Update() {
+    FollowWallet();
+    // While the free keys dialog is shown the back key is its own: it closes the dialog only.
+    if (const engine::GameObject* box = getKeysBox.Get(); box && box->activeSelf()) return;
     if (engine::GetInput().GetKeyDown(engine::Key::escape) ||
         engine::GetInput().GetPadButtonDown(engine::PadButton::b))
         ButtonGoHomeClick();

@@ -30,6 +30,12 @@ public:
     engine::Ref<engine::Text> textMagnet, textMagnetNote, textMultiplier, textMultiplierNote;
     engine::Ref<engine::Text> textHoverbike, textHoverbikeNote, textHoverboardU, textHoverboardUNote;
     std::vector<engine::Ref<engine::GameObject>> listSingleItems; ///< each with a BuyItemController
+    // The coin and key sections sell nothing for money: they show the wallet and lead to where
+    // coins and keys come from (a run; the free keys after a rewarded advert).
+    engine::Ref<engine::Text> textEarnCoins, textEarnCoinsNote, textButEarnCoins;
+    engine::Ref<engine::Text> textGetKeys, textGetKeysNote, textButGetKeys;
+    std::vector<engine::Ref<engine::GameObject>> listWalletItems; ///< each with a BuyItemController
+    engine::Ref<engine::GameObject> getKeysBox;                   ///< the free keys dialog (CooldownKey)
 
     static void DeclareOps(engine::OpTable& ops);
     /// Opening the page: labels, totals, the best score counted up. A mystery box that was paid
@@ -44,8 +50,16 @@ public:
     void ButtonPlayClick();
     void ButtonGoHomeClick();
     void ButtonRankClick();
+    /// The key section's button: the free keys dialog, the same claim and cool-down as the menu's.
+    void ButtonGetKeysClick();
 
     void Update() override;
+
+private:
+    /// The wallet chips and the wallet rows' totals, again when a total changed behind the page's
+    /// back (a key reward arrives frames after its advert).
+    void FollowWallet();
+    int shownCoins_ = -1, shownKeys_ = -1, shownSkis_ = -1;
 };
 
 } // namespace game

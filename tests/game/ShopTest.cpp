@@ -388,13 +388,18 @@ TEST_F(ShopTest, BoxRewardsRoundCoinsStopAtLimitsAndNameWhatWasWon) {
 class TestAdManager : public engine::Behaviour<TestAdManager>, public game::TavoAdManagerLink {
 public:
     bool reward = false;
+    bool hold = false; ///< keep the reward until the test hands it over (`held`)
+    game::TavoAction held;
     int shown = 0;
     game::TavoType::Channel GetChannel() const override { return game::TavoType::Channel::OPPO; }
     bool IsRefresh() const override { return false; }
     void ShowAD(const std::string& key, game::TavoAction callBack, game::TavoAction) override {
         if (key != "video") return;
         ++shown;
-        if (reward && callBack) callBack();
+        if (reward && hold)
+            held = callBack;
+        else if (reward && callBack)
+            callBack();
     }
     void SetShowBannerAble(const std::string&, bool) override {}
     bool IsRewardAdAvaliable(const std::string&) const override { return true; }
@@ -465,6 +470,88 @@ TEST_F(ShopTest, TheFreeRewardsWaitTheirCooldownAndAClosedAdvertGrantsNothing) {
     game.RunSeconds(0.6f);
     EXPECT_FALSE(Shown(p->getSkisBox));
     game.engine().Destroy(ads->gameObject());
+}
+
+TEST_F(ShopTest, TheCoinAndKeySectionsShowTheWalletAndLeadToTheFreeKeys) {
+    ToMenu();
+    auto* ads = game.engine().CreateObject("AdManager")->AddComponent<TestAdManager>();
+    ads->reward = true;
+    ads->hold = true;
+    Modules.indexLanguage = 0;
+    Modules.totalCoin = 1234;
+    Modules.totalKey = 7;
+    OpenShop();
+    game::PageShopItems* s = shopPage();
+    EXPECT_EQ(TextOf(s->textBuyCoins), AllLanguages::shopBuyCoin[9]);
+    EXPECT_EQ(TextOf(s->textBuyKeys), AllLanguages::shopBuyKey[9]);
+    auto row = [&](int code) {
+        for (const auto& ref : s->listWalletItems)
+            if (auto* total = ref->GetComponent<game::BuyItemController>(); total && total->codeItem == code)
+                return total;
+        return static_cast<game::BuyItemController*>(nullptr);
+    };
+    ASSERT_TRUE(row(0) && row(1));
+    EXPECT_EQ(TextOf(row(0)->textTotal), AllLanguages::shopTotal[0] + " 1234");
+    EXPECT_EQ(TextOf(row(1)->textTotal), AllLanguages::shopTotal[0] + " 7");
+    auto tapGet = [&] {
+        game.Tap(row(1)
+                     ->gameObject()
+                     ->FindChild("ButtonGet")
+                     ->GetComponent<engine::RectTransform>()
+                     ->screenCenter());
+        game.StepFrames(2);
+    };
+
+    // The first start stamped the claim: the shop's dialog waits as the menu's does. The back key
+    // closes the dialog and leaves the shop open.
+    tapGet();
+    auto* keys = s->getKeysBox->GetComponent<game::CooldownKey>();
+    ASSERT_TRUE(Shown(s->getKeysBox));
+    game.RunSeconds(0.1f);
+    EXPECT_FALSE(keys->allowClick);
+    game.PressBack();
+    game.RunSeconds(0.6f);
+    EXPECT_FALSE(Shown(s->getKeysBox));
+    EXPECT_TRUE(Shown(Modules.containShopItem));
+
+    // After the wait, a claim whose reward arrives frames after the advert, the dialog closed by
+    // then: the keys are granted all the same and the page's chip and row follow.
+    game.AdvanceClock(16);
+    tapGet();
+    game.RunSeconds(1.1f);
+    ASSERT_TRUE(keys->allowClick);
+    keys->ButtonViewAdsClick();
+    EXPECT_EQ(ads->shown, 1);
+    EXPECT_EQ(Modules.totalKey, 7) << "nothing before the reward";
+    keys->ButtonCloseClick();
+    game.RunSeconds(0.6f);
+    ASSERT_TRUE(ads->held);
+    ads->held();
+    game.StepFrames(2);
+    EXPECT_GT(Modules.totalKey, 7);
+    EXPECT_EQ(game.LoadVerified("SaveKey"), std::to_string(Modules.totalKey));
+    EXPECT_EQ(TextOf(s->textKey), std::to_string(Modules.totalKey));
+    EXPECT_EQ(TextOf(row(1)->textTotal), AllLanguages::shopTotal[0] + " " + std::to_string(Modules.totalKey));
+
+    // One cool-down for both doors: the menu's dialog waits after the shop's claim.
+    game.PressBack();
+    game.StepFrames(2);
+    ASSERT_TRUE(Shown(Modules.containMainGame));
+    TapButton("ButtonKeyMenu");
+    game.RunSeconds(0.1f);
+    EXPECT_FALSE(page()->getKeysBox->GetComponent<game::CooldownKey>()->allowClick);
+    game.engine().Destroy(ads->gameObject());
+}
+
+TEST_F(ShopTest, TheCoinSectionsButtonStartsARun) {
+    ToMenu();
+    Modules.gameGuide = "NO";
+    OpenShop();
+    engine::GameObject* coins = game.Find("ItemCoins");
+    ASSERT_NE(coins, nullptr);
+    game.Tap(coins->FindChild("ButtonGet")->GetComponent<engine::RectTransform>()->screenCenter());
+    EXPECT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
+    EXPECT_FALSE(Shown(Modules.containShopItem));
 }
 
 //-----------------------------------------------------------------------------
