@@ -61,7 +61,8 @@ void PageMainGame::ButtonKeyMenuClick() {
 }
 
 void PageMainGame::CreateButtonItemBuys() {
-    const float headStartY = 0, boosterY = Modules.totalHeadStart > 0 ? 120.0f : 0.0f;
+    EnsureUseButtonFloor(Modules.containButtonBuy.Get());
+    const float headStartY = 0, boosterY = Modules.totalHeadStart > 0 ? kUseButtonPitch : 0.0f;
     if (Modules.totalHeadStart >= 1)
         CallButtonItemBuy(0, headStartY, Modules.iconHeadStart, Modules.totalHeadStart, "headStart");
     if (Modules.totalScoreBooster >= 1)
@@ -106,7 +107,8 @@ void PageMainGame::ShowHeadStartLock(bool locked) {
 
 void PageMainGame::ReCreateButtonItemBuys() {
     if (engine::GameObject* parent = Modules.containButtonBuy.Get())
-        for (engine::Transform* child : parent->transform().children()) engine::Destroy(child->gameObject());
+        for (engine::Transform* child : parent->transform().children())
+            if (child->gameObject()->GetComponent<ButtonItemBuy>()) engine::Destroy(child->gameObject());
     const bool allowed = Modules.allowUseHoverbike;
     CreateButtonItemBuys();
     Modules.SetAllowHoverbike(allowed);

@@ -6,6 +6,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -43,20 +45,26 @@ engine::Text* MenuButton(PageKit& k, engine::Transform* menu, const char* name, 
 engine::GameObject* UseButtonTemplate(PageKit& k) {
     engine::RectTransform* rect = k.Node("PanelShowBuyItems", nullptr, {0.5f, 0.5f}, {112, 112}, {}, true);
     engine::GameObject* go = rect->gameObject();
-    auto* face = go->AddComponent<engine::Image>();
-    face->sprite = k.sprites.Get("circle");
-    face->color = kChip;
     auto* use = go->AddComponent<ButtonItemBuy>();
+    // The face pops open and shrinks away on its own, so the body's box keeps its size.
+    engine::Image* face = k.Picture("Face", &go->transform(), {0.5f, 0.5f}, {112, 112}, {}, "circle", kChip);
     k.ButtonFace(face, use, "ClickButton");
-    k.Picture("Ring", &go->transform(), {0.5f, 0.5f}, {112, 112}, {}, "ring", kGold);
-    k.Picture("Icon", &go->transform(), {0.5f, 0.5f}, {72, 72}, {}, nullptr, Color::White());
-    k.Picture("Count", &go->transform(), {1, 0}, {56, 44}, {-6, 10}, "pill", kOrange);
-    k.Label("Number", &go->transform(), {1, 0}, {50, 40}, {-6, 11}, k.digits, 28, Color::White(),
-            TextAnchor::middleCenter, "0");
-    engine::Image* lock = k.Picture("IconLock", &go->transform(), {0.5f, 0.5f}, {112, 112}, {}, "circle",
-                                    Color::Hex(0x050b1c, 0.6f));
+    engine::Transform* f = &face->transform();
+    k.Picture("Ring", f, {0.5f, 0.5f}, {112, 112}, {}, "ring", kGold);
+    k.Picture("Icon", f, {0.5f, 0.5f}, {72, 72}, {}, nullptr, Color::White());
+    k.Picture("Count", f, {1, 0}, {56, 44}, {-6, 10}, "pill", kOrange);
+    k.Label("Number", f, {1, 0}, {50, 40}, {-6, 11}, k.digits, 28, Color::White(), TextAnchor::middleCenter,
+            "0");
+    engine::Image* lock =
+        k.Picture("IconLock", f, {0.5f, 0.5f}, {112, 112}, {}, "circle", Color::Hex(0x050b1c, 0.6f));
     k.Picture("Lock", &lock->transform(), {0.5f, 0.5f}, {56, 56}, {}, "lock", Color::White());
-    go->AddComponent<engine::Animator>()->controller = DialogAnimator("");
+    go->AddComponent<engine::Animator>()->controller = DialogAnimator("Face");
+    // A 2D body that stays where it is put until a button below it closes and pushes it down
+    // (ButtonItemBuy::AddForeDown); the box reaches its neighbour's, 120 apart.
+    go->AddComponent<engine::BoxCollider2D>()->size = {112, kUseButtonPitch};
+    auto* body = go->AddComponent<engine::Rigidbody2D>();
+    body->gravityScale = 0;
+    body->freezePositionX = true;
     return go;
 }
 

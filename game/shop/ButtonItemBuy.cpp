@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,17 @@
 #include "game/state/Modules.h"
 
 namespace game {
+
+void EnsureUseButtonFloor(engine::GameObject* container) {
+    if (!container) return;
+    for (engine::Transform* child : container->transform().children())
+        if (child->gameObject()->name() == "ButtonFloor") return;
+    engine::GameObject* floor =
+        engine::Engine::Current().CreateObject("ButtonFloor", &container->transform());
+    // Its top is the lower edge of the lowest place (y 0).
+    floor->transform().SetLocalPosition({0, -kUseButtonPitch / 2 - 10, 0});
+    floor->AddComponent<engine::BoxCollider2D>()->size = {400, 20};
+}
 
 void ButtonItemBuy::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, ButtonItemBuy, ClickButton);
@@ -66,6 +78,9 @@ void ButtonItemBuy::ClickButton() {
         if (auto* label = number->GetComponent<engine::Text>()) label->SetText(std::to_string(*count));
     if (*count <= 0) {
         *count = 0;
+        // A closing button neither holds up the ones above it nor moves.
+        if (auto* box = gameObject()->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
+        if (auto* body = gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetEnabled(false);
         if (auto* animator = gameObject()->GetComponent<engine::Animator>(); animator && animator->controller)
             animator->SetTrigger("TriClose");
         else
@@ -85,7 +100,8 @@ void ButtonItemBuy::AddForeDown() {
     for (engine::Transform* child : buttons->transform().children()) {
         auto* other = child->gameObject()->GetComponent<ButtonItemBuy>();
         if (!other || other == this || other->codeItem == codeItem) continue;
-        if (auto* body = child->gameObject()->GetComponent<engine::Rigidbody2D>()) {
+        if (auto* body = child->gameObject()->GetComponent<engine::Rigidbody2D>();
+            body && body->isActiveAndEnabled()) {
             body->AddForce({1, -7000});
         } else {
             // Without a body the button steps straight down into the freed place.

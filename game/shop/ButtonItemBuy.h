@@ -8,7 +8,18 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
+
+/// The run's use buttons stand in a column, this far apart (canvas units).
+constexpr float kUseButtonPitch = 120;
+
+/// The floor under the column of use buttons in `container` (made when missing: the menu reset
+/// clears the container), so that a button pushed down comes to rest in the lowest place.
+void EnsureUseButtonFloor(engine::GameObject* container);
 
 class ButtonItemBuy : public engine::Behaviour<ButtonItemBuy> {
 public:
@@ -18,7 +29,8 @@ public:
     void ClickButton();
     /// Timed, 1 s after the guide ends: its panel hides and the mission panels show.
     void RemoveGuide();
-    /// The other use buttons drop down into the place of this one.
+    /// Pushes the other use buttons down with a 2D force; they fall into the place freed below
+    /// them and stop on the button or the floor under it.
     void AddForeDown();
     /// The end of the closing animation: the button hides.
     void CloseFinished();

@@ -614,6 +614,52 @@ TEST_F(ShopRunTest, TheButtonsTakeTheirPlacesAndSpendWhatIsOwned) {
     }
 }
 
+TEST_F(ShopRunTest, WhenTheLowerButtonRunsOutTheOtherFallsIntoItsPlace) {
+    auto y = [](game::ButtonItemBuy* b) { return b->transform().localPosition().y; };
+    struct Case {
+        int headStarts, boosters;
+        const char *spent, *stays;
+        float from; // where the remaining button stands before; it ends at 0
+    };
+    for (const Case c :
+         {Case{1, 2, "headStart", "scoreBooster", 120}, Case{2, 1, "scoreBooster", "headStart", 0}}) {
+        SCOPED_TRACE(c.spent);
+        ToMenu(game.booted());
+        Modules.gameGuide = "NO";
+        Modules.totalHeadStart = c.headStarts;
+        Modules.totalScoreBooster = c.boosters;
+        Play();
+        ASSERT_TRUE(game.RunUntil([] { return Modules.allowUseHoverbike; }, 1.0f));
+        // Twice: the second time on buttons made again during the run (a reward rebuilds them).
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                Modules.totalHeadStart = c.headStarts;
+                Modules.totalScoreBooster = c.boosters;
+                page()->ReCreateButtonItemBuys();
+                game.StepFrames(2);
+            }
+            game::ButtonItemBuy* spent = Button(c.spent);
+            game::ButtonItemBuy* stays = Button(c.stays);
+            ASSERT_TRUE(spent && stays) << round;
+            EXPECT_FLOAT_EQ(y(stays), c.from);
+            Modules.allowUseHoverbike = true;
+            spent->ClickButton();
+            game.StepFrames(1);
+            if (c.from > 0) {
+                EXPECT_LT(y(stays), c.from) << "pushed down";
+                EXPECT_GT(y(stays), 0) << "a fall, not a jump into the place";
+            }
+            game.RunSeconds(1.5f);
+            EXPECT_NEAR(y(stays), 0, 0.5f) << "at rest in the lowest place, on the floor";
+            game.RunSeconds(1.0f);
+            EXPECT_NEAR(y(stays), 0, 0.5f) << "and it stays there";
+            EXPECT_NEAR(stays->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().y, 0,
+                        0.5f);
+            EXPECT_FALSE(spent->gameObject()->activeSelf()) << "the spent one closed";
+        }
+    }
+}
+
 TEST_F(ShopRunTest, TheGuideTakesTheHeadStartOnlyAtItsLastStepAndNeverTheBooster) {
     ToMenu();
     ASSERT_EQ(Modules.gameGuide, "YES");
