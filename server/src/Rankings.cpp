@@ -71,23 +71,57 @@ Rankings::Board& Rankings::BoardFor(int board) {
 }
 
 void Rankings::Load(int board, Store& store) {
+    std::uint64_t since;
+    {
+        std::unique_lock lock(mutex);
+        since = changes;
+        ++reloading;
+    }
     Board fresh;
-    fresh.world.rows = store.Top(board, ListKind::world, "", cap);
-    Render(ListKind::world, fresh.world);
-    fresh.wins.rows = store.Top(board, ListKind::wins, "", cap);
-    Render(ListKind::wins, fresh.wins);
-    for (const std::string& country : store.Countries(board)) {
-        TopList& list = fresh.countries[country];
-        list.rows = store.Top(board, ListKind::country, country, cap);
-        Render(ListKind::country, list);
-        for (const PlayerRow& row : list.rows) fresh.listedCountry[row.device] = country;
+    try {
+        fresh.world.rows = store.Top(board, ListKind::world, "", cap);
+        Render(ListKind::world, fresh.world);
+        fresh.wins.rows = store.Top(board, ListKind::wins, "", cap);
+        Render(ListKind::wins, fresh.wins);
+        for (const std::string& country : store.Countries(board)) {
+            TopList& list = fresh.countries[country];
+            list.rows = store.Top(board, ListKind::country, country, cap);
+            Render(ListKind::country, list);
+            for (const PlayerRow& row : list.rows) fresh.listedCountry[row.device] = country;
+        }
+    } catch (...) {
+        std::unique_lock lock(mutex);
+        if (--reloading == 0) journal.clear();
+        throw;
     }
     std::unique_lock lock(mutex);
     boards[board] = std::move(fresh);
+    // A write committed while the store was being read may be missing from what was read (another
+    // connection's snapshot, or read before the commit). Rows are merged states that only grow, so
+    // taking one in twice changes nothing.
+    try {
+        for (const Change& change : journal) {
+            if (change.seq <= since) continue;
+            if (change.erase)
+                EraseLocked(change.device, store);
+            else if (change.board == board)
+                PostLocked(board, change.row, store);
+        }
+    } catch (...) {
+        if (--reloading == 0) journal.clear();
+        throw;
+    }
+    if (--reloading == 0) journal.clear();
 }
 
 void Rankings::ApplyPost(int board, const PlayerRow& row, Store& store) {
     std::unique_lock lock(mutex);
+    ++changes;
+    if (reloading > 0) journal.push_back(Change{changes, board, false, row, {}});
+    PostLocked(board, row, store);
+}
+
+void Rankings::PostLocked(int board, const PlayerRow& row, Store& store) {
     Board& b = BoardFor(board);
     if (!Place(ListKind::world, b.world, row)) Refill(board, ListKind::world, "", b.world, store);
     if (!Place(ListKind::wins, b.wins, row)) Refill(board, ListKind::wins, "", b.wins, store);
@@ -122,6 +156,12 @@ void Rankings::ApplyPost(int board, const PlayerRow& row, Store& store) {
 
 void Rankings::ApplyErase(const std::string& device, Store& store) {
     std::unique_lock lock(mutex);
+    ++changes;
+    if (reloading > 0) journal.push_back(Change{changes, 0, true, {}, device});
+    EraseLocked(device, store);
+}
+
+void Rankings::EraseLocked(const std::string& device, Store& store) {
     for (auto& [board, b] : boards) {
         const auto refillIfFull = [&](ListKind kind, const std::string& country, TopList& list) {
             const bool wasFull = static_cast<int>(list.rows.size()) == cap;

@@ -21,7 +21,9 @@ class Rankings {
 public:
     explicit Rankings(int cap = 100) : cap(cap) {}
 
-    /// Replaces everything held for a table with what the store has now.
+    /// Replaces everything held for a table with what the store has now. Safe beside ApplyPost and
+    /// ApplyErase on other threads: what they take in while the store is read is applied again to
+    /// what was read, so a committed post never vanishes from a list behind a slow reload.
     void Load(int board, Store& store);
     /// Takes in the merged row of a committed post; `store` refills a list that lost a member.
     void ApplyPost(int board, const PlayerRow& row, Store& store);
@@ -51,10 +53,24 @@ private:
     bool Remove(TopList& list, const std::string& device) const;
     void Refill(int board, ListKind kind, const std::string& country, TopList& list, Store& store);
     Board& BoardFor(int board);
+    void PostLocked(int board, const PlayerRow& row, Store& store);
+    void EraseLocked(const std::string& device, Store& store);
+
+    /// A write taken in while a reload was reading the store: the reload may have read before it.
+    struct Change {
+        std::uint64_t seq;
+        int board; ///< post only
+        bool erase;
+        PlayerRow row;      ///< post: the merged row
+        std::string device; ///< erase
+    };
 
     const int cap;
     mutable std::shared_mutex mutex;
     std::unordered_map<int, Board> boards;
+    std::uint64_t changes = 0;   ///< writes taken in so far
+    int reloading = 0;           ///< reloads reading the store now
+    std::vector<Change> journal; ///< kept only while a reload is reading
 };
 
 } // namespace lanedash::server
