@@ -1,6 +1,6 @@
 // The run's dialogs and banners, as a scene editor would save them.
 //
-// [SECTION] Kit   [SECTION] Save me   [SECTION] First bonus   [SECTION] Pause   [SECTION] Banners
+// [SECTION] Opening   [SECTION] Save me   [SECTION] First bonus   [SECTION] Pause   [SECTION] Banners
 #include "game/flow/RunDialogs.h"
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/flow/DialogAnimation.h"
+#include "game/flow/DialogKit.h"
 #include "game/flow/DialogNavigator.h"
 #include "game/flow/MessagePauseGame.h"
 #include "game/flow/MessageSaveMe.h"
@@ -31,7 +32,6 @@ using engine::Color;
 using engine::TextAnchor;
 using engine::Vec2;
 
-constexpr Color kBackdrop{0.02f, 0.04f, 0.10f, 0.62f};
 constexpr Color kCream = Color::Hex(0xfff8ec);
 constexpr Color kInk = Color::Hex(0x1f2747);
 constexpr Color kBlue = Color::Hex(0x2f7de1);
@@ -40,75 +40,8 @@ constexpr Color kGreen = Color::Hex(0x2fb457);
 constexpr Color kGold = Color::Hex(0xffd23f);
 
 //-----------------------------------------------------------------------------
-// [SECTION] Kit
+// [SECTION] Opening
 //-----------------------------------------------------------------------------
-
-struct Kit {
-    engine::Engine& engine = engine::Engine::Current();
-    const engine::SpriteFactory& sprites;
-
-    engine::RectTransform* Node(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
-                                Vec2 position = {}, bool isTemplate = false) {
-        engine::GameObject* go =
-            isTemplate ? engine.CreateTemplate(name, parent) : engine.CreateObject(name, parent);
-        auto* rect = go->AddComponent<engine::RectTransform>();
-        rect->Place(anchor, size, position);
-        return rect;
-    }
-    engine::Image* Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
-                           const char* sprite, Color color, bool catches = false) {
-        auto* image = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
-        image->sprite = sprite ? sprites.Get(sprite) : nullptr;
-        image->color = color;
-        if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
-        image->preserveAspect = image->type == engine::ImageType::simple;
-        image->raycastTarget = catches;
-        return image;
-    }
-    engine::Text* Label(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
-                        int fontSize, Color color, std::string_view text = {},
-                        int language = kDefaultLanguage) {
-        auto* label = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
-        label->font = AllLanguages::FontLangA(language);
-        label->fontSize = fontSize;
-        label->color = color;
-        label->alignment = TextAnchor::middleCenter;
-        label->resizeTextForBestFit = true;
-        label->resizeTextMinSize = fontSize / 2;
-        label->resizeTextMaxSize = fontSize;
-        label->SetText(text);
-        return label;
-    }
-    /// A rounded button with an icon at its left and a text; returns the button.
-    engine::Button* IconButton(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
-                               Vec2 position, Color color, const char* icon, engine::Ref<engine::Text>& text,
-                               int fontSize = 34) {
-        engine::Image* face = Picture(name, parent, anchor, size, position, "button", color, true);
-        auto* button = face->gameObject()->AddComponent<engine::Button>();
-        button->pressedScale = 0.94f;
-        const float iconSize = size.y - 28;
-        Picture("Icon", &face->transform(), {0, 0.5f}, {iconSize, iconSize}, {iconSize * 0.5f + 22, 3}, icon,
-                Color::White());
-        text = Label("Text", &face->transform(), {0.5f, 0.5f}, {size.x - iconSize - 60, size.y - 16},
-                     {iconSize * 0.5f + 8, 3}, fontSize, Color::White());
-        return button;
-    }
-    /// A dark full-screen backdrop, a card and its header; the backdrop catches the taps past the card.
-    engine::GameObject* Dialog(const char* name, engine::Transform* parent, Vec2 cardSize, Color header,
-                               engine::Ref<engine::Text>& title, engine::Transform*& card) {
-        engine::RectTransform* box = Node(name, parent, {0.5f, 0.5f}, {});
-        box->Stretch();
-        box->gameObject()->AddComponent<engine::Image>()->color = kBackdrop;
-        engine::Image* face =
-            Picture("Card", &box->transform(), {0.5f, 0.5f}, cardSize, {}, "panel", kCream, true);
-        card = &face->transform();
-        engine::Image* top =
-            Picture("Header", card, {0.5f, 1}, {cardSize.x - 24, 108}, {0, -66}, "panel", header);
-        title = Label("Title", &top->transform(), {0.5f, 0.5f}, {cardSize.x - 80, 90}, {0, 2}, 48,
-                      Color::White());
-        return box->gameObject();
-    }
-};
 
 /// Dialogs over a stopped run open and close in real time.
 void AnimateDialog(engine::GameObject* box) {
@@ -121,7 +54,7 @@ void AnimateDialog(engine::GameObject* box) {
 // [SECTION] Save me
 //-----------------------------------------------------------------------------
 
-engine::GameObject* BuildSaveMe(Kit& k, engine::Transform* parent) {
+engine::GameObject* BuildSaveMe(DialogKit& k, engine::Transform* parent) {
     engine::Transform* card = nullptr;
     engine::Ref<engine::Text> title;
     engine::GameObject* box = k.Dialog("MesSaveMeBox", parent, {560, 700}, kOrange, title, card);
@@ -144,8 +77,8 @@ engine::GameObject* BuildSaveMe(Kit& k, engine::Transform* parent) {
     engine::Image* owned =
         k.Picture("Owned", card, {0.5f, 0.5f}, {220, 60}, {0, -82}, "pill", Color::Hex(0xf1e6d2));
     k.Picture("Icon", &owned->transform(), {0, 0.5f}, {56, 56}, {36, 0}, "key", Color::White());
-    dialog->totalTextKey =
-        k.Label("Value", &owned->transform(), {0.5f, 0.5f}, {120, 50}, {24, 0}, 36, kInk, "0", 0);
+    dialog->totalTextKey = k.Label("Value", &owned->transform(), {0.5f, 0.5f}, {120, 50}, {24, 0}, 36, kInk,
+                                   TextAnchor::middleCenter, "0", 0);
 
     // The key button carries the price; the advert button sits above it when there is one.
     engine::Button* keys =
@@ -167,7 +100,7 @@ engine::GameObject* BuildSaveMe(Kit& k, engine::Transform* parent) {
 // [SECTION] First bonus
 //-----------------------------------------------------------------------------
 
-engine::GameObject* BuildBonusFirst(Kit& k, engine::Transform* parent, PageMainGame& page) {
+engine::GameObject* BuildBonusFirst(DialogKit& k, engine::Transform* parent, PageMainGame& page) {
     engine::Transform* card = nullptr;
     engine::GameObject* box =
         k.Dialog("BonusFirstBox", parent, {600, 640}, kGreen, page.textTitleBonusFirst, card);
@@ -175,7 +108,8 @@ engine::GameObject* BuildBonusFirst(Kit& k, engine::Transform* parent, PageMainG
     k.Picture("Glow", card, {0.5f, 0.5f}, {300, 300}, {0, 110}, "glow", Color::Hex(0xffd23f, 0.6f));
     k.Picture("Coin", card, {0.5f, 0.5f}, {120, 120}, {-80, 110}, "coin", Color::White());
     k.Picture("Board", card, {0.5f, 0.5f}, {140, 140}, {80, 110}, "hoverboard", Color::White());
-    k.Label("Amount", card, {0.5f, 0.5f}, {300, 60}, {0, 20}, 52, Color::Hex(0xe0a100), "+5000", 0);
+    k.Label("Amount", card, {0.5f, 0.5f}, {300, 60}, {0, 20}, 52, Color::Hex(0xe0a100),
+            TextAnchor::middleCenter, "+5000", 0);
     page.textContentBonusFirst = k.Label("Content", card, {0.5f, 0.5f}, {520, 120}, {0, -80}, 30, kInk);
     engine::Image* face =
         k.Picture("ButtonClose", card, {0.5f, 0}, {400, 96}, {0, 80}, "button", kOrange, true);
@@ -205,7 +139,7 @@ std::shared_ptr<engine::AnimatorController> CountBeat() {
     return c;
 }
 
-void BuildPause(Kit& k, engine::Transform* parent, PageMainGame& page) {
+void BuildPause(DialogKit& k, engine::Transform* parent, PageMainGame& page) {
     // The countdown overlay.
     engine::RectTransform* overlay = k.Node("MesCountTime", parent, {0.5f, 0.5f}, {});
     overlay->Stretch();
@@ -218,7 +152,7 @@ void BuildPause(Kit& k, engine::Transform* parent, PageMainGame& page) {
     k.Picture("Back", &number->transform(), {0.5f, 0.5f}, {240, 240}, {}, "circle",
               Color::Hex(0xff8a1f, 0.92f));
     counter->myText = k.Label("Number", &number->transform(), {0.5f, 0.5f}, {200, 200}, {0, 6}, 150,
-                              Color::White(), "3", 0);
+                              Color::White(), TextAnchor::middleCenter, "3", 0);
     auto* beat = number->gameObject()->AddComponent<engine::Animator>();
     beat->controller = CountBeat();
     beat->updateMode = engine::AnimatorUpdateMode::unscaledTime;
@@ -251,7 +185,7 @@ void BuildPause(Kit& k, engine::Transform* parent, PageMainGame& page) {
 } // namespace
 
 void BuildRunDialogs(engine::Transform* parent, const engine::SpriteFactory& sprites, PageMainGame& page) {
-    Kit k{engine::Engine::Current(), sprites};
+    DialogKit k{engine::Engine::Current(), sprites};
     k.engine.BeginBuild();
     BuildRunBanners(parent, sprites, page);
     page.mesSaveMeBox = BuildSaveMe(k, parent);

@@ -1,6 +1,6 @@
 // The settings and rating dialogs' interface.
 //
-// [SECTION] Kit   [SECTION] Settings dialog   [SECTION] Rating dialog
+// [SECTION] Settings dialog   [SECTION] Rating dialog
 #include "game/flow/SettingsDialogs.h"
 
 #include <string>
@@ -21,6 +21,7 @@
 #include "game/BuildSettings.h"
 #include "game/effects/RotateQuads.h"
 #include "game/flow/DialogAnimation.h"
+#include "game/flow/DialogKit.h"
 #include "game/flow/DialogNavigator.h"
 #include "game/flow/MessageRate.h"
 #include "game/flow/MessageSetting.h"
@@ -36,7 +37,6 @@ using engine::Color;
 using engine::TextAnchor;
 using engine::Vec2;
 
-constexpr Color kBackdrop{0.02f, 0.04f, 0.10f, 0.62f};
 constexpr Color kCream = Color::Hex(0xfff8ec);
 constexpr Color kRow = Color::Hex(0xf1e6d2);
 constexpr Color kInk = Color::Hex(0x1f2747);
@@ -47,84 +47,12 @@ constexpr Color kNoteInk = Color::Hex(0x4a5274);
 constexpr float kRowWidth = 600, kRowHeight = 112;
 
 //-----------------------------------------------------------------------------
-// [SECTION] Kit
-//-----------------------------------------------------------------------------
-
-struct Kit {
-    engine::Engine& engine = engine::Engine::Current();
-    const engine::SpriteFactory& sprites;
-
-    engine::RectTransform* Node(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
-                                Vec2 position = {}) {
-        auto* rect = engine.CreateObject(name, parent)->AddComponent<engine::RectTransform>();
-        rect->Place(anchor, size, position);
-        return rect;
-    }
-    engine::Image* Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
-                           const char* sprite, Color color, bool catches = false) {
-        auto* image = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
-        image->sprite = sprite ? sprites.Get(sprite) : nullptr;
-        image->color = color;
-        if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
-        image->preserveAspect = image->type == engine::ImageType::simple;
-        image->raycastTarget = catches;
-        return image;
-    }
-    engine::Text* Label(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
-                        int fontSize, Color color, TextAnchor alignment) {
-        auto* label = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
-        label->font = AllLanguages::FontLangA(kDefaultLanguage);
-        label->fontSize = fontSize;
-        label->color = color;
-        label->alignment = alignment;
-        label->resizeTextForBestFit = true;
-        label->resizeTextMinSize = fontSize / 2;
-        label->resizeTextMaxSize = fontSize;
-        return label;
-    }
-    /// A rounded button with a text on it; returns the button.
-    engine::Button* TextButton(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
-                               Vec2 position, Color color, engine::Ref<engine::Text>& text,
-                               int fontSize = 30) {
-        engine::Image* face = Picture(name, parent, anchor, size, position, "button", color, true);
-        auto* button = face->gameObject()->AddComponent<engine::Button>();
-        button->pressedScale = 0.94f;
-        text = Label("Text", &face->transform(), {0.5f, 0.5f}, {size.x - 24, size.y - 16}, {0, 3}, fontSize,
-                     Color::White(), TextAnchor::middleCenter);
-        return button;
-    }
-    /// A dark full-screen backdrop that keeps touches from the page, with a card and its header.
-    engine::GameObject* Dialog(const char* name, engine::Transform* parent, Vec2 cardSize,
-                               engine::Ref<engine::Text>& title, engine::Transform*& card) {
-        engine::RectTransform* box = Node(name, parent, {0.5f, 0.5f}, {});
-        box->Stretch();
-        box->gameObject()->AddComponent<engine::Image>()->color = kBackdrop;
-        engine::Image* face =
-            Picture("Card", &box->transform(), {0.5f, 0.5f}, cardSize, {}, "panel", kCream, true);
-        card = &face->transform();
-        engine::Image* header =
-            Picture("Header", card, {0.5f, 1}, {cardSize.x - 24, 108}, {0, -66}, "panel", kBlue);
-        title = Label("Title", &header->transform(), {0.5f, 0.5f}, {cardSize.x - 200, 90}, {0, 2}, 46,
-                      Color::White(), TextAnchor::middleCenter);
-        return box->gameObject();
-    }
-    engine::Button* CloseButton(engine::Transform* card) {
-        engine::Image* close =
-            Picture("ButtonClose", card, {1, 1}, {84, 84}, {-56, -56}, "circle", kRed, true);
-        Picture("Symbol", &close->transform(), {0.5f, 0.5f}, {56, 56}, {}, "close", Color::White());
-        auto* button = close->gameObject()->AddComponent<engine::Button>();
-        button->pressedScale = 0.92f;
-        return button;
-    }
-};
-
-//-----------------------------------------------------------------------------
 // [SECTION] Settings dialog
 //-----------------------------------------------------------------------------
 
 /// One row of the list: a label at the left; returns the row.
-engine::Transform* Row(Kit& k, engine::Transform* list, const char* name, engine::Ref<engine::Text>& label,
-                       float labelWidth = 330) {
+engine::Transform* Row(DialogKit& k, engine::Transform* list, const char* name,
+                       engine::Ref<engine::Text>& label, float labelWidth = 330) {
     engine::Image* row = k.Picture(name, list, {0.5f, 1}, {kRowWidth, kRowHeight}, {}, "pill", kRow);
     label = k.Label("Label", &row->transform(), {0, 0.5f}, {labelWidth, 88}, {28 + labelWidth / 2, 0}, 30,
                     kInk, TextAnchor::middleLeft);
@@ -133,9 +61,9 @@ engine::Transform* Row(Kit& k, engine::Transform* list, const char* name, engine
 }
 
 /// A row whose value is a button at its right end; returns the value's text slot.
-engine::Button* ValueRow(Kit& k, engine::Transform* list, const char* name, engine::Ref<engine::Text>& label,
-                         engine::Ref<engine::Text>& value, MessageSetting& dialog, const char* op,
-                         engine::Value arg = {}) {
+engine::Button* ValueRow(DialogKit& k, engine::Transform* list, const char* name,
+                         engine::Ref<engine::Text>& label, engine::Ref<engine::Text>& value,
+                         MessageSetting& dialog, const char* op, engine::Value arg = {}) {
     engine::Transform* row = Row(k, list, name, label);
     engine::Button* button =
         k.TextButton("Value", row, {1, 0.5f}, {210, 78}, {-22 - 105, 0}, kBlue, value, 30);
@@ -144,8 +72,8 @@ engine::Button* ValueRow(Kit& k, engine::Transform* list, const char* name, engi
 }
 
 /// A row whose value is a slider at its right end (0..1), calling `op` when it moves.
-engine::Slider* SliderRow(Kit& k, engine::Transform* list, const char* name, engine::Ref<engine::Text>& label,
-                          MessageSetting& dialog, const char* op) {
+engine::Slider* SliderRow(DialogKit& k, engine::Transform* list, const char* name,
+                          engine::Ref<engine::Text>& label, MessageSetting& dialog, const char* op) {
     engine::Transform* row = Row(k, list, name, label, 250);
     engine::RectTransform* track = k.Node("Slider", row, {1, 0.5f}, {290, 70}, {-22 - 145, 0});
     auto* slider = track->gameObject()->AddComponent<engine::Slider>();
@@ -163,7 +91,7 @@ engine::Slider* SliderRow(Kit& k, engine::Transform* list, const char* name, eng
 }
 
 /// The line under a row that says what its setting does.
-engine::Text* NoteRow(Kit& k, engine::Transform* list, MessageSetting& dialog, SettingNote note,
+engine::Text* NoteRow(DialogKit& k, engine::Transform* list, MessageSetting& dialog, SettingNote note,
                       float height = 58) {
     const std::string name = "Note" + std::to_string(static_cast<int>(note));
     engine::RectTransform* box = k.Node(name.c_str(), list, {0.5f, 1}, {kRowWidth, height});
@@ -183,11 +111,11 @@ std::string DefaultPrivacyUrl() {
 
 engine::GameObject* BuildSettingsDialog(engine::Transform* parent, const engine::SpriteFactory& sprites,
                                         PageMainGame& page) {
-    Kit k{engine::Engine::Current(), sprites};
+    DialogKit k{engine::Engine::Current(), sprites};
     k.engine.BeginBuild();
     engine::Transform* card = nullptr;
     engine::Ref<engine::Text> title;
-    engine::GameObject* box = k.Dialog("MesSetting", parent, {660, 1180}, title, card);
+    engine::GameObject* box = k.Dialog("MesSetting", parent, {660, 1180}, kBlue, title, card, 200, 46);
     auto* dialog = box->AddComponent<MessageSetting>();
     dialog->textTitle = title;
     k.CloseButton(card)->onClick.AddOp(dialog, "ButtonCloseMessage");
@@ -314,11 +242,11 @@ engine::GameObject* BuildSettingsDialog(engine::Transform* parent, const engine:
 //-----------------------------------------------------------------------------
 
 engine::GameObject* BuildRateDialog(engine::Transform* parent, const engine::SpriteFactory& sprites) {
-    Kit k{engine::Engine::Current(), sprites};
+    DialogKit k{engine::Engine::Current(), sprites};
     k.engine.BeginBuild();
     engine::Transform* card = nullptr;
     engine::Ref<engine::Text> title;
-    engine::GameObject* box = k.Dialog("MesRate", parent, {620, 640}, title, card);
+    engine::GameObject* box = k.Dialog("MesRate", parent, {620, 640}, kBlue, title, card, 200, 46);
     auto* dialog = box->AddComponent<MessageRate>();
     dialog->textTitle = title;
     dialog->storeUrl = build::kStoreUrl;
