@@ -285,17 +285,36 @@ void PageAchievement::SetDoubleCoins(bool clickable) {
 }
 
 void PageAchievement::DoubleCoins() {
-    if (!DoubleCoinsClickable()) return;
+    if (!DoubleCoinsClickable() || videoHeld_) return;
+    // The scale is taken before the interstitials: a pausing one gives back the same scale when it
+    // closes, whichever of it and the video ends first.
+    const float scale = engine::GetTime().timeScale;
     TavoGlobal::StartAds().CallAds("cpat").CallAds("cpat_");
     Modules.itemBonusViewAds = "DoubleCoins";
+    // The world stands still while the video plays, as for every rewarded video of the game.
+    videoHeld_ = true;
+    scaleBeforeVideo_ = scale;
+    engine::GetTime().timeScale = 0;
     engine::Ref<PageAchievement> self(this);
     const auto reward = [self] {
-        if (PageAchievement* page = self.Get()) page->GrantDoubleCoins();
+        if (PageAchievement* page = self.Get()) {
+            page->ReleaseVideoHold();
+            page->GrantDoubleCoins();
+        }
+    };
+    const auto ended = [self] {
+        if (PageAchievement* page = self.Get()) page->ReleaseVideoHold();
     };
     if (rewardedVideo)
         rewardedVideo(reward);
     else
-        TavoGlobal::StartAds().CallAds("video", reward);
+        TavoGlobal::StartAds().CallAds("video", reward, ended);
+}
+
+void PageAchievement::ReleaseVideoHold() {
+    if (!videoHeld_) return;
+    videoHeld_ = false;
+    engine::GetTime().timeScale = scaleBeforeVideo_;
 }
 
 void PageAchievement::GrantDoubleCoins() {
@@ -344,10 +363,14 @@ void PageAchievement::ButtonGoHomeClick() {
 }
 
 void PageAchievement::Update() {
+    // An interstitial that closes while the video still plays gives its scale back: hold on.
+    if (videoHeld_) engine::GetTime().timeScale = 0;
     if (engine::GetInput().GetKeyDown(engine::Key::escape)) ButtonGoHomeClick();
 }
 
 void PageAchievement::OnDisable() {
+    // A video that never reports cannot keep the game stopped once the page is left.
+    ReleaseVideoHold();
     // Hiding the page ends its exchanges; a reply that has not arrived is dropped.
     CancelInvoke();
     StopAllRoutines();

@@ -76,6 +76,8 @@ public:
     void ButtonTopWorldClick();
     void ButtonTopMultiplayerClick();
     /// The double-coins button: a rewarded advert, then the run's coins once more (once a visit).
+    /// The time scale is held at 0 from the tap until the video ends (reward, failure, closed
+    /// early) or the page is left, then the earlier scale comes back.
     void DoubleCoins();
     /// The reward itself (the advert's callback): the run's coins added again and saved.
     void GrantDoubleCoins();
@@ -100,8 +102,13 @@ private:
     void Leave(bool playAgain);
     bool ContainerActive() const;
 
+    /// Gives the time scale from before the double-coins video back (once).
+    void ReleaseVideoHold();
+
     bool doubleCoinsTaken_ = false;
     bool fromRun_ = false;
+    bool videoHeld_ = false; // the double-coins video plays: the time scale is held at 0
+    float scaleBeforeVideo_ = 1;
     int coinsShown_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The headless game with the desktop ad simulator as its ad library: a crash revived through a
-// rewarded video, a video closed early, the leaderboard page's double coins, and the pausing
-// interstitials the leaderboard page asks for after a run.
+// rewarded video, a video closed early, the leaderboard page's double coins (whose video stops the
+// time as every rewarded video does), and the pausing interstitials the leaderboard page asks for
+// after a run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -206,6 +207,66 @@ TEST_F(AdsScenario, TheLeaderboardDoublesTheRunsCoinsOnceThroughAWatchedVideo) {
     EXPECT_EQ(sim().CallCount("showRewardVideo"), videos);
     EXPECT_EQ(Modules.totalCoin, 80);
     EXPECT_EQ(game.LoadVerified("SaveCoin"), "80");
+}
+
+TEST_F(AdsScenario, TheLeaderboardsVideoHoldsTheTimeUntilItEndsHoweverItEnds) {
+    RunToLeaderboard();
+    game.StepFrames(2);
+    CloseInterstitials();
+    game::PageAchievement* board = leaderboard();
+    sim().interactive = true;
+    using Outcome = game::AdSimulator::Outcome;
+    struct Case {
+        const char* name;
+        Outcome outcome;
+        float scaleBefore; // what the game ran at before the tap
+    };
+    // The closed and the failed video leave the offer open for the next case; the watched one
+    // comes last. The first tap also shows the leaving interstitial, which gives its scale back
+    // when it closes, in front of the video.
+    for (const Case& c : {Case{"closed early", Outcome::closeEarly, 1.5f},
+                          Case{"failed", Outcome::fail, 0.75f}, Case{"watched", Outcome::fill, 1.0f}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(board->DoubleCoinsClickable());
+        game.engine().time().timeScale = c.scaleBefore;
+        sim().rewardOutcome = c.outcome;
+        ASSERT_TRUE(board->doubleCoin->GetComponent<engine::Button>()->Press());
+        EXPECT_EQ(TimeScale(), 0) << "stopped from the tap";
+        CloseInterstitials(); // the leaving interstitial, when its cool-down lets it show
+        game.StepFrames(2);
+        if (c.outcome != Outcome::fail) {
+            ASSERT_FALSE(sim().showing.empty());
+            game.RunSeconds(sim().videoSeconds / 2);
+            EXPECT_EQ(TimeScale(), 0) << "still stopped while the video plays";
+            if (c.outcome == Outcome::closeEarly) {
+                ASSERT_TRUE(Press("Close"));
+            }
+            game.RunSeconds(sim().videoSeconds / 2 + 0.3f);
+        }
+        EXPECT_TRUE(sim().showing.empty());
+        EXPECT_EQ(TimeScale(), c.scaleBefore) << "the earlier scale back";
+        game.RunSeconds(0.5f);
+        EXPECT_EQ(TimeScale(), c.scaleBefore);
+    }
+    EXPECT_EQ(Modules.totalCoin, 80);
+}
+
+TEST_F(AdsScenario, AVideoThatNeverEndsStopsTheTimeOnlyUntilTheLeaderboardIsLeft) {
+    RunToLeaderboard();
+    game.StepFrames(2);
+    CloseInterstitials();
+    sim().rewardOutcome = game::AdSimulator::Outcome::silent;
+    ASSERT_TRUE(leaderboard()->doubleCoin->GetComponent<engine::Button>()->Press());
+    CloseInterstitials();
+    game.RunSeconds(3);
+    EXPECT_EQ(TimeScale(), 0);
+    leaderboard()->ButtonGoHomeClick();
+    game.StepFrames(2);
+    EXPECT_FALSE(Shown(Modules.containAchievement));
+    EXPECT_EQ(TimeScale(), 1);
+    game.RunSeconds(1);
+    EXPECT_EQ(TimeScale(), 1);
+    EXPECT_EQ(Modules.totalCoin, 50);
 }
 
 TEST_F(AdsScenario, TheInterstitialsAfterARunPauseTheGameAndGiveItsTimeBackOnClose) {
