@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (the `fuzz` preset: clang with the address and undefined-behaviour
 # sanitizers) and fuzzes each for SECONDS (default 20, CI's short run) on its seed corpus, with its
 # dictionary. Every target reads outside bytes: the preference store, saved values, the server's
-# form fields, the geocoding reply, content files, the text table and images.
+# form fields, the geocoding reply, content files, the text table, images, and the ad library's
+# reports and the ad configuration.
 #
 #     scripts/fuzz.sh                    # every target, 20 s each (what CI runs)
 #     scripts/fuzz.sh 3600 image prefs   # a long run of two targets
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(prefs saved_values server_form geocode content locale image)
+[ ${#targets[@]} -eq 0 ] && targets=(prefs saved_values server_form geocode content locale image ad_report ad_config)
 jobs="${LANEDASH_FUZZ_JOBS:-1}"
 
 cmake --preset fuzz >/dev/null
