@@ -46,6 +46,7 @@ void PageMainGame::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, PageMainGame, ButtonLanguageClick);
     ENGINE_OP(ops, PageMainGame, ShowRunResult);
     ENGINE_OP(ops, PageMainGame, ButtonTopRunClick);
+    ENGINE_OP(ops, PageMainGame, ButtonOnlineClick);
     ENGINE_OP(ops, PageMainGame, InputButtonUp);
     ENGINE_OP(ops, PageMainGame, ResetDoubleTap);
     DeclareShopOps(ops);

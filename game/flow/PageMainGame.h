@@ -170,6 +170,8 @@ public:
     void ButtonLanguageClick();
     /// The menu's ranking button: the leaderboard page with the player's totals.
     void ButtonTopRunClick();
+    /// The menu's multiplayer button: the room dialog (`findOpponentsBox`).
+    void ButtonOnlineClick();
     /// The end of a run: the run display gives way to the result panel.
     void ShowRunResult(bool newHighScore);
 

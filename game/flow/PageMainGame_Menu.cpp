@@ -15,6 +15,7 @@
 #include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
 #include "game/online/PageAchievement.h"
+#include "game/online/RunEffectViewEnemy.h"
 #include "game/shop/PageOpenMysteryBox.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
@@ -156,10 +157,16 @@ void PageMainGame::CheckAvatarEnemy() {
 }
 
 void PageMainGame::UpdateAvatarEnemy() {
-    // The multiplayer race's rival view (panelViewEnemy) comes with multiplayer.
     engine::GameObject* panel = Modules.panelHighScoreNow.Get();
     if (!panel) return;
-    panel->SetActive(true);
+    // A race shows its duel panel instead; the score-to-beat panel below still learns the rival.
+    engine::GameObject* duel = Modules.startViewOnline ? Modules.panelViewEnemy.Get() : nullptr;
+    if (duel) {
+        duel->SetActive(true);
+        if (auto* view = duel->GetComponent<RunEffectViewEnemy>()) view->ResetView();
+    } else {
+        panel->SetActive(true);
+    }
     Modules.totalScoreNow = Modules.totalScore;
     engine::GameObject* avatarObject = panel->FindChild("Avatar");
     engine::GameObject* nameObject = panel->FindChild("TextHighScore");
@@ -313,6 +320,13 @@ void PageMainGame::ButtonTopRunClick() {
     if (Modules.statusGame != StatusGame::menu || !CheckNoMessageShow()) return;
     Modules.PlayAudioClipFree(Modules.audioButton);
     PageAchievement::Open();
+}
+
+void PageMainGame::ButtonOnlineClick() {
+    engine::GameObject* box = findOpponentsBox.Get();
+    if (!box || Modules.statusGame != StatusGame::menu || !CheckNoMessageShow()) return;
+    Modules.PlayAudioClipFree(Modules.audioButton);
+    Open(box);
 }
 
 } // namespace game

@@ -76,6 +76,11 @@ void GameServer::ApplyToModules() {
     Modules.linkGetChallenge = at(kScriptChallenge);
 }
 
+std::string GameServer::ScriptAddress(const char* script) {
+    const std::string& base = Base();
+    return base.empty() ? std::string() : base + script;
+}
+
 engine::WebRequestRef GameServer::Post(std::string_view url, const std::vector<engine::WebField>& fields) {
     engine::Platform* platform = engine::Platform::TryCurrent();
     engine::WebClient* web = platform ? platform->web() : nullptr;

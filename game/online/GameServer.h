@@ -1,4 +1,4 @@
-// What the game expects of its server, in one place: the base address and the six script
+// What the game expects of its server, in one place: the base address and the script
 // addresses, the fixed table names, the form post every exchange uses and the wait for its
 // reply. Every reply is untrusted text; `ReplyText` is the only way the game reads one.
 //
@@ -27,7 +27,7 @@ public:
     static constexpr const char* kScriptMultiplayer = "GetDataMultiplayerQz.php";
     static constexpr const char* kScriptMissions = "GetMissions.php";
     static constexpr const char* kScriptChallenge = "GetChallenge.php";
-    static constexpr const char* kScriptRoom = "RoomQz.php";
+    static constexpr const char* kScriptRoom = "JoinRoomQz.php"; ///< multiplayer rooms
     /// The game's score table, and the daily content's tables.
     static constexpr const char* kTable = "useTramquest";
     static constexpr const char* kTableMissions = "MissionsMivo";
@@ -52,6 +52,8 @@ public:
     /// Writes the script addresses of the current base into `Modules.link*` (also after the
     /// record went back to its defaults at a new start).
     static void ApplyToModules();
+    /// A script's address under the current base; "" without a server.
+    static std::string ScriptAddress(const char* script);
 
     /// Starts a form post of `fields` (in order) to `url`. Null without a web backend or a server
     /// address, which every reader takes as a failed request (an empty reply at once).

@@ -27,9 +27,13 @@ void OnlineSession::OnRunTransition(RunTransition transition) {
         Modules.ResetChallenge();
         RequestMission();
         RequestChallenge();
-    } else if (transition == RunTransition::over && !GameServer::BaseUrl().empty()) {
-        StartRoutine(PostRoutine());
+    } else if (transition == RunTransition::over) {
+        PostBest();
     }
+}
+
+void OnlineSession::PostBest() {
+    if (!GameServer::BaseUrl().empty()) StartRoutine(PostRoutine());
 }
 
 void OnlineSession::RequestMission() {

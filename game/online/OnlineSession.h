@@ -20,6 +20,8 @@ public:
     /// Asks for the day's mission / challenge (when none is active), as the dialogs do.
     void RequestMission();
     void RequestChallenge();
+    /// Posts the best with the multiplayer counts now (a race's end), when a server is set.
+    void PostBest();
 
     void Awake() override;
     void OnRunTransition(RunTransition transition);

@@ -7,6 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/online/Leaderboard.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/CharacterModels.h"
 #include "game/runner/ShadowFixed.h"
@@ -99,6 +100,11 @@ void HeroController::Update() {
         return;
     }
     if (p.y < -50 || p.x > 10 || p.x < -10) {
+        // A race that leaves the track has no result: it counts as a failure.
+        if (Modules.startViewOnline) {
+            ++Modules.failNow;
+            Leaderboard::SaveCounters();
+        }
         Modules.startViewOnline = false;
         RunFlow::Enter(RunTransition::crash);
         Modules.HandleGameOver();

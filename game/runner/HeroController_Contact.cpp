@@ -241,6 +241,8 @@ void HeroController::ShowBoxSaveMe() {
     if (Modules.statusGame == StatusGame::stop) return;
     if (PageMainGame* page = PageMainGame::Find()) page->ButtonStopRecord();
     if (Modules.statusGame != StatusGame::over || Modules.showScorePlay) return;
+    // A race's crash is its loss: the duel panel ends the run with its own result dialog.
+    if (Modules.startViewOnline) return;
     engine::GameObject* box = Modules.mesSaveMeBox.Get();
     if (!box) {
         // No save-me dialog in this build of the scene: the run simply ends.

@@ -38,6 +38,7 @@
 #include "game/scenes/GameSprites.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/MainGameScene.h"
+#include "game/scenes/MultiplayerScene.h"
 #include "game/scenes/ShopScenes.h"
 #include "game/state/SaveNotice.h"
 #include "game/world/TerrainController.h"
@@ -482,6 +483,7 @@ void BuildMainPage(PageMainGame& page) {
     BuildMenu(k, root, page);
     BuildResult(k, root, page);
     BuildRunDialogs(root, k.sprites, page);
+    BuildMultiplayer(page, root);
     page.mesSetting = BuildSettingsDialog(root, k.sprites, page);
     page.mesRate = BuildRateDialog(root, k.sprites);
     // The language list opens over the settings and refreshes them after a choice.

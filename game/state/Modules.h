@@ -393,6 +393,9 @@ struct ModulesRecord : MainPageRefs {
     /// (hidden and kept for the next one under that parent). Nothing without the template.
     void ShowPanelEffectAddPoint(int pointAdd, engine::Vec3 location, engine::GameObject* parent,
                                  float timeDestroy);
+    /// A multiplayer race's result in its dialog (game/online/MessageResultOnline.cpp): 0 a win,
+    /// 1 a loss; a milestone's title ("" for none) and the coins it paid.
+    void ShowMessageWinLose(int typeMessage, const std::string& title, int coins);
 
     // Settings and access (game/flow/Modules_Settings.cpp) --------------------
     /// The mixer's music and effects gains from the on/off switches and the volume levels.
