@@ -23,7 +23,20 @@ namespace {
 
 /// The online pages and the letter panel, opened at the menu.
 bool OnlinePage(std::string_view name) {
-    return name == "leaderboard" || name == "highscore" || name == "challenge";
+    return name == "leaderboard" || name == "highscore" || name == "challenge" || name == "rooms";
+}
+
+/// A race against one rival of 300 that the run passes, as the 10th win after the 3-win bonus:
+/// its result dialog with the milestone.
+void StartWonRace(PageMainGame& page) {
+    Modules.fbHighScore = {300};
+    Modules.fbNameEnemy = {"Ann"};
+    Modules.fbAvatarEnemy = {"Null"};
+    Modules.totalWin = 9;
+    Modules.bonusWin = 1;
+    Modules.gameGuide = "NO";
+    Modules.startViewOnline = true;
+    page.ClickPlayGame(false);
 }
 
 void OpenHighScore() {
@@ -57,7 +70,7 @@ bool ShopPage(std::string_view name) {
 bool OpenAtMenu::KnownDialog(std::string_view name) {
     return name == "settings" || name == "rate" || name == "pause" || name == "countdown" ||
            name == "saveme" || name == "balloon" || name == "bonusroad" || name == "catch" ||
-           ShopPage(name) || OnlinePage(name);
+           name == "race" || ShopPage(name) || OnlinePage(name);
 }
 
 void OpenAtMenu::RunMoment() {
@@ -92,6 +105,8 @@ void OpenAtMenu::RunMoment() {
         hero->RunFunctionItem(TypeItems::balloon, 0, false);
     } else if (dialog == "bonusroad") {
         hero->RunFunctionItem(TypeItems::roadBonus, 0, false);
+    } else if (dialog == "race") {
+        Modules.scorePlayer = 301; // past the rival: the duel panel ends the race
     }
 }
 
@@ -120,6 +135,10 @@ void OpenAtMenu::Update() {
         OpenHighScore();
     else if (dialog == "challenge")
         ShowChallengeProgress(*page);
+    else if (dialog == "rooms")
+        page->ButtonOnlineClick();
+    else if (dialog == "race")
+        StartWonRace(*page);
     else if (dialog == "shop" || dialog == "upgrades") {
         page->ButtonShopClick();
         if (auto* shop = PageOn<PageShopItems>(Modules.containShopItem); shop && dialog == "upgrades")
