@@ -43,6 +43,7 @@ void DrawSneaker(VectorPainter& p);
 void DrawJetpack(VectorPainter& p);
 void DrawMultiplier(VectorPainter& p);
 void DrawStar(VectorPainter& p);
+void DrawSale(VectorPainter& p);
 void DrawLock(VectorPainter& p);
 void DrawTrophy(VectorPainter& p);
 void DrawMysteryBox(VectorPainter& p);

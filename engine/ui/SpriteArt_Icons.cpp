@@ -162,6 +162,20 @@ void DrawStar(VectorPainter& p) {
     ic.Fill(inner, {1, 1, 1, 0.35f});
 }
 
+void DrawSale(VectorPainter& p) {
+    // A red burst with a white per-cent sign.
+    Icon ic(p);
+    VectorPath burst;
+    burst.Star({0.5f, 0.5f}, 0.47f, 0.39f, 14);
+    ic.Outline(burst, 0.03f);
+    ic.Gradient(burst, Color::Hex(0xff5a4f), Color::Hex(0xc81e2b), 0.95f, 0.05f);
+    VectorPath sign;
+    sign.Circle({0.36f, 0.63f}, 0.085f).Circle({0.36f, 0.63f}, 0.035f, true);
+    sign.Circle({0.64f, 0.37f}, 0.085f).Circle({0.64f, 0.37f}, 0.035f, true);
+    sign.Stroke({{0.66f, 0.7f}, {0.34f, 0.3f}}, 0.07f);
+    ic.Fill(sign, Color::White());
+}
+
 void DrawLock(VectorPainter& p) {
     Icon ic(p);
     VectorPath shackle;

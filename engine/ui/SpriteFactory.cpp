@@ -75,6 +75,7 @@ SpriteFactory::SpriteFactory(int atlasSize)
         {"jetpack", DrawJetpack},
         {"multiplier", DrawMultiplier},
         {"star", DrawStar},
+        {"sale", DrawSale},
         {"lock", DrawLock},
         {"trophy", DrawTrophy},
         {"mysteryBox", DrawMysteryBox},

@@ -3,8 +3,8 @@
 // symbols are white so an Image's colour tints them; icons carry their own colours.
 //
 // Names: "panel", "panelSmall", "button", "pill", "circle", "ring", "glow", "white"; icons "coin",
-// "key", "hoverboard", "magnet", "sneaker", "jetpack", "multiplier", "star", "lock", "trophy",
-// "mysteryBox", "rocket"; symbols "play", "pause", "back", "gear", "check", "close", "home",
+// "key", "hoverboard", "magnet", "sneaker", "jetpack", "multiplier", "star", "sale", "lock",
+// "trophy", "mysteryBox", "rocket"; symbols "play", "pause", "back", "gear", "check", "close", "home",
 // "shop", "character", "video", "sound", "music", "leaderboard"; flags "flag0" … "flag10" in the
 // game's language order.
 #pragma once

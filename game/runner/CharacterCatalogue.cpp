@@ -223,6 +223,7 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
             ch.codeBody = cf.String("codeBody", "N01");
             ch.cost = cf.Float("cost", ch.cost, 0, kMaxCost);
             ch.note = cf.Int("note", ch.note, 0, kMaxNote);
+            ch.sale = cf.Bool("sale", false);
             ch.clips = cf.String("clips", ch.clips);
             ch.colors = ReadColors(cf);
             ch.parts = ReadParts(cf, ch.colors);
@@ -239,6 +240,7 @@ CharacterCatalogue ParseCharacterCatalogue(std::string_view text) {
             board.name = bf.String("name", "");
             board.cost = bf.Float("cost", board.cost, 0, kMaxCost);
             board.note = bf.Int("note", board.note, 0, kMaxNote);
+            board.sale = bf.Bool("sale", false);
             board.shape = bf.String("shape", board.shape);
             board.colors = ReadColors(bf);
             board.parts = ReadParts(bf, board.colors);

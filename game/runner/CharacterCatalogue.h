@@ -39,6 +39,7 @@ struct CharacterSpec {
     std::string id, name, codeBody;
     float cost = 10000;
     int note = 0;
+    bool sale = false; ///< the page shows a sale badge on it
     std::string clips = "human";
     std::map<std::string, engine::Color, std::less<>> colors;
     std::vector<PartSpec> parts;
@@ -48,6 +49,7 @@ struct BoardSpec {
     std::string id, name;
     float cost = 10000;
     int note = 0;
+    bool sale = false;
     std::string shape = "classic"; ///< classic, surf, pointed, round
     std::map<std::string, engine::Color, std::less<>> colors;
     std::vector<PartSpec> parts;

@@ -19,6 +19,7 @@
 #include "game/scenes/PageKit.h"
 #include "game/scenes/ShopScenes.h"
 #include "game/shop/PageConstructHero.h"
+#include "game/shop/SaleBadge.h"
 
 namespace game {
 
@@ -35,7 +36,8 @@ constexpr float kEntryWidth = 132, kEntrySpacing = 14;
 
 /// One list entry: its face, the sale badge (child 0), the picture, the number, the price or the
 /// owned tick. `op` is the page's message the entry sends.
-engine::GameObject* EntryTemplate(PageKit& k, const char* name, const char* icon, const char* op) {
+engine::GameObject* EntryTemplate(PageKit& k, const char* name, const char* icon, const char* op,
+                                  bool board) {
     engine::RectTransform* rect = k.Node(name, nullptr, {0, 0.5f}, {kEntryWidth, 150}, {}, true);
     engine::GameObject* go = rect->gameObject();
     auto* face = go->AddComponent<engine::Image>();
@@ -47,7 +49,10 @@ engine::GameObject* EntryTemplate(PageKit& k, const char* name, const char* icon
     click->colorFontButton = kGold;
     k.ButtonFace(face, click, "ButtonClick", engine::Value(op));
     engine::Transform* t = &go->transform();
-    k.Picture("Sale", t, {1, 1}, {40, 40}, {-18, -18}, "star", Color{1, 1, 1, 0});
+    k.Picture("Sale", t, {1, 1}, {48, 48}, {-20, -20}, "star", Color{1, 1, 1, 0})
+        ->gameObject()
+        ->AddComponent<SaleBadge>()
+        ->board = board;
     k.Picture("Icon", t, {0.5f, 1}, {80, 80}, {0, -50}, icon, kBlue);
     k.Label("Number", t, {0, 1}, {40, 40}, {24, -24}, k.digits, 30, kInk, TextAnchor::middleCenter, "1");
     engine::Image* price = k.Picture("Price", t, {0.5f, 0}, {120, 40}, {0, 28}, "pill", kChip);
@@ -67,9 +72,16 @@ struct TabParts {
 };
 
 TabParts Tab(PageKit& k, engine::Transform* root, PageConstructHero& page, const char* name,
-             const char* buyOp) {
+             const char* buyOp, bool board) {
     engine::RectTransform* panel = k.Full(name, root);
     engine::Transform* p = &panel->gameObject()->transform();
+    // The badge beside the large model follows the entry it shows.
+    auto* sale = k.Picture(board ? "IconSkisSale" : "IconHeroSale", p, {0.5f, 0}, {112, 112}, {210, 1010},
+                           "star", Color{1, 1, 1, 0})
+                     ->gameObject()
+                     ->AddComponent<SaleBadge>();
+    sale->board = board;
+    sale->page = &page;
     engine::Image* noteBack = k.Picture("Note", p, {0.5f, 0}, {640, 96}, {0, 610}, "pill", kChip);
     engine::Text* note = k.Label("Text", &noteBack->transform(), {0.5f, 0.5f}, {600, 86}, {}, k.words, 26,
                                  kCream, TextAnchor::middleCenter);
@@ -125,19 +137,19 @@ engine::GameObject* BuildHeroPage() {
     page->textCharactersA = TabButton(k, root, "TabHero", -170, kOrange, *page, "ButtonBuyHeroClick");
     page->textHoverboardA = TabButton(k, root, "TabSkis", 170, kBlue, *page, "ButtonBuySkisClick");
 
-    const TabParts hero = Tab(k, root, *page, "PanelBuyHero", "ButtonCoinHeroClick");
+    const TabParts hero = Tab(k, root, *page, "PanelBuyHero", "ButtonCoinHeroClick", false);
     page->panelBuyHero = hero.panel;
     page->textNoteHero = hero.note;
     page->textValueHero = hero.value;
     page->contentHero = hero.content;
-    const TabParts skis = Tab(k, root, *page, "PanelBuySkis", "ButtonCoinSkisClick");
+    const TabParts skis = Tab(k, root, *page, "PanelBuySkis", "ButtonCoinSkisClick", true);
     page->panelBuySkis = skis.panel;
     page->textNoteSkis = skis.note;
     page->textValueSkis = skis.value;
     page->contentSkis = skis.content;
     skis.panel->SetActive(false);
-    page->itemTempHero = EntryTemplate(k, "ItemHero", "character", "ButtonHeroClick");
-    page->itemTempSkis = EntryTemplate(k, "ItemSkis", "hoverboard", "ButtonSkisClick");
+    page->itemTempHero = EntryTemplate(k, "ItemHero", "character", "ButtonHeroClick", false);
+    page->itemTempSkis = EntryTemplate(k, "ItemSkis", "hoverboard", "ButtonSkisClick", true);
 
     k.RoundButton("ButtonHome", root, {0, 0}, {90, 90}, "home", page, "ButtonGoHomeClick");
     engine::Image* play = k.Picture("ButtonPlay", root, {0.5f, 0}, {340, 112}, {0, 90}, "button", kOrange);

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/SpriteFactory.h"
 #include "game/flow/PageMainGame.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/CameraClearance.h"
@@ -17,6 +18,7 @@
 #include "game/runner/ShadowFixed.h"
 #include "game/runner/SkisController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/GameSprites.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/LoadingWorld.h"
 #include "game/scenes/MainGameScene.h"
@@ -50,12 +52,25 @@ PageMainGame* Page() {
     return PageMainGame::Find();
 }
 
+/// The catalogue's sale marks as the templates' badges (the templates follow the catalogue's order).
+void MarkSales(const RunnerTemplates& t, const CharacterCatalogue& catalogue) {
+    const engine::SpriteRef badge = GameSprites().Get("sale");
+    for (size_t i = 0; i < t.characters.size() && i < catalogue.characters.size(); ++i)
+        if (auto* hero = t.characters[i] ? t.characters[i]->GetComponent<HeroController>() : nullptr)
+            hero->iconSale = catalogue.characters[i].sale ? badge : nullptr;
+    for (size_t i = 0; i < t.boards.size() && i < catalogue.boards.size(); ++i)
+        if (auto* board = t.boards[i] ? t.boards[i]->GetComponent<SkisController>() : nullptr)
+            board->iconSale = catalogue.boards[i].sale ? badge : nullptr;
+}
+
 } // namespace
 
 void BuildLoadingRunner(engine::Scene&) {
     engine::Engine& engine = engine::Engine::Current();
     DefineTrackLayers();
-    const RunnerTemplates t = BuildRunnerTemplates(engine, LoadCharacterCatalogue());
+    const CharacterCatalogue& catalogue = LoadCharacterCatalogue();
+    const RunnerTemplates t = BuildRunnerTemplates(engine, catalogue);
+    MarkSales(t, catalogue);
     if (ListCharacterUse* list = engine.FindObjectOfType<ListCharacterUse>(true)) {
         if (list->listHeroUse.empty())
             for (engine::GameObject* c : t.characters) list->listHeroUse.push_back(c);
