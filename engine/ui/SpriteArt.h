@@ -48,6 +48,11 @@ void DrawLock(VectorPainter& p);
 void DrawTrophy(VectorPainter& p);
 void DrawMysteryBox(VectorPainter& p);
 void DrawRocket(VectorPainter& p);
+// The daily mission's item kinds (SpriteArt_Goals.cpp).
+void DrawGem(VectorPainter& p);
+void DrawHeart(VectorPainter& p);
+void DrawBolt(VectorPainter& p);
+void DrawCrown(VectorPainter& p);
 // White symbols for buttons (the button's colour shows around them).
 void DrawPlay(VectorPainter& p);
 void DrawPause(VectorPainter& p);

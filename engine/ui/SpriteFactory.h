@@ -4,9 +4,9 @@
 //
 // Names: "panel", "panelSmall", "button", "pill", "circle", "ring", "glow", "white"; icons "coin",
 // "key", "hoverboard", "magnet", "sneaker", "jetpack", "multiplier", "star", "sale", "lock",
-// "trophy", "mysteryBox", "rocket"; symbols "play", "pause", "back", "gear", "check", "close", "home",
-// "shop", "character", "video", "sound", "music", "leaderboard"; flags "flag0" … "flag10" in the
-// game's language order.
+// "trophy", "mysteryBox", "rocket"; the mission items "gem", "heart", "bolt", "crown"; symbols
+// "play", "pause", "back", "gear", "check", "close", "home", "shop", "character", "video", "sound",
+// "music", "leaderboard"; flags "flag0" … "flag10" in the game's language order.
 #pragma once
 
 #include <filesystem>

@@ -81,10 +81,11 @@ TEST(UiSprites, PaintGoesOnInOrderAndTransparentPixelsBorrowTheirNeighboursColou
 TEST(UiSprites, TheFactoryDrawsEveryStandardSpriteIntoOneAtlasWithoutOverlaps) {
     SpriteFactory factory;
     const char* expected[] = {
-        "panel",      "panelSmall", "button", "pill",    "circle",  "ring",       "glow",  "white", "coin",
-        "key",        "hoverboard", "magnet", "sneaker", "jetpack", "multiplier", "star",  "lock",  "trophy",
-        "mysteryBox", "rocket",     "play",   "pause",   "back",    "gear",       "check", "close", "home",
-        "shop",       "character",  "video",  "sound",   "music",   "leaderboard"};
+        "panel",       "panelSmall", "button",     "pill",   "circle",    "ring",    "glow",       "white",
+        "coin",        "key",        "hoverboard", "magnet", "sneaker",   "jetpack", "multiplier", "star",
+        "lock",        "trophy",     "mysteryBox", "rocket", "play",      "pause",   "back",       "gear",
+        "check",       "close",      "home",       "shop",   "character", "video",   "sound",      "music",
+        "leaderboard", "gem",        "heart",      "bolt",   "crown"};
     for (const char* name : expected) EXPECT_TRUE(factory.Get(name)) << name;
     for (int i = 0; i < 11; ++i) EXPECT_TRUE(factory.Get("flag" + std::to_string(i))) << i;
     EXPECT_EQ(factory.Get("nope"), nullptr);
