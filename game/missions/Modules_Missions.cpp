@@ -52,6 +52,14 @@ int AddWithin(int total, long long amount, long long limit) {
     return static_cast<int>(sum);
 }
 
+/// Head starts and score boosters won during a run show on the run's buttons at once. Outside a
+/// run there are no buttons: the next run lays them out from the counts.
+void RebuildRunButtons() {
+    const StatusGame status = Modules.statusGame;
+    if (status == StatusGame::menu || status == StatusGame::start) return;
+    if (PageMainGame* page = PageMainGame::Find()) page->ReCreateButtonItemBuys();
+}
+
 engine::GameObject* ChildAt(engine::GameObject* parent, size_t index) {
     if (!parent) return nullptr;
     const auto& children = parent->transform().children();
@@ -150,10 +158,12 @@ void ModulesRecord::BonusMissionsChallenge(int indexBonus, std::string_view titl
         case 3:
             totalHeadStart = AddWithin(totalHeadStart, amount, maxHeadstart);
             SaveHeadStart();
+            RebuildRunButtons();
             break;
         case 4:
             totalScoreBooster = AddWithin(totalScoreBooster, amount, maxScorebooster);
             SaveScoreBooster();
+            RebuildRunButtons();
             break;
         default:
             return;

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/BuildSettings.h"
 #include "game/locale/LanguageResources.h"
+#include "game/scenes/DailyItemsScene.h"
 #include "game/scenes/GameSprites.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/world/CreatePoolTerrains.h"
@@ -184,6 +185,7 @@ void BuildLoadingWorld(engine::Scene&, std::string_view mainScene) {
 
     auto* resources = engine.CreateObject("ListResourcesGame")->AddComponent<ListResourcesGame>();
     FillResources(*resources, sprites, languages);
+    BuildDailyItemModels(*resources, sprites);
 
     engine::GameObject* poolTerrains = BuildTerrainPool();
     engine::GameObject* poolOthers = engine.CreateObject("PoolOthers");
