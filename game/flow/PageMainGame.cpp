@@ -50,6 +50,7 @@ void PageMainGame::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, PageMainGame, InputButtonUp);
     ENGINE_OP(ops, PageMainGame, ResetDoubleTap);
     DeclareShopOps(ops);
+    DeclareGoalsOps(ops);
 }
 
 void PageMainGame::Awake() {

@@ -195,6 +195,12 @@ public:
     void ReCreateButtonItemBuys();
     static void DeclareShopOps(engine::OpTable& ops);
 
+    // The daily goals' doors (PageMainGame_Goals.cpp) -------------------------
+    /// The menu's missions and challenge buttons: their dialogs open, in the current language.
+    void ButtonMissionsClick();
+    void ButtonChallengeClick();
+    static void DeclareGoalsOps(engine::OpTable& ops);
+
     // The touch area's handlers (positions in screen pixels).
     void InputButtonDown(engine::Vec2 position);
     void InputButtonStay(engine::Vec2 position);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/flow/RunFlow.h"
+#include "game/missions/DailyGoalDialog.h"
 #include "game/missions/DailyGoals.h"
 #include "game/online/GameServer.h"
 #include "game/online/Leaderboard.h"
@@ -37,11 +38,14 @@ void OnlineSession::PostBest() {
 }
 
 void OnlineSession::RequestMission() {
+    // The dialog asks, and shows what comes back (the menu's preparation of it).
+    if (MissionsController* dialog = MissionsController::Find()) return dialog->StartShowMessage(false);
     if (!Modules.dataMissionsUse.empty() || missionAsked_ || GameServer::BaseUrl().empty()) return;
     StartRoutine(MissionRoutine());
 }
 
 void OnlineSession::RequestChallenge() {
+    if (ChallengeController* dialog = ChallengeController::Find()) return dialog->StartShowMessage(false);
     if (!Modules.dataChallengeUse.empty() || challengeAsked_ || GameServer::BaseUrl().empty()) return;
     StartRoutine(ChallengeRoutine());
 }

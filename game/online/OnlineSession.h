@@ -17,7 +17,8 @@ public:
     int postsSent = 0, postsStored = 0;
 
     static OnlineSession* Find();
-    /// Asks for the day's mission / challenge (when none is active), as the dialogs do.
+    /// Asks for the day's mission / challenge (when none is active): through the dialogs when the
+    /// scene has them (they show the answer), else on its own.
     void RequestMission();
     void RequestChallenge();
     /// Posts the best with the multiplayer counts now (a race's end), when a server is set.

@@ -36,6 +36,7 @@
 #include "game/locale/ListLanguageDialog.h"
 #include "game/locale/MessageListLanguage.h"
 #include "game/scenes/GameSprites.h"
+#include "game/scenes/GoalsScene.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/scenes/MultiplayerScene.h"
@@ -499,6 +500,7 @@ void BuildMainPage(PageMainGame& page) {
     if (engine::GameObject* scroll = page.listLanguageBox->FindChild("Scroll"))
         listNavigator->scroll = scroll->GetComponent<engine::ScrollView>();
     BuildShopMenuParts(page, &page.containUIMenu->transform(), root);
+    BuildGoalsParts(page, &page.containUIMenu->transform(), root);
     engine::GameObject* overlay = k.engine.CreateObject("OverlayCanvas");
     overlay->AddComponent<engine::RectTransform>();
     overlay->AddComponent<engine::Canvas>()->sortingOrder = 10;
