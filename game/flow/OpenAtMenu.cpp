@@ -2,6 +2,7 @@
 #include "game/flow/OpenAtMenu.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/MessageListLanguage.h"
+#include "game/missions/DailyGoalDialog.h"
 #include "game/online/PageAchievement.h"
 #include "game/runner/HeroController.h"
 #include "game/shop/PageConstructHero.h"
@@ -21,9 +23,10 @@ namespace game {
 
 namespace {
 
-/// The online pages and the letter panel, opened at the menu.
+/// The online pages, the letter panel and the daily goals' dialogs, opened at the menu.
 bool OnlinePage(std::string_view name) {
-    return name == "leaderboard" || name == "highscore" || name == "challenge" || name == "rooms";
+    return name == "leaderboard" || name == "highscore" || name == "challenge" || name == "rooms" ||
+           name == "missions" || name == "challengebox";
 }
 
 /// A race against one rival of 300 that the run passes, as the 10th win after the 3-win bonus:
@@ -37,6 +40,24 @@ void StartWonRace(PageMainGame& page) {
     Modules.gameGuide = "NO";
     Modules.startViewOnline = true;
     page.ClickPlayGame(false);
+}
+
+/// A goal's dialog as its menu button opens it; with nothing from the server, an example offer
+/// (shown, not taken on) so the picture has content.
+template <class Controller>
+void OpenGoalDialog(PageMainGame& page, const std::string& example) {
+    auto* dialog = page.gameObject()->GetComponent<Controller>();
+    if (!dialog) return;
+    const bool missions = std::is_same_v<Controller, MissionsController>;
+    if (missions ? page.missionsBox && Modules.dataMissionsUse.empty()
+                 : page.challengeBox && Modules.dataChallengeUse.empty()) {
+        Modules.autoGetMissions = Modules.autoGetChallenge = false;
+        dialog->ShowOffer(example);
+    }
+    if (missions)
+        page.ButtonMissionsClick();
+    else
+        page.ButtonChallengeClick();
 }
 
 void OpenHighScore() {
@@ -120,6 +141,13 @@ void OpenAtMenu::Update() {
     if (!page || !Modules.mainCharacter) return;
     const engine::GameObject* menu = page->containUIMenu.Get();
     if (!menu || !menu->activeInHierarchy()) return;
+    // A goal's dialog shows what the day's request brought, so it waits for the answer.
+    if (dialog == "missions" || dialog == "challengebox") {
+        const DailyGoalDialog* goal = dialog == "missions"
+                                          ? static_cast<DailyGoalDialog*>(MissionsController::Find())
+                                          : static_cast<DailyGoalDialog*>(ChallengeController::Find());
+        if (goal && goal->requesting()) return;
+    }
     done_ = true;
     if (const int index = AllLanguages::IndexOfLangShort(language); index >= 0) {
         Modules.indexLanguage = index;
@@ -139,6 +167,10 @@ void OpenAtMenu::Update() {
         page->ButtonOnlineClick();
     else if (dialog == "race")
         StartWonRace(*page);
+    else if (dialog == "missions")
+        OpenGoalDialog<MissionsController>(*page, "pic;0;0;12;0;500");
+    else if (dialog == "challengebox")
+        OpenGoalDialog<ChallengeController>(*page, "pic;0;DASH;1;3,5");
     else if (dialog == "shop" || dialog == "upgrades") {
         page->ButtonShopClick();
         if (auto* shop = PageOn<PageShopItems>(Modules.containShopItem); shop && dialog == "upgrades")
