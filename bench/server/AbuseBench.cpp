@@ -3,9 +3,11 @@
 //   server_abuse_bench normal PORT SECONDS CONNECTIONS   players reading lists and posting scores
 //                                                        over keep-alive connections; prints the
 //                                                        rate and latency percentiles
-//   server_abuse_bench attack PORT SECONDS               slow clients, oversized and malformed
+//   server_abuse_bench attack PORT SECONDS [KINDS]       slow clients, oversized and malformed
 //                                                        requests and a connection flood; prints
-//                                                        what the server did with them
+//                                                        what the server did with them. KINDS
+//                                                        (default all) picks some: a comma list of
+//                                                        slow, oversized, malformed, flood
 // Every request loop is bounded by SECONDS; only 127.0.0.0/8 addresses are used.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -102,10 +104,14 @@ std::string Post(const std::string& script, const std::string& body, const std::
 
 // Players: nine list reads to one score post, each on its own keep-alive connection.
 int Normal(int seconds, int connections) {
-    std::atomic<long> reads{0}, posts{0}, failures{0};
+    std::atomic<long> reads{0}, posts{0}, failures{0}, connects{0};
+    // Answers per second of the run: a stall (a connection stuck in a full accept queue, say)
+    // shows as a slow second even when the whole run's rate hides it.
+    std::vector<std::atomic<long>> perSecond(static_cast<std::size_t>(seconds) + 1);
     std::mutex mutex;
     std::vector<double> latencies;
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    const auto begin = Clock::now();
+    const auto until = begin + std::chrono::seconds(seconds);
     std::vector<std::thread> threads;
     for (int t = 0; t < connections; ++t) {
         threads.emplace_back([&, t] {
@@ -117,6 +123,7 @@ int Normal(int seconds, int connections) {
             for (long n = 0; Clock::now() < until; ++n) {
                 if (fd < 0) {
                     fd = Connect("127.0.0.1", true);
+                    ++connects;
                     buffer.clear();
                     if (fd < 0) {
                         ++failures;
@@ -145,6 +152,9 @@ int Normal(int seconds, int connections) {
                 }
                 mine.push_back(micros);
                 ++(post ? posts : reads);
+                const auto second =
+                    std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begin).count();
+                if (second < seconds) ++perSecond[static_cast<std::size_t>(second)];
                 if (closing) { // the server ends long keep-alive connections now and then
                     close(fd);
                     fd = -1;
@@ -162,10 +172,18 @@ int Normal(int seconds, int connections) {
                    ? 0.0
                    : latencies[std::min(latencies.size() - 1, std::size_t(q * latencies.size()))];
     };
+    long slowest = -1, fastest = 0;
+    for (int i = 0; i < seconds; ++i) {
+        const long n = perSecond[static_cast<std::size_t>(i)];
+        slowest = slowest < 0 ? n : std::min(slowest, n);
+        fastest = std::max(fastest, n);
+    }
     std::printf("normal: %.0f requests/s (%.0f reads/s, %.0f durable posts/s), p50 %.2f ms, p99 %.2f ms, "
-                "p99.9 %.2f ms, %ld failed\n",
+                "p99.9 %.2f ms, max %.0f ms, %ld failed, %ld connections; seconds %ld-%ld requests\n",
                 (reads + posts) / double(seconds), reads / double(seconds), posts / double(seconds),
-                at(0.5) / 1000, at(0.99) / 1000, at(0.999) / 1000, failures.load());
+                at(0.5) / 1000, at(0.99) / 1000, at(0.999) / 1000,
+                latencies.empty() ? 0.0 : latencies.back() / 1000, failures.load(), connects.load(), slowest,
+                fastest);
     return 0;
 }
 
@@ -297,13 +315,16 @@ void Flood(int seconds, Tally& tally) {
     for (int fd : open) close(fd);
 }
 
-int Attack(int seconds) {
+int Attack(int seconds, const std::string& kinds) {
+    const auto wanted = [&](const char* kind) {
+        return kinds == "all" || ("," + kinds + ",").find("," + std::string(kind) + ",") != std::string::npos;
+    };
     Tally tally;
     std::vector<std::thread> threads;
-    threads.emplace_back([&] { SlowClients(seconds, tally); });
-    threads.emplace_back([&] { BadRequests(seconds, true, tally); });
-    threads.emplace_back([&] { BadRequests(seconds, false, tally); });
-    threads.emplace_back([&] { Flood(seconds, tally); });
+    if (wanted("slow")) threads.emplace_back([&] { SlowClients(seconds, tally); });
+    if (wanted("oversized")) threads.emplace_back([&] { BadRequests(seconds, true, tally); });
+    if (wanted("malformed")) threads.emplace_back([&] { BadRequests(seconds, false, tally); });
+    if (wanted("flood")) threads.emplace_back([&] { Flood(seconds, tally); });
     for (auto& thread : threads) thread.join();
     std::printf(
         "attack: 1,000 slow clients on 250 addresses (%ld header bytes trickled, %ld times dropped by the "
@@ -319,7 +340,8 @@ int Attack(int seconds) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s normal PORT SECONDS CONNECTIONS | attack PORT SECONDS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s normal PORT SECONDS CONNECTIONS | attack PORT SECONDS [KINDS]\n",
+                     argv[0]);
         return 2;
     }
     rlimit limit{};
@@ -330,6 +352,6 @@ int main(int argc, char** argv) {
     const int seconds = std::clamp(std::atoi(argv[3]), 1, 120);
     if (std::strcmp(argv[1], "normal") == 0)
         return Normal(seconds, argc > 4 ? std::clamp(std::atoi(argv[4]), 1, 256) : 32);
-    if (std::strcmp(argv[1], "attack") == 0) return Attack(seconds);
+    if (std::strcmp(argv[1], "attack") == 0) return Attack(seconds, argc > 4 ? argv[4] : "all");
     return 2;
 }
