@@ -14,6 +14,9 @@
 #include <boost/beast/http.hpp>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -46,6 +49,11 @@ constexpr auto kLinger = std::chrono::seconds(1); ///< reading what a refused cl
 constexpr std::size_t kMaxDrain = 64 * 1024;
 constexpr std::size_t kFloodRefusals = 1000; ///< per address and minute, answered before closing silently
 constexpr std::size_t kMaxLingering = 4096;  ///< refused connections allowed to linger at once
+// New connections are taken in on a thread of their own at a lower priority than the loops. While
+// the loops have players' requests to answer, a flood of connections (which costs an accept and a
+// close each, the kernel's share of both included) then gets the cores' leftovers, not an equal
+// share: the kernel queues the newcomers meanwhile. With time to spare the accepts run at once.
+constexpr int kAcceptNice = 10;
 
 constexpr std::string_view kRefusedTotal =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 4\r\n"
@@ -84,8 +92,9 @@ struct HttpServer::Impl {
     Services& s;
     Routes routes;
     net::io_context ioc;
-    tcp::acceptor acceptor{ioc};
-    net::steady_timer acceptRetry{ioc};
+    net::io_context acceptIoc{1}; ///< the acceptor's thread; connections then live on ioc
+    tcp::acceptor acceptor{acceptIoc};
+    net::steady_timer acceptRetry{acceptIoc};
     ConnectionGate gate;
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> lingering{0};
@@ -336,8 +345,9 @@ void HttpServer::Impl::SessionEnded(Session* session) {
 }
 
 void HttpServer::Impl::Accept() {
-    // Each connection lives on a strand of its own: its handlers never run at once, and different
-    // connections run on every loop thread.
+    // Each connection lives on a strand of its own in the loops: its handlers never run at once,
+    // and different connections run on every loop thread. The accept itself completes on the
+    // acceptor's thread.
     Strand strand = net::make_strand(ioc);
     acceptor.async_accept(strand, [this, strand](beast::error_code ec, tcp::socket socket) {
         OnAccept(ec, std::move(socket), strand);
@@ -471,18 +481,26 @@ void HttpServer::Run() {
     impl->Accept();
     const int configured = impl->s.settings.threads;
     const int threads = configured > 0 ? configured : UsableCores();
+    std::thread acceptor([this] {
+        // Lower than the loops (a thread's own nice value on Linux); a failure leaves it level.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kAcceptNice);
+        impl->acceptIoc.run();
+    });
     std::vector<std::thread> pool;
     for (int i = 1; i < threads; ++i) pool.emplace_back([this] { impl->ioc.run(); });
     impl->ioc.run();
     for (auto& thread : pool) thread.join();
+    acceptor.join();
 }
 
 void HttpServer::Stop() {
     net::post(impl->ioc, [impl = impl.get()] {
         if (impl->stopping.exchange(true)) return;
-        beast::error_code ignored;
-        impl->acceptor.close(ignored);
-        impl->acceptRetry.cancel();
+        net::post(impl->acceptIoc, [impl] {
+            beast::error_code ignored;
+            impl->acceptor.close(ignored);
+            impl->acceptRetry.cancel();
+        });
         // Taken out under the lock, told outside it: the last reference to a session may be
         // dropped here, and its destructor takes the lock.
         std::vector<std::shared_ptr<Impl::Session>> open;
