@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/PlayerControls.h"
 #include "game/locale/AllLanguages.h"
 #include "game/online/OnlineSession.h"
 #include "game/state/Modules.h"
@@ -46,8 +47,15 @@ void MessageResultOnline::ShowResult(int typeMessage, const std::string& title, 
         text->font = AllLanguages::FontLangA(language);
         text->SetText(title);
     }
-    if (engine::Text* text = textBonus.Get())
+    if (engine::Text* text = textBonus.Get()) {
+        // The coins' word is the language's: its font, not the numerals' alone.
+        text->font = AllLanguages::FontLangA(language);
         text->SetText(coins > 0 ? "+" + std::to_string(coins) + " " + AllLanguages::playCoins[language] : "");
+    }
+}
+
+void MessageResultOnline::Update() {
+    if (!committed_ && BackDown(engine::GetInput())) ButtonOkayClick();
 }
 
 void MessageResultOnline::ButtonOkayClick() {

@@ -35,6 +35,9 @@ public:
     /// and the coins it paid.
     void ShowResult(int typeMessage, const std::string& title, int coins);
 
+    /// The back key is the OK button: home, with the run banked.
+    void Update() override;
+
 private:
     bool committed_ = true; ///< nothing to commit until a result is shown
 };

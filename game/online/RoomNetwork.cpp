@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
+#include "game/flow/PlayerControls.h"
 #include "game/locale/AllLanguages.h"
 #include "game/online/GameServer.h"
 #include "game/state/Modules.h"
@@ -50,6 +52,11 @@ void RoomNetwork::ButtonCloseClick() {
     waitingRoom_.clear();
     CancelInvoke(&RoomNetwork::RetryJoin);
     if (engine::GameObject* box = roomBox.Get()) box->SetActive(false);
+}
+
+void RoomNetwork::Update() {
+    const engine::GameObject* box = roomBox.Get();
+    if (box && box->activeInHierarchy() && BackDown(engine::GetInput())) ButtonCloseClick();
 }
 
 void RoomNetwork::RetryJoin() {

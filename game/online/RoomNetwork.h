@@ -45,6 +45,9 @@ public:
     /// The room name rule the server applies: 1–32 of A-Z a-z 0-9 _ -.
     static bool IsRoomName(std::string_view room);
 
+    /// The back key closes the dialog.
+    void Update() override;
+
 private:
     engine::Routine JoinRoutine(std::string room);
     void SetStatus(const std::string& text);

@@ -60,7 +60,16 @@ void RunEffectViewEnemy::ResetView() {
         animator->ResetTrigger("TriLose");
         animator->SetTrigger("TriClose");
     }
-    if (engine::Image* check = imageCheck.Get()) check->sprite = nullptr;
+    if (engine::Image* check = imageCheck.Get()) {
+        check->sprite = nullptr;
+        check->gameObject()->SetActive(false);
+    }
+    if (engine::Text* name = textNameEnemy.Get()) {
+        std::string upper = Modules.fbNameEnemy.empty() ? std::string() : Modules.fbNameEnemy.back();
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        name->SetText(upper);
+    }
     SetShown(imageLoading, true);
     if (engine::Text* text = textMessage.Get()) text->SetText("");
     statusRun = false;
@@ -91,6 +100,11 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
     if (statusRun) return;
     statusRun = true;
     SetShown(imageLoading, false);
+    if (engine::Image* check = imageCheck.Get(); check && (gameWin ? spriteWin : spriteLose)) {
+        check->sprite = gameWin ? spriteWin : spriteLose;
+        check->color = gameWin ? colorWin : colorLose;
+        check->gameObject()->SetActive(true);
+    }
     engine::Animator* animator = myAni.Get();
     engine::Text* text = textMessage.Get();
     // The count, the milestone and its coins go to disk together: nothing earned is lost and

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 class Animator;
@@ -30,6 +31,8 @@ public:
     engine::Color colorWin{0.18f, 0.8f, 0.34f, 1}, colorLose{0.93f, 0.24f, 0.24f, 1};
     engine::AudioClipRef audioEffect;
     engine::Ref<engine::Image> avatarEnemy, imageCheck;
+    engine::Ref<engine::Text> textNameEnemy; ///< the rival's name, in capitals
+    engine::SpriteRef spriteWin, spriteLose; ///< `imageCheck` at the result
     engine::Ref<engine::GameObject> imageLoading;
     engine::Ref<engine::Animator> myAni;
     bool statusRun = false; ///< the result has been shown (once per duel)

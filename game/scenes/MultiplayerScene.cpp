@@ -5,7 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
+#include "game/flow/DialogNavigator.h"
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
 #include "game/online/ButtonRoom.h"
@@ -78,6 +80,7 @@ RoomNetwork* BuildRoomDialog(PageKit& k, PageMainGame& page, engine::Transform* 
     engine::Image* close = k.Picture("ButtonClose", c, {1, 1}, {96, 96}, {-30, -30}, "circle", kLose);
     k.ButtonFace(close, network, "ButtonCloseClick");
     k.Picture("Symbol", &close->transform(), {0.5f, 0.5f}, {56, 56}, {}, "close", Color::White());
+    box->AddComponent<DialogNavigator>();
     page.findOpponentsBox = box;
     box->SetActive(false);
     return network;
@@ -95,12 +98,16 @@ void BuildDuelPanel(PageKit& k, PageMainGame& page) {
     view->colorLose = kLose;
     k.Picture("Frame", p, {0, 0.5f}, {104, 104}, {66, 0}, "circle", kit::kCream);
     view->avatarEnemy = k.Picture("Avatar", p, {0, 0.5f}, {80, 80}, {66, 0}, "character", kit::kBlue);
-    view->imageCheck = k.Picture("Check", p, {0, 0.5f}, {56, 56}, {100, -34}, nullptr, Color::White());
+    view->imageCheck = k.Picture("Check", p, {0, 0.5f}, {52, 52}, {106, -36}, nullptr, Color::White());
+    view->spriteWin = k.sprites.Get("check");
+    view->spriteLose = k.sprites.Get("close");
     view->imageLoading =
-        k.Picture("Loading", p, {1, 0.5f}, {72, 72}, {-56, 0}, "ring", kit::kGold)->gameObject();
-    k.Label("Versus", p, {0, 0.5f}, {220, 50}, {240, 24}, k.digits, 40, kit::kGold, TextAnchor::middleLeft,
+        k.Picture("Loading", p, {1, 0.5f}, {72, 72}, {-60, 0}, "ring", kit::kGold)->gameObject();
+    k.Label("Versus", p, {0, 0.5f}, {120, 44}, {196, 26}, k.digits, 40, kit::kGold, TextAnchor::middleLeft,
             "VS");
-    view->textMessage = k.Label("TextMessage", p, {0.5f, 0.5f}, {300, 120}, {50, 0}, k.digits, 48,
+    view->textNameEnemy = k.Label("NameEnemy", p, {0, 0.5f}, {150, 40}, {211, -24}, k.words, 28, kit::kCream,
+                                  TextAnchor::middleLeft);
+    view->textMessage = k.Label("TextMessage", p, {1, 0.5f}, {170, 120}, {-95, 0}, k.digits, 44,
                                 Color::White(), TextAnchor::middleCenter);
     page.panelViewEnemy = back->gameObject();
     back->gameObject()->SetActive(false);
@@ -134,6 +141,7 @@ void BuildResultDialog(PageKit& k, PageMainGame& page, engine::Transform* root) 
     k.Picture("Icon", &ok->transform(), {0, 0.5f}, {60, 60}, {52, 3}, "check", Color::White());
     dialog->textButOkay = k.Label("Text", &ok->transform(), {0.5f, 0.5f}, {280, 76}, {24, 3}, k.words, 40,
                                   Color::White(), TextAnchor::middleCenter);
+    box->AddComponent<DialogNavigator>();
     page.resultOnlineBox = box;
     box->SetActive(false);
 }

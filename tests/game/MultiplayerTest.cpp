@@ -138,6 +138,7 @@ TEST_F(MultiplayerTest, ARaceInARoomIsWonByPassingTheRivalAndTheWinReachesTheSer
     RunEffectViewEnemy* duel = Duel();
     ASSERT_NE(duel, nullptr);
     EXPECT_FLOAT_EQ(duel->rivalScore, 300);
+    EXPECT_EQ(TextOf(duel->textNameEnemy), "ANN");
     EXPECT_FALSE(duel->statusRun);
     Modules.scorePlayer = 299;
     game.StepFrames(3);
@@ -228,7 +229,8 @@ TEST_F(MultiplayerTest, RoomNamesTheServerWouldRefuseAreNotSent) {
     // A good name is sent; closing the dialog stops the waiting.
     Network()->ButtonJoinSelect("Play_Room-7");
     ASSERT_TRUE(StepUntil([&] { return Network()->joinsSent == 1 && !Network()->Joining(); }));
-    Network()->ButtonCloseClick();
+    // The back key closes the dialog, and the waiting with it.
+    game.PressBack();
     game.RunSeconds(8);
     EXPECT_EQ(Network()->joinsSent, 1);
     EXPECT_FALSE(Shown(Page()->findOpponentsBox));
@@ -331,6 +333,16 @@ TEST_F(MultiplayerTest, TheResultDialogSavesOnlyABetterScoreAndAlwaysTheCoins) {
         game.StepFrames(2);
         EXPECT_EQ(Modules.statusGame, StatusGame::menu);
     }
+    // The back key is the OK button: home, with the run banked.
+    Modules.coinPlayer = 5;
+    int before = Modules.totalCoin;
+    Modules.resultOnlineBox->SetActive(true);
+    dialog->ShowMessageBox();
+    game.PressBack();
+    game.StepFrames(2);
+    EXPECT_EQ(Modules.totalCoin, before + 5);
+    EXPECT_FALSE(Shown(Modules.resultOnlineBox));
+    EXPECT_EQ(dialog->commits, 4);
     // Without a result shown the OK button commits nothing.
     const int coins = Modules.totalCoin;
     Modules.coinPlayer = 37;
