@@ -81,7 +81,7 @@ void Committer::Run() {
 }
 
 void Committer::SyncLoop() {
-    std::vector<Written> taken;
+    std::vector<std::shared_ptr<Written>> taken, finished;
     for (;;) {
         {
             std::unique_lock lock(mutex);
@@ -97,18 +97,26 @@ void Committer::SyncLoop() {
             logError(error.what());
             ok = false;
         }
-        if (!ok) {
+        {
             std::lock_guard lock(mutex);
-            lastCommitFailed = true;
+            if (!ok) lastCommitFailed = true;
+            for (auto& written : taken) {
+                written->synced = true;
+                written->syncFailed = !ok;
+                if (written->listed) finished.push_back(std::move(written));
+            }
         }
-        for (auto& written : taken) {
-            if (ok)
-                Answer(written);
-            else
-                Fail(written.batch);
-        }
+        for (auto& written : finished) Finish(*written);
         taken.clear();
+        finished.clear();
     }
+}
+
+void Committer::Finish(Written& written) {
+    if (written.syncFailed)
+        Fail(written.batch);
+    else
+        Answer(written);
 }
 
 namespace {
@@ -164,18 +172,29 @@ void Committer::Write(std::vector<Pending>& batch) {
         }
     }
     for (std::size_t i = 0; i < ops.size(); ++i) sorted[i].op = std::move(ops[i]);
-    Written written{std::move(sorted), std::move(results)};
-    UpdateLists(written);
+    auto written = std::make_shared<Written>(Written{std::move(sorted), std::move(results)});
+    if (store->DurableOnApply()) {
+        UpdateLists(*written);
+        {
+            std::lock_guard lock(mutex);
+            lastCommitFailed = false;
+        }
+        return Answer(*written);
+    }
     {
         std::lock_guard lock(mutex);
         lastCommitFailed = false;
-        if (!store->DurableOnApply()) {
-            unsynced.push_back(std::move(written));
-            syncWake.notify_one();
-            return;
-        }
+        unsynced.push_back(written);
     }
-    Answer(written);
+    syncWake.notify_one();
+    UpdateLists(*written);
+    bool answer;
+    {
+        std::lock_guard lock(mutex);
+        written->listed = true;
+        answer = written->synced;
+    }
+    if (answer) Finish(*written);
 }
 
 void Committer::Fail(std::vector<Pending>& batch) {

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -52,6 +53,9 @@ private:
     struct Written {
         std::vector<Pending> batch;
         std::vector<OpResult> results;
+        // The sync starts as soon as the batch is committed, while the writer updates the lists;
+        // whichever of the two ends last answers (under the mutex).
+        bool listed = false, synced = false, syncFailed = false;
     };
     /// Syncs in flight at once: the disk takes several flushes together far faster than one after
     /// another, so a batch waits for one sync, not for the one before it too.
@@ -63,6 +67,8 @@ private:
     /// Lists first, replies second: a player who reads a list right after "Done" finds the score.
     void UpdateLists(Written& written);
     void Answer(Written& written);
+    /// After the sync or the list update: the other's work is done too, so the batch is answered.
+    void Finish(Written& written);
     void Fail(std::vector<Pending>& batch);
 
     std::unique_ptr<Store> store;
@@ -74,7 +80,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<Pending> queue;
-    std::vector<Written> unsynced; ///< committed, waiting for a syncer
+    std::vector<std::shared_ptr<Written>> unsynced; ///< committed, waiting for a syncer
     bool writerDone = false;
     std::condition_variable syncWake;
     bool stopping = false;
