@@ -6,6 +6,7 @@
 //   ?mode=headless&seconds=30   the headless run of `lanedash --headless` on the virtual clock, same
 //                               seed (&seed=N) and frame rate (&fps=N), summary line for the page
 //   ?mode=bench                 the run-loop benchmark's frame times, measured in the page
+//   &server=URL                 the game server's base address (default: the build's address)
 // A small hook for the browser tests (`window.lanedashTest` in the page) reads the game's state.
 #include <emscripten.h>
 
@@ -31,9 +32,12 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/systems/StandardSystems.h"
 #include "engine/ui/RectTransform.h"
+#include "game/BuildSettings.h"
 #include "game/GameSession.h"
 #include "game/flow/FlowAutoplay.h"
 #include "game/flow/PageMainGame.h"
+#include "game/online/GameServer.h"
+#include "game/online/PageAchievement.h"
 #include "game/runner/Autopilot.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/RunRecorder.h"
@@ -106,6 +110,15 @@ int StartGame() {
     // The browser holds the sound back until the first touch or key; the device resumes then.
     g->sound = engine::OpenAlAudioDevice::Open(g->engine);
 
+    // The page talks to the build's game server (scripts/serve-web.sh starts one beside the page and
+    // lets the page's origin in) unless the address names another; one that is not an http(s)
+    // address is refused and the build's is kept.
+    const std::string server = Query("server", game::build::kServerUrl);
+    if (!game::GameServer::SetBaseUrl(server)) {
+        engine::Log(engine::LogLevel::warning, "lanedash: \"%s\" is not an http(s) server address",
+                    server.c_str());
+        game::GameServer::SetBaseUrl(game::build::kServerUrl);
+    }
     if (Query("autopilot") == "1")
         game::RegisterMainGame(
             g->engine, game::MainGameOptions{true, static_cast<float>(QueryNumber("letgo", 45, 0, 86400))});
@@ -245,25 +258,41 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanedash_test_state() {
             if (use && use->codeItem == "headStart" && rect && child->gameObject()->activeInHierarchy())
                 headStart = rect->screenCenter();
         }
-    char line[896];
-    std::snprintf(line, sizeof line,
-                  "{\"scene\":\"%s\",\"status\":%d,\"menu\":%s,\"result\":%s,\"best\":%.0f,\"score\":%.0f,"
-                  "\"starts\":%d,"
-                  "\"lane\":%d,\"runnerX\":%.3f,\"frames\":%lld,\"time\":%.3f,\"width\":%d,\"height\":%d,"
-                  "\"guide\":\"%s\",\"guideStep\":%d,\"headStartX\":%.1f,\"headStartY\":%.1f,"
-                  "\"language\":%d,\"persisted\":%d,\"persistFailed\":%d,\"savedCorrupt\":%s,\"sound\":%s}",
-                  e.activeScene().name().c_str(), static_cast<int>(Modules.statusGame),
-                  shown(page ? page->containUIMenu.Get() : nullptr) ? "true" : "false",
-                  shown(page ? page->panelResult.Get() : nullptr) ? "true" : "false",
-                  static_cast<double>(Modules.totalScore), static_cast<double>(Modules.scorePlayer),
-                  Modules.totalUseGame, runner ? runner->numberLaneNew : 0,
-                  hero ? static_cast<double>(hero->transform().position().x) : 0.0,
-                  static_cast<long long>(e.time().frameCount), static_cast<double>(e.time().time),
-                  e.screen().width, e.screen().height, Modules.gameGuide.c_str(), Modules.stepGuide,
-                  static_cast<double>(headStart.x), static_cast<double>(headStart.y), Modules.indexLanguage,
-                  engine::WebStorage::persistedCount(), engine::WebStorage::failedCount(),
-                  theGame->platform.prefs().openedCorrupt() ? "true" : "false",
-                  theGame->sound ? "true" : "false");
+    // The run's result pages: which one shows, whether the leaderboard's post was stored, how many
+    // rows its country list shows, and where its play-again button is (engine pixels, y up).
+    const char* resultPage = shown(Modules.containHighScore.Get())     ? "highscore"
+                             : shown(Modules.containOpenBox.Get())     ? "box"
+                             : shown(Modules.containAchievement.Get()) ? "leaderboard"
+                                                                       : "";
+    const game::PageAchievement* board = game::PageAchievement::Find();
+    int countryRows = 0;
+    if (const engine::GameObject* list = board ? board->panelTopCountry.Get() : nullptr)
+        if (const engine::GameObject* content = list->FindChild("Content"))
+            countryRows = content->transform().childCount();
+    engine::Vec2 playAgain{-1.0f, -1.0f};
+    if (const engine::GameObject* play = board ? board->buttonPlay.Get() : nullptr; shown(play))
+        if (const auto* rect = play->GetComponent<engine::RectTransform>()) playAgain = rect->screenCenter();
+    char line[1024];
+    std::snprintf(
+        line, sizeof line,
+        "{\"scene\":\"%s\",\"status\":%d,\"menu\":%s,\"result\":%s,\"page\":\"%s\","
+        "\"posted\":%s,\"countryRows\":%d,\"playX\":%.1f,\"playY\":%.1f,\"best\":%.0f,\"score\":%.0f,"
+        "\"starts\":%d,"
+        "\"lane\":%d,\"runnerX\":%.3f,\"frames\":%lld,\"time\":%.3f,\"width\":%d,\"height\":%d,"
+        "\"guide\":\"%s\",\"guideStep\":%d,\"headStartX\":%.1f,\"headStartY\":%.1f,"
+        "\"language\":%d,\"persisted\":%d,\"persistFailed\":%d,\"savedCorrupt\":%s,\"sound\":%s}",
+        e.activeScene().name().c_str(), static_cast<int>(Modules.statusGame),
+        shown(page ? page->containUIMenu.Get() : nullptr) ? "true" : "false", *resultPage ? "true" : "false",
+        resultPage, board && board->statusPost ? "true" : "false", countryRows,
+        static_cast<double>(playAgain.x), static_cast<double>(playAgain.y),
+        static_cast<double>(Modules.totalScore), static_cast<double>(Modules.scorePlayer),
+        Modules.totalUseGame, runner ? runner->numberLaneNew : 0,
+        hero ? static_cast<double>(hero->transform().position().x) : 0.0,
+        static_cast<long long>(e.time().frameCount), static_cast<double>(e.time().time), e.screen().width,
+        e.screen().height, Modules.gameGuide.c_str(), Modules.stepGuide, static_cast<double>(headStart.x),
+        static_cast<double>(headStart.y), Modules.indexLanguage, engine::WebStorage::persistedCount(),
+        engine::WebStorage::failedCount(), theGame->platform.prefs().openedCorrupt() ? "true" : "false",
+        theGame->sound ? "true" : "false");
     json = line;
     return json.c_str();
 }

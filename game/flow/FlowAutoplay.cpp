@@ -7,9 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/PageMainGame.h"
-#include "game/flow/RunResultPanel.h"
+#include "game/online/PageAchievement.h"
 #include "game/runner/Autopilot.h"
 #include "game/shop/ButtonItemBuy.h"
+#include "game/shop/PageSwitch.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -117,21 +118,34 @@ void FlowAutoplay::LateUpdate() {
     case StatusGame::over: {
         SetAutopilot(false);
         if (now >= waitUntil_ && AnswerOffer(page)) break;
-        // Boxes won in the run open one tap at a time before the result.
-        if (const engine::GameObject* boxes = Modules.containOpenBox.Get();
-            boxes && boxes->activeInHierarchy()) {
-            if (now >= waitUntil_) {
-                Plan(Gesture::tap);
-                ++taps;
-                waitUntil_ = now + 1.2f;
-            }
-            break;
-        }
-        const engine::GameObject* panel = page ? page->panelResult.Get() : nullptr;
-        const RunResultPanel* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr;
-        if (now >= waitUntil_ && result && result->ready()) {
+        // The run's result pages, tapped through as a player would: the new best's tap to go on,
+        // the boxes won one tap at a time, then the leaderboard's play again.
+        if (now < waitUntil_) break;
+        if (const PageHighScore* best = PageOn<PageHighScore>(Modules.containHighScore);
+            best && best->ready()) {
             Plan(Gesture::tap);
             ++taps;
+            waitUntil_ = now + resultSeconds;
+            break;
+        }
+        if (const engine::GameObject* boxes = Modules.containOpenBox.Get();
+            boxes && boxes->activeInHierarchy()) {
+            Plan(Gesture::tap);
+            ++taps;
+            waitUntil_ = now + 1.2f;
+            break;
+        }
+        if (const PageAchievement* board = PageOn<PageAchievement>(Modules.containAchievement);
+            board && board->ready()) {
+            const engine::GameObject* play = board->buttonPlay.Get();
+            const auto* rect =
+                play && play->activeInHierarchy() ? play->GetComponent<engine::RectTransform>() : nullptr;
+            if (rect) {
+                tapAt_ = rect->screenCenter();
+                Plan(Gesture::tapAt);
+                ++taps;
+                waitUntil_ = now + resultSeconds;
+            }
         }
         break;
     }

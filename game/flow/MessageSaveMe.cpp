@@ -87,7 +87,7 @@ void Revive() {
 
 /// A revive belongs to a crashed run whose end has not been paid out.
 bool WaitingForRevive() {
-    return Modules.statusGame == StatusGame::over && !Modules.showScorePlay;
+    return Modules.statusGame == StatusGame::over && !Modules.runEnded;
 }
 
 } // namespace

@@ -32,6 +32,7 @@ void ModulesRecord::ResetGame() {
     pitchCoin = 0.95f;
     oldTime = 0;
     showScorePlay = false;
+    runEnded = false;
     runGameOverEffect = false;
     getPointFirst = false;
     // The run's mission and challenge counters (ResetMissions, ResetChallenge) reset where those

@@ -63,7 +63,8 @@ void OpenGoalDialog(PageMainGame& page, const std::string& example) {
 void OpenHighScore() {
     PageHighScore* page = PageHighScore::Find();
     if (!page || !Modules.containHighScore) return;
-    Modules.containHighScore->SetActive(true);
+    // As a record run's end shows it: the page on its own stage in place of the main page.
+    SwitchPage(Modules.containHighScore, Modules.containMainGame);
     page->CallStart();
 }
 

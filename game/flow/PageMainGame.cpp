@@ -44,7 +44,6 @@ void PageMainGame::DeclareOps(engine::OpTable& ops) {
     ENGINE_OP(ops, PageMainGame, ButtonSetting_Game_Click);
     ENGINE_OP(ops, PageMainGame, ChangeAllLanguage);
     ENGINE_OP(ops, PageMainGame, ButtonLanguageClick);
-    ENGINE_OP(ops, PageMainGame, ShowRunResult);
     ENGINE_OP(ops, PageMainGame, ButtonTopRunClick);
     ENGINE_OP(ops, PageMainGame, ButtonOnlineClick);
     ENGINE_OP(ops, PageMainGame, InputButtonUp);

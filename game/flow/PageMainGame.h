@@ -45,9 +45,6 @@ public:
     // scene and registered into `Modules` at creation.
     engine::Ref<engine::GameObject> containUIMenu; ///< the menu overlay
     engine::Ref<engine::GameObject> containUIPlay; ///< the run display
-    /// The run's result (carries `RunResultPanel`): it stands in for the new-high-score, mystery-box
-    /// and leaderboard pages until they exist.
-    engine::Ref<engine::GameObject> panelResult;
 
     //-------------------------------------------------------------------------
     // [SECTION] Menu totals
@@ -127,7 +124,9 @@ public:
     void ResetRunDisplay();
     /// Ends the run, once (`Modules.HandleGameOver` forwards here): the game-over counter moves on,
     /// the track position is saved, the run's coins go into the wallet and are saved, a beaten best
-    /// score is saved, and the result shows. `statusGame` stays `over` until the next menu reset.
+    /// score is saved, and the result pages follow: the new-high-score page after a record, else the
+    /// mystery-box page while boxes are owned, else the leaderboard page. `statusGame` stays `over`
+    /// until the next menu reset.
     void HandleGameOver();
     /// Applies `Modules.valueSensitivity` to the swipe distances (`Modules.UpdateValueSensitivity`
     /// forwards here): both minimums become their authored value plus
@@ -172,8 +171,6 @@ public:
     void ButtonTopRunClick();
     /// The menu's multiplayer button: the room dialog (`findOpponentsBox`).
     void ButtonOnlineClick();
-    /// The end of a run: the run display gives way to the result panel.
-    void ShowRunResult(bool newHighScore);
 
     // The shop's parts of the page (PageMainGame_Shop.cpp) --------------------
     /// The menu's shop button: the shop page opens.

@@ -74,7 +74,6 @@ void PageMainGame::ResetGame() {
     if (engine::ParticleSystem* speed = Modules.parSpeedFly.Get()) speed->Stop();
     SetShown(containUIMenu, true);
     SetShown(containUIPlay, false);
-    SetShown(panelResult, false);
     if (engine::Text* coins = Modules.textCoinPlay.Get()) coins->SetText("0");
     Modules.PlayAudioClipLoop(Modules.audioBackgrond, &transform());
     if (auto* animator = gameObject()->GetComponent<engine::Animator>()) {

@@ -1,5 +1,5 @@
 // The main page's labels and totals, the menu counters' "+n" effects, the score-to-beat panel, the
-// dialogs it opens, the end of the run and the hand-over to the result panel.
+// dialogs it opens, the end of the run and the hand-over to the result pages.
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -12,11 +12,11 @@
 #include "game/ads/TavoGlobal.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunFlow.h"
-#include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
 #include "game/online/PageAchievement.h"
 #include "game/online/RunEffectViewEnemy.h"
 #include "game/shop/PageOpenMysteryBox.h"
+#include "game/shop/PageSwitch.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
 #include "game/world/TerrainController.h"
@@ -281,12 +281,13 @@ void PageMainGame::ButtonLanguageClick() {
 void PageMainGame::HandleGameOver() {
     // A run ends once: whatever asks again before the next menu reset (a second offer ending, a
     // fall after the crash) must not pay the run's coins twice.
-    if (Modules.showScorePlay) return;
+    if (Modules.runEnded) return;
     // The run's end is one event on disk: the track position, the wallet and the best together.
     SaveLoadData::Batch saves;
     Modules.CheckShowAds();
     Modules.UpdateIndexRunTerrain();
     Modules.showScorePlay = true;
+    Modules.runEnded = true;
     // A wallet at the top of the integer range stays there rather than wrapping to a debt.
     const long long coins = static_cast<long long>(Modules.totalCoin) + Modules.coinPlayer;
     Modules.totalCoin = coins > INT_MAX ? INT_MAX : coins < 0 ? 0 : static_cast<int>(coins);
@@ -296,20 +297,19 @@ void PageMainGame::HandleGameOver() {
         Modules.totalScore = Modules.scorePlayer;
         Modules.SaveScore();
     }
-    // The new-high-score and leaderboard pages (with the leaderboard's score post) come with the
-    // online feature; until then one result panel shows a run's end, after the boxes it won.
-    if (!newHighScore && Modules.totalMysteryBox >= 1 && Modules.containOpenBox)
-        StartMysteryBoxPage(Modules.containMainGame, "ShowAchievement");
-    else
-        ShowRunResult(newHighScore);
-    RunFlow::Enter(RunTransition::over);
-}
-
-void PageMainGame::ShowRunResult(bool newHighScore) {
+    // The run display goes (it would show again over the next menu otherwise); the run's result
+    // pages follow: the new best first, else the boxes won, else the leaderboard.
     if (engine::GameObject* play = containUIPlay.Get()) play->SetActive(false);
-    engine::GameObject* panel = panelResult.Get();
-    if (auto* result = panel ? panel->GetComponent<RunResultPanel>() : nullptr)
-        result->CallStart(newHighScore);
+    PageHighScore* highScore = newHighScore ? PageOn<PageHighScore>(Modules.containHighScore) : nullptr;
+    if (highScore) {
+        SwitchPage(Modules.containHighScore, Modules.containMainGame);
+        highScore->CallStart();
+    } else if (Modules.totalMysteryBox >= 1 && Modules.containOpenBox) {
+        StartMysteryBoxPage(Modules.containMainGame, "ShowAchievement");
+    } else {
+        OpenLeaderboardPage(Modules.containMainGame);
+    }
+    RunFlow::Enter(RunTransition::over);
 }
 
 } // namespace game

@@ -15,6 +15,9 @@
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
 #include "game/online/GameServer.h"
+#include "game/runner/GameLayers.h"
+#include "game/runner/HeroController.h"
+#include "game/shop/PageOpenMysteryBox.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
 #include "game/world/TextLoading.h"
@@ -53,6 +56,34 @@ engine::Text* TextChild(engine::GameObject* row, const char* name) {
     return child ? child->GetComponent<engine::Text>() : nullptr;
 }
 
+/// A copy of the chosen character's display model, or null when no template has the chosen id:
+/// with `stunned` its stunned model when it has one. Placed at `at` turned by `euler`, parented to
+/// `container` (kept where it is) on the characters' layer, which the page's stage camera draws.
+engine::GameObject* ShowCharacter(engine::Vec3 at, engine::Vec3 euler, engine::Vec3 scale,
+                                  engine::GameObject* container, bool stunned) {
+    const engine::GameObject* chosen = nullptr;
+    for (const engine::Ref<engine::GameObject>& entry : Modules.listHeroUse) {
+        const engine::GameObject* t = entry.Get();
+        const auto* hero = t ? t->GetComponent<HeroController>() : nullptr;
+        if (hero && hero->idHero == Modules.codeHeroUse) {
+            chosen = t;
+            break;
+        }
+    }
+    if (!chosen) return nullptr;
+    const engine::GameObject* model = chosen;
+    if (stunned)
+        if (const engine::GameObject* stun = chosen->GetComponent<HeroController>()->modelIdelStun.Get())
+            model = stun;
+    engine::GameObject* shown = engine::Engine::Current().Instantiate(*model, at, engine::Quat::Identity());
+    shown->SetActive(true);
+    ModulesRecord::SetLayer(shown, GameLayers::kHero, true);
+    if (container) shown->transform().SetParent(&container->transform(), true);
+    shown->transform().SetLocalScale(scale);
+    shown->transform().SetLocalEulerAngles(euler);
+    return shown;
+}
+
 long long RoundedScore(float score) {
     return std::isfinite(score) ? std::llround(std::fmin(std::fmax(score, -2.0e9f), 2.0e9f)) : 0;
 }
@@ -80,16 +111,12 @@ PageAchievement* PageAchievement::Find() {
 void PageAchievement::Open() {
     PageAchievement* page = Find();
     if (!page) return;
-    // The page covers the world, which goes on running behind it; the main page's overlays go.
+    // The page has a stage and camera of its own: every other page, the main one too, is hidden.
     for (const engine::Ref<engine::GameObject>* other :
-         {&Modules.containHighScore, &Modules.containShopItem, &Modules.containOpenBox,
-          &Modules.containHeroConstruct})
+         {&Modules.containMainGame, &Modules.containHighScore, &Modules.containShopItem,
+          &Modules.containOpenBox, &Modules.containHeroConstruct})
         if (engine::GameObject* o = other->Get(); o && o != Modules.containAchievement.Get())
             o->SetActive(false);
-    if (PageMainGame* main = PageMainGame::Find()) {
-        SetShown(main->containUIMenu, false);
-        SetShown(main->panelResult, false);
-    }
     SetShown(Modules.containAchievement, true);
     page->gameObject()->SetActive(true);
     page->CallStart();
@@ -129,7 +156,9 @@ void PageAchievement::CallStart() {
     CountUp(textHighScore, static_cast<float>(RoundedScore(score)));
     CountUp(textHighCoin, static_cast<float>(coinsShown_));
     SetWhole(fbScore, RoundedScore(Modules.totalScore));
+    ShowPodium(fromRun_);
     Modules.showScorePlay = false;
+    shownAt_ = engine::GetTime().time;
 
     ShowLoading(LeaderboardList::country, !panelTopCountry);
     ShowLoading(LeaderboardList::world, !panelTopWorld);
@@ -137,6 +166,21 @@ void PageAchievement::CallStart() {
 
     if (ContainerActive()) StartRoutine(PostScoreRoutine());
     Invoke(&PageAchievement::PostScoreWorld, 0);
+}
+
+void PageAchievement::ShowPodium(bool afterRun) {
+    if (engine::GameObject* old = mainCharacter.Get()) engine::Destroy(old);
+    mainCharacter = nullptr;
+    engine::GameObject* shown =
+        ShowCharacter(pointShowHero, {0, 180, 0}, scaleShowHero, Modules.containAchievement.Get(), afterRun);
+    if (!shown) return; // no character has the chosen id: the podium stays empty
+    mainCharacter = shown;
+    // The character itself (the menu's visit, or a character without a stunned model) stands in
+    // its idle pose; it is a display model, so it neither falls nor runs.
+    if (auto* hero = shown->GetComponent<HeroController>()) {
+        hero->SetupShowMenu(2);
+        hero->CallAniMenu(hero->aniIdleMenu, 1.0f, true);
+    }
 }
 
 void PageAchievement::PostScoreWorld() {
@@ -362,10 +406,24 @@ void PageAchievement::ButtonGoHomeClick() {
     Leave(false);
 }
 
+bool PageAchievement::ready() const {
+    return ContainerActive() && engine::GetTime().time - shownAt_ >= minSecondsShown;
+}
+
 void PageAchievement::Update() {
     // An interstitial that closes while the video still plays gives its scale back: hold on.
     if (videoHeld_) engine::GetTime().timeScale = 0;
-    if (engine::GetInput().GetKeyDown(engine::Key::escape)) ButtonGoHomeClick();
+    // At a keyboard or a pad: the back key goes home, Enter or Space (pad A or Start) plays again.
+    const engine::Input& input = engine::GetInput();
+    const bool home = input.GetKeyDown(engine::Key::escape) || input.GetPadButtonDown(engine::PadButton::b);
+    const bool play = input.GetKeyDown(engine::Key::enter) || input.GetKeyDown(engine::Key::space) ||
+                      input.GetPadButtonDown(engine::PadButton::a) ||
+                      input.GetPadButtonDown(engine::PadButton::start);
+    if ((!home && !play) || !ready()) return;
+    if (home)
+        ButtonGoHomeClick();
+    else
+        ButtonPlayClick();
 }
 
 void PageAchievement::OnDisable() {
@@ -396,17 +454,34 @@ void PageHighScore::CallStart() {
     SetFixedLabel(textTitleHighScore, AllLanguages::otherNewHighScore);
     SetFixedLabel(textTapToContinue, AllLanguages::otherTapContinue);
     CountUp(textHighScore, static_cast<float>(RoundedScore(Modules.totalScore)));
+    if (engine::GameObject* old = myHero.Get()) {
+        if (auto* hero = old->GetComponent<HeroController>()) hero->SetupShowMenu(2);
+        engine::Destroy(old);
+    }
+    myHero = nullptr;
+    if (engine::GameObject* shown =
+            ShowCharacter(pointBeginHero, angleBeginHero, {1, 1, 1}, Modules.containHighScore.Get(), false)) {
+        myHero = shown;
+        if (auto* hero = shown->GetComponent<HeroController>()) {
+            hero->SetupShowMenu(1);
+            hero->CallAniMenu(hero->aniRunNormal, 1.0f, true);
+        }
+    }
     Modules.PlayAudioClipFree(Modules.audioShowMessage);
     shownAt_ = engine::GetTime().time;
 }
 
+bool PageHighScore::ready() const {
+    const engine::GameObject* contain = Modules.containHighScore.Get();
+    const bool shown = contain ? contain->activeInHierarchy() : gameObject()->activeInHierarchy();
+    return shown && engine::GetTime().time - shownAt_ >= minSecondsShown;
+}
+
 void PageHighScore::TapToContinue() {
-    if (engine::GetTime().time - shownAt_ < minSecondsShown) return;
+    if (!ready()) return;
     Modules.PlayAudioClipFree(Modules.audioButton);
-    if (Modules.totalMysteryBox >= 1 && openBoxPage) {
-        Modules.nextPageOpenBox = "ShowAchievement";
-        SetShown(Modules.containHighScore, false);
-        openBoxPage();
+    if (Modules.totalMysteryBox >= 1 && Modules.containOpenBox) {
+        StartMysteryBoxPage(Modules.containHighScore, "ShowAchievement");
         return;
     }
     SetShown(Modules.containHighScore, false);
@@ -416,7 +491,8 @@ void PageHighScore::TapToContinue() {
 void PageHighScore::Update() {
     const engine::Input& input = engine::GetInput();
     if (input.GetKeyDown(engine::Key::escape) || input.GetKeyDown(engine::Key::enter) ||
-        input.GetKeyDown(engine::Key::space))
+        input.GetKeyDown(engine::Key::space) || input.GetPadButtonDown(engine::PadButton::a) ||
+        input.GetPadButtonDown(engine::PadButton::b) || input.GetPadButtonDown(engine::PadButton::start))
         TapToContinue();
 }
 

@@ -38,6 +38,16 @@ public:
     engine::Color colorBlinkTextA = engine::Color::Black();
     engine::Color colorBlinkTextB = engine::Color::White();
     engine::Ref<engine::Text> fbScore;
+    // The podium: where the chosen character stands (world position on the page's stage) and its
+    // scale; the model shown now.
+    engine::Vec3 pointShowHero;
+    engine::Vec3 scaleShowHero{1, 1, 1};
+    engine::Ref<engine::GameObject> mainCharacter;
+    /// The play-again button (the attract mode presses it as a player would).
+    engine::Ref<engine::GameObject> buttonPlay;
+    /// Seconds before the page's keys count, so the key that ended the run (the back key that
+    /// turned the save-me offer down) does not also leave the page. = 0.5
+    float minSecondsShown = 0.5f;
     // The lists: template (a "Content" holding one row "Item" with "Avatar", "Name", "Score",
     // "Index"), the area it is shown in, its position there, and the panel of the last reply.
     engine::Ref<engine::GameObject> listTempCountry, listTempWorld, listTempMultiplayer;
@@ -87,6 +97,8 @@ public:
     void ButtonPlayClick();
     /// Leaves for the menu (also the back key).
     void ButtonGoHomeClick();
+    /// Whether the page is shown and takes its keys (Escape: home; Enter or Space: play again).
+    bool ready() const;
 
     void Update() override;
     void OnDisable() override;
@@ -99,6 +111,7 @@ private:
     void FillList(LeaderboardList list, const std::optional<std::vector<LeaderboardRow>>& rows);
     void ShowLoading(LeaderboardList list, bool shown);
     void SetDoubleCoins(bool clickable);
+    void ShowPodium(bool afterRun);
     void Leave(bool playAgain);
     bool ContainerActive() const;
 
@@ -110,6 +123,7 @@ private:
     bool videoHeld_ = false; // the double-coins video plays: the time scale is held at 0
     float scaleBeforeVideo_ = 1;
     int coinsShown_ = 0;
+    float shownAt_ = 0;
 };
 
 /// The new-high-score page: the new best counted up, the character running, and a tap to go on
@@ -117,15 +131,19 @@ private:
 class PageHighScore : public engine::Behaviour<PageHighScore> {
 public:
     engine::Ref<engine::Text> textHighScore, textTitleHighScore, textTapToContinue;
+    /// Where the running character is shown (world position on the page's stage) and its turn.
+    engine::Vec3 pointBeginHero;
+    engine::Vec3 angleBeginHero;
+    engine::Ref<engine::GameObject> myHero; ///< the model shown now
     /// Seconds before a tap counts, so the swipe under way at the crash cannot skip the page.
     float minSecondsShown = 0.6f;
-    /// Opens the mystery box page when the player owns boxes; null: straight on to the leaderboard.
-    std::function<void()> openBoxPage;
 
     static void DeclareOps(engine::OpTable& ops);
     static PageHighScore* Find();
     void CallStart();
     void TapToContinue();
+    /// Whether a tap counts now.
+    bool ready() const;
     void Update() override;
 
 private:

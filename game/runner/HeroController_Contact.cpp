@@ -240,7 +240,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 void HeroController::ShowBoxSaveMe() {
     if (Modules.statusGame == StatusGame::stop) return;
     if (PageMainGame* page = PageMainGame::Find()) page->ButtonStopRecord();
-    if (Modules.statusGame != StatusGame::over || Modules.showScorePlay) return;
+    if (Modules.statusGame != StatusGame::over || Modules.runEnded) return;
     // A race's crash is its loss: the duel panel ends the run with its own result dialog.
     if (Modules.startViewOnline) return;
     engine::GameObject* box = Modules.mesSaveMeBox.Get();

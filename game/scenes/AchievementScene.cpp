@@ -1,11 +1,21 @@
-// The leaderboard and new-high-score pages, as a scene editor would save them: each a container
-// with its own canvas over the 3D world and a "MainCamera" child carrying the page component.
+// The leaderboard and new-high-score pages, as a scene editor would save them: each a container on
+// a stage of its own, high above the track and away from the other pages' stages, with a
+// "MainCamera" child (the stage's camera, which draws only the characters' layer, and the page
+// component) and a canvas over it. The leaderboard's character stands on a podium beside the run's
+// card; the new best's character runs under the score.
 #include "game/scenes/AchievementScene.h"
+
+#include <cmath>
+#include <memory>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,8 +31,10 @@
 #include "game/locale/AllLanguages.h"
 #include "game/online/OnlineSession.h"
 #include "game/online/PageAchievement.h"
+#include "game/runner/GameLayers.h"
 #include "game/scenes/GameSprites.h"
 #include "game/state/Modules.h"
+#include "game/world/MeshKit.h"
 #include "game/world/TextLoading.h"
 
 namespace game {
@@ -32,6 +44,7 @@ namespace {
 using engine::Color;
 using engine::TextAnchor;
 using engine::Vec2;
+using engine::Vec3;
 
 constexpr Color kBack = Color::Hex(0x0f1d3a, 0.94f);
 constexpr Color kCard = Color::Hex(0xfff8ec);
@@ -40,6 +53,12 @@ constexpr Color kGold = Color::Hex(0xffd23f);
 constexpr Color kOrange = Color::Hex(0xff8a1f);
 constexpr Color kBlue = Color::Hex(0x2f7de1);
 constexpr Color kRow = Color::Hex(0xffffff);
+
+constexpr Vec3 kAchievementStage{0, 1200, 0};
+constexpr Vec3 kHighScoreStage{0, 1600, 0};
+/// The stage cameras' place over their stage and their vertical field of view (degrees).
+constexpr Vec3 kStageCamera{0, 1.0f, -8};
+constexpr float kStageFieldOfView = 50;
 
 struct PageKit {
     engine::Engine& engine = engine::Engine::Current();
@@ -87,14 +106,34 @@ struct PageKit {
         button->onClick.AddOp(target, op);
         return button;
     }
-    engine::GameObject* Container(const char* name, int order) {
+    /// A page container on its stage: the "MainCamera" child (the stage's camera, clearing to
+    /// `background`) and the canvas child drawn over it, returned in `canvas`.
+    engine::GameObject* Container(const char* name, Vec3 stage, Color background, int order,
+                                  engine::GameObject** camera, engine::Transform** canvas) {
         engine::GameObject* contain = engine.CreateObject(name);
-        auto* rect = contain->AddComponent<engine::RectTransform>();
-        rect->Stretch();
-        contain->AddComponent<engine::Canvas>()->sortingOrder = order;
+        contain->transform().SetPosition(stage);
+        engine::GameObject* eye = engine.CreateObject("MainCamera", &contain->transform());
+        eye->transform().SetLocalPosition(kStageCamera);
+        auto* lens = eye->AddComponent<engine::Camera>();
+        lens->clearFlags = engine::CameraClear::solidColor;
+        lens->backgroundColor = background;
+        lens->cullingMask = engine::LayerMask::GetMask({GameLayers::kHero});
+        lens->fieldOfView = kStageFieldOfView;
+        engine::GameObject* root = engine.CreateObject("PageCanvas", &contain->transform());
+        root->AddComponent<engine::RectTransform>()->Stretch();
+        root->AddComponent<engine::Canvas>()->sortingOrder = order;
+        *camera = eye;
+        *canvas = &root->transform();
         return contain;
     }
 };
+
+/// A world point on a page's stage that its camera shows at canvas point `at` (units of the
+/// 720 × 1280 reference, from the screen's centre, y up) at `depth` metres in front of it.
+Vec3 OnStage(Vec3 stage, Vec2 at, float depth) {
+    const float unitsPerMetre = 640.0f / (depth * std::tan(kStageFieldOfView * 0.5f * 3.14159265f / 180.0f));
+    return stage + kStageCamera + Vec3{at.x / unitsPerMetre, at.y / unitsPerMetre, depth};
+}
 
 /// A list: its template (a scrolling "Content" column holding one row "Item"), the area it is
 /// shown in and its loading indicator.
@@ -148,16 +187,35 @@ void CountUpOn(engine::Text* label, int size) {
     effect->oldSize = static_cast<float>(size);
 }
 
+/// The podium the leaderboard's character stands on, its top at `feet`.
+void BuildPodium(PageKit& k, engine::Transform* parent, Vec3 feet) {
+    MeshKit kit;
+    kit.Cylinder({0, -0.11f, 0}, 0.52f, 0.22f, Color::Hex(0x2f7de1), 24);
+    kit.Cylinder({0, -0.015f, 0}, 0.44f, 0.04f, Color::Hex(0xffd23f), 24);
+    auto material = std::make_shared<engine::Material>(Color::White());
+    material->fog = false;
+    engine::GameObject* podium = k.engine.CreateObject("Podium", parent);
+    podium->transform().SetPosition(feet);
+    podium->AddComponent<engine::MeshRenderer>(kit.Build(), material);
+    ModulesRecord::SetLayer(podium, GameLayers::kHero, true);
+}
+
 PageAchievement* BuildAchievement(PageKit& k) {
-    engine::GameObject* contain = k.Container("ContainAchievement", 20);
-    engine::Transform* c = &contain->transform();
-    engine::GameObject* camera = k.engine.CreateObject("MainCamera", c);
+    engine::GameObject* camera = nullptr;
+    engine::Transform* c = nullptr;
+    engine::GameObject* contain =
+        k.Container("ContainAchievement", kAchievementStage, kBack, 20, &camera, &c);
     auto* page = camera->AddComponent<PageAchievement>();
-    auto* back = contain->AddComponent<engine::Image>();
-    back->color = kBack;
+
+    // The chosen character on its podium, left of the run's card (its feet 400 units from the top).
+    constexpr float kDepth = 8;
+    const Vec3 feet = OnStage(kAchievementStage, {-232, 640 - 400}, kDepth);
+    page->pointShowHero = feet;
+    page->scaleShowHero = {0.6f, 0.6f, 0.6f};
+    BuildPodium(k, &contain->transform(), feet);
 
     page->textTitle =
-        k.Label("Title", c, {0.5f, 1}, {600, 80}, {0, -170}, k.words, 52, kGold, TextAnchor::middleCenter);
+        k.Label("Title", c, {0.5f, 1}, {440, 70}, {110, -165}, k.words, 48, kGold, TextAnchor::middleCenter);
 
     // The wallet along the top.
     const auto chip = [&](const char* name, float x, const char* icon, Color color) {
@@ -170,30 +228,31 @@ PageAchievement* BuildAchievement(PageKit& k) {
     page->textKey = chip("Keys", 360, "key", Color::White());
     page->textSkis = chip("Hoverboards", 590, "hoverboard", Color::White());
 
-    // The run (or the totals): score and coins counting up, the double-coins button.
-    engine::Image* card = k.Picture("Run", c, {0.5f, 1}, {660, 190}, {0, -320}, "panel", kCard);
+    // The run (or the totals): score and coins counting up, the best, the double-coins button.
+    engine::Image* card = k.Picture("Run", c, {0.5f, 1}, {440, 220}, {110, -320}, "panel", kCard);
     engine::Transform* r = &card->transform();
-    page->textScore = k.Label("ScoreLabel", r, {0, 1}, {220, 44}, {130, -36}, k.words, 28,
+    page->textScore = k.Label("ScoreLabel", r, {0, 1}, {200, 40}, {124, -34}, k.words, 28,
                               Color::Hex(0x6b7391), TextAnchor::middleLeft);
     page->textHighScore =
-        k.Label("Score", r, {0, 1}, {300, 80}, {180, -96}, k.digits, 64, kInk, TextAnchor::middleLeft, "0");
-    CountUpOn(page->textHighScore.Get(), 64);
-    k.Picture("CoinIcon", r, {0, 0}, {56, 56}, {60, 40}, "coin", Color::White());
-    page->textHighCoin = k.Label("Coins", r, {0, 0}, {200, 56}, {200, 40}, k.digits, 42, Color::Hex(0xe0a100),
+        k.Label("Score", r, {0, 1}, {260, 76}, {154, -92}, k.digits, 62, kInk, TextAnchor::middleLeft, "0");
+    CountUpOn(page->textHighScore.Get(), 62);
+    k.Picture("BestIcon", r, {1, 1}, {40, 40}, {-150, -34}, "trophy", Color::White());
+    page->fbScore = k.Label("Best", r, {1, 1}, {120, 40}, {-76, -34}, k.digits, 26, Color::Hex(0x6b7391),
+                            TextAnchor::middleRight, "0");
+    k.Picture("CoinIcon", r, {0, 0}, {52, 52}, {48, 48}, "coin", Color::White());
+    page->textHighCoin = k.Label("Coins", r, {0, 0}, {130, 56}, {144, 48}, k.digits, 40, Color::Hex(0xe0a100),
                                  TextAnchor::middleLeft, "0");
-    CountUpOn(page->textHighCoin.Get(), 42);
+    CountUpOn(page->textHighCoin.Get(), 40);
     engine::Image* twice =
-        k.Picture("DoubleCoin", r, {1, 0.5f}, {230, 96}, {-136, -10}, "button", Color::White());
+        k.Picture("DoubleCoin", r, {1, 0}, {200, 88}, {-112, 52}, "button", Color::White());
     k.ButtonOn(twice, page, "DoubleCoins");
-    page->textDoubleCoin = k.Label("Text", &twice->transform(), {0.5f, 0.5f}, {210, 80}, {0, 2}, k.words, 32,
+    page->textDoubleCoin = k.Label("Text", &twice->transform(), {0.5f, 0.5f}, {184, 72}, {0, 2}, k.words, 30,
                                    Color::Black(), TextAnchor::middleCenter);
     page->doubleCoin = twice->gameObject();
-    page->fbScore = k.Label("Best", r, {1, 1}, {200, 40}, {-120, -30}, k.digits, 26, Color::Hex(0x6b7391),
-                            TextAnchor::middleRight, "0");
 
     // The tabs.
     const auto tab = [&](const char* name, float x, const char* op, engine::Ref<engine::Text>& label) {
-        engine::Image* button = k.Picture(name, c, {0.5f, 1}, {216, 72}, {x, -470}, "button", kBlue);
+        engine::Image* button = k.Picture(name, c, {0.5f, 1}, {216, 72}, {x, -476}, "button", kBlue);
         k.ButtonOn(button, page, op);
         label = k.Label("Text", &button->transform(), {0.5f, 0.5f}, {200, 60}, {0, 2}, k.words, 30,
                         Color::White(), TextAnchor::middleCenter);
@@ -204,7 +263,7 @@ PageAchievement* BuildAchievement(PageKit& k) {
 
     // The list areas, one shown at a time.
     engine::RectTransform* lists = k.Node("Lists", c, {0.5f, 0.5f}, {}, {});
-    lists->Stretch(40, 200, 40, 530);
+    lists->Stretch(40, 200, 40, 528);
     BuildList(k, &lists->gameObject()->transform(), "ParentListCountry", page->listTempCountry,
               page->parentListCountry, page->panelLoadingC, page->textLoadingC);
     BuildList(k, &lists->gameObject()->transform(), "ParentListWorld", page->listTempWorld,
@@ -224,21 +283,25 @@ PageAchievement* BuildAchievement(PageKit& k) {
     k.Picture("Icon", &play->transform(), {0, 0.5f}, {60, 60}, {60, 2}, "play", Color::White());
     page->textPlay = k.Label("Text", &play->transform(), {0.5f, 0.5f}, {280, 80}, {30, 2}, k.words, 44,
                              Color::White(), TextAnchor::middleCenter);
+    page->buttonPlay = play->gameObject();
 
     contain->SetActive(false);
     return page;
 }
 
 PageHighScore* BuildHighScore(PageKit& k) {
-    engine::GameObject* contain = k.Container("ContainHighScore", 21);
-    engine::Transform* c = &contain->transform();
-    engine::GameObject* camera = k.engine.CreateObject("MainCamera", c);
+    engine::GameObject* camera = nullptr;
+    engine::Transform* c = nullptr;
+    engine::GameObject* contain =
+        k.Container("ContainHighScore", kHighScoreStage, Color::Hex(0x1b3a78), 21, &camera, &c);
     auto* page = camera->AddComponent<PageHighScore>();
-    auto* back = contain->AddComponent<engine::Image>();
-    back->color = Color::Hex(0x0f1d3a, 0.6f);
     // The whole screen is the tap.
-    auto* area = contain->AddComponent<engine::TouchArea>();
+    auto* area = c->gameObject()->AddComponent<engine::TouchArea>();
     area->onClick.AddOp(page, "TapToContinue");
+    // The character runs towards the player under the score (its feet 1000 units from the top),
+    // far enough back to stand about a fifth of the screen tall.
+    page->pointBeginHero = OnStage(kHighScoreStage, {0, 640 - 1000}, 14.5f);
+    page->angleBeginHero = {0, 155, 0};
 
     k.Picture("Star", c, {0.5f, 0.5f}, {300, 300}, {0, 330}, "star", Color::White());
     page->textTitleHighScore =

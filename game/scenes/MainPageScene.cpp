@@ -1,9 +1,9 @@
 // The main page's interface, as a scene editor would save it: one canvas (720 × 1280 portrait
-// reference) holding the run display, the menu overlay, the run's result and the language list,
+// reference) holding the run display, the menu overlay, the run's dialogs and the language list,
 // each wired into the page. Panels are the sprite factory's white rounded shapes tinted here;
 // labels over the 3D world sit on dark rounded chips so they read on any sky.
 //
-// [SECTION] Kit   [SECTION] Animations   [SECTION] Menu   [SECTION] Run display   [SECTION] Result
+// [SECTION] Kit   [SECTION] Animations   [SECTION] Menu   [SECTION] Run display
 #include <memory>
 #include <string>
 
@@ -30,7 +30,6 @@
 #include "game/flow/RivalGapLine.h"
 #include "game/flow/RunDialogs.h"
 #include "game/flow/RunHold.h"
-#include "game/flow/RunResultPanel.h"
 #include "game/flow/SettingsDialogs.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/ListLanguageDialog.h"
@@ -59,7 +58,6 @@ constexpr Color kGold = Color::Hex(0xffd23f);
 constexpr Color kOrange = Color::Hex(0xff8a1f);
 constexpr Color kBlue = Color::Hex(0x2f7de1);
 constexpr Color kCream = Color::Hex(0xfff8ec);
-constexpr Color kSoft = Color::Hex(0xf1e6d2);
 
 //-----------------------------------------------------------------------------
 // [SECTION] Kit
@@ -412,61 +410,6 @@ void BuildRunDisplay(Kit& k, engine::Transform* root, PageMainGame& page) {
     bonus->gameObject()->SetActive(false);
 }
 
-//-----------------------------------------------------------------------------
-// [SECTION] Result
-//-----------------------------------------------------------------------------
-
-engine::Text* ResultRow(Kit& k, engine::Transform* card, float y, const char* icon, Color color,
-                        engine::Ref<engine::Text>& label) {
-    engine::Image* row = k.Picture("Row", card, {0.5f, 0.5f}, {500, 88}, {0, y}, "pill", kSoft);
-    k.Picture("Icon", &row->transform(), {0, 0.5f}, {84, 84}, {50, 2}, icon, Color::White());
-    label = k.Label("Label", &row->transform(), {0, 0.5f}, {180, 60}, {194, 0}, k.words, 30, kInk,
-                    TextAnchor::middleLeft);
-    return k.Label("Value", &row->transform(), {1, 0.5f}, {200, 64}, {-124, 2}, k.digits, 44, color,
-                   TextAnchor::middleRight);
-}
-
-void BuildResult(Kit& k, engine::Transform* root, PageMainGame& page) {
-    engine::RectTransform* panel = k.Full("PanelResult", root);
-    engine::GameObject* go = panel->gameObject();
-    // The backdrop dims the scene and takes the tap.
-    auto* backdrop = go->AddComponent<engine::Image>();
-    backdrop->color = Color::Hex(0x050b1c, 0.55f);
-    auto* result = go->AddComponent<RunResultPanel>();
-    go->AddComponent<engine::Button>()->onClick.AddOp(result, "ButtonContinueClick");
-    Animate(go, Pop("Card", false, 0.32f));
-
-    engine::Image* card =
-        k.Picture("Card", &go->transform(), {0.5f, 0.5f}, {620, 720}, {0, 30}, "panel", kCream);
-    engine::Transform* c = &card->transform();
-    engine::Image* header = k.Picture("Header", c, {0.5f, 1}, {580, 112}, {0, -76}, "panel", kBlue);
-    result->textTitle = k.Label("Title", &header->transform(), {0.5f, 0.5f}, {520, 90}, {0, 2}, k.words, 50,
-                                Color::White(), TextAnchor::middleCenter);
-    engine::Image* badge = k.Picture("Badge", c, {0.5f, 1}, {150, 150}, {0, 30}, "star", Color::White());
-    result->badgeNewHighScore = badge->gameObject();
-
-    result->textScoreLabel = k.Label("ScoreLabel", c, {0.5f, 0.5f}, {400, 50}, {0, 168}, k.words, 30,
-                                     Color::Hex(0x6b7391), TextAnchor::middleCenter);
-    result->textScore = k.Label("Score", c, {0.5f, 0.5f}, {540, 120}, {0, 92}, k.digits, 104, kInk,
-                                TextAnchor::middleCenter, "0");
-    result->textCoins = ResultRow(k, c, -40, "coin", Color::Hex(0xe0a100), result->textCoinsLabel);
-    result->textBest = ResultRow(k, c, -142, "trophy", kInk, result->textBestLabel);
-
-    engine::Image* next = k.Picture("Continue", c, {0.5f, 0}, {400, 96}, {-50, 84}, "button", kOrange);
-    Animate(next->gameObject(), Pulse());
-    // The leaderboard (with the run's double-coins offer), beside the tap that goes home.
-    engine::Image* top = k.Picture("ButtonLeaderboard", c, {1, 0}, {104, 104}, {-82, 84}, "circle", kBlue);
-    top->raycastTarget = true;
-    auto* topButton = top->gameObject()->AddComponent<engine::Button>();
-    topButton->pressedScale = 0.92f;
-    topButton->onClick.AddOp(result, "ButtonLeaderboardClick");
-    k.Picture("Icon", &top->transform(), {0.5f, 0.5f}, {76, 76}, {0, 2}, "trophy", Color::White());
-    result->textTapContinue = k.Label("Text", &next->transform(), {0.5f, 0.5f}, {400, 76}, {0, 4}, k.words,
-                                      38, Color::White(), TextAnchor::middleCenter);
-    page.panelResult = go;
-    go->SetActive(false);
-}
-
 } // namespace
 
 void BuildMainPage(PageMainGame& page) {
@@ -479,10 +422,9 @@ void BuildMainPage(PageMainGame& page) {
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
     engine::Transform* root = &canvas->transform();
-    // Drawn in this order: the run display under the menu, the result and the dialogs on top.
+    // Drawn in this order: the run display under the menu, the dialogs on top.
     BuildRunDisplay(k, root, page);
     BuildMenu(k, root, page);
-    BuildResult(k, root, page);
     BuildRunDialogs(root, k.sprites, page);
     BuildMultiplayer(page, root);
     page.mesSetting = BuildSettingsDialog(root, k.sprites, page);

@@ -30,10 +30,8 @@ void OpenLeaderboardPage(const engine::Ref<engine::GameObject>& from) {
         camera->SendMessage("CallStart");
         return;
     }
-    SwitchPage(Modules.containMainGame, from);
-    PageMainGame* page = PageMainGame::Find();
-    if (!page) return;
-    if (Modules.statusGame == StatusGame::over) page->ShowRunResult(false);
+    // A scene without the leaderboard page: the way home, so a run's end never leaves a blank screen.
+    ReturnToMainPage(from, false);
 }
 
 } // namespace game

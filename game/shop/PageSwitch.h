@@ -23,8 +23,8 @@ void SwitchPage(const engine::Ref<engine::GameObject>& show, const engine::Ref<e
 /// (`autoTapPlay`), otherwise the menu shows.
 void ReturnToMainPage(const engine::Ref<engine::GameObject>& from, bool play);
 
-/// Opens the leaderboard page from `from`. Until a leaderboard page sits in its container this
-/// shows the main page instead: after a run its result panel, otherwise the menu.
+/// Opens the leaderboard page from `from` (the page's `CallStart`). A scene without one goes back
+/// to the main page (a run that ended is reset to the menu).
 void OpenLeaderboardPage(const engine::Ref<engine::GameObject>& from);
 
 } // namespace game

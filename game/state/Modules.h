@@ -72,7 +72,12 @@ struct ModulesRecord : MainPageRefs {
     int xPointPlayer = 1; ///< score multiplier
     int numberXpoint = 1; ///< what the multiplier power-up added, taken off when it ends
     int timeSaveMe = 0;   ///< revives used; the next key revive costs 2^timeSaveMe keys
+    /// The result pages show this run (set at its end, cleared by the leaderboard page).
     bool showScorePlay = false;
+    /// The run's end has been paid out (coins, best): set at its end, cleared by the menu reset.
+    /// The result pages move on from `showScorePlay`, so this is what stops a second payment or a
+    /// revive of a run that has ended.
+    bool runEnded = false;
     bool autoTapPlay = false;
     std::string nextPageOpenBox = "ShowAchievement";
     /// Changed only through `RunFlow::Enter` (game/flow/RunFlow.h), which announces the change.

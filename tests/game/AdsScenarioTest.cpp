@@ -63,22 +63,21 @@ protected:
         hero()->ColliderWithBarrier(game::TypeFalling::front);
         ASSERT_TRUE(game.RunUntil([&] { return Shown(page()->mesSaveMeBox) && offer()->mesShow; }, 4));
     }
-    /// A run ended without a record, its result card shown, then its leaderboard button.
-    /// `beforeTap` runs just before that tap (the simulator can be set up there).
-    void RunToLeaderboard(const std::function<void()>& beforeTap = {}) {
+    /// A run of 30 coins ended without a record (the wallet then holds 50): the leaderboard page is
+    /// its result. `beforeEnd` runs while the save-me offer is still shown, before the run's end
+    /// opens the page (the simulator can be set up there).
+    void RunToLeaderboard(const std::function<void()>& beforeEnd = {}) {
         ToPlay();
         Modules.totalKey = 0;   // no revive with keys: the offer runs out
         Modules.bonusFirst = 1; // not the first run's welcome bonus
         Modules.totalMysteryBox = 0;
         Modules.totalScore = 1.0e9f;
-        CrashToOffer();
-        ASSERT_TRUE(game.RunUntil([&] { return Shown(page()->panelResult); }, 12));
-        game.RunSeconds(1); // the card takes taps once it has been seen
-        Modules.totalCoin = 50;
+        Modules.totalCoin = 20;
         Modules.coinPlayer = 30;
-        if (beforeTap) beforeTap();
-        ASSERT_TRUE(Press("ButtonLeaderboard"));
-        ASSERT_TRUE(Shown(Modules.containAchievement));
+        CrashToOffer();
+        if (beforeEnd) beforeEnd();
+        ASSERT_TRUE(game.RunUntil([&] { return Shown(Modules.containAchievement); }, 12));
+        ASSERT_EQ(Modules.totalCoin, 50);
     }
     game::PageAchievement* leaderboard() { return game::PageAchievement::Find(); }
     /// Closes the full-screen interstitials in front of the simulator's queue.

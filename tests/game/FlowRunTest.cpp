@@ -1,7 +1,8 @@
 // The main page's run loop on the whole game, headless: the first menu of a fresh install, the tap
 // and the intro into `play`, the guided first run, the crash and what the run's end saves, the
-// result panel's way back to the menu, the language button, and the attract mode playing run
-// after run the same way from the same seed.
+// result pages (the new best's, then the leaderboard) and their ways back to the menu or into the
+// next run, the language button, and the attract mode playing run after run the same way from the
+// same seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +10,22 @@
 
 #include "GameScenarioTest.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Layers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/FlowAutoplay.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RivalGapLine.h"
-#include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
 #include "game/locale/MessageListLanguage.h"
+#include "game/online/PageAchievement.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/GameLayers.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/MainGameScene.h"
+#include "game/shop/PageOpenMysteryBox.h"
 #include "game/state/Modules.h"
 #include "game/world/TerrainController.h"
 #include "game/world/TerrainInformation.h"
@@ -44,9 +48,20 @@ std::string TextOf(const engine::Ref<engine::Text>& label) {
 class FlowRunTest : public game_testing::GameScenarioTest {
 protected:
     game::PageMainGame* page() { return game::PageMainGame::Find(); }
-    game::RunResultPanel* result() {
-        engine::GameObject* panel = page() ? page()->panelResult.Get() : nullptr;
-        return panel ? panel->GetComponent<game::RunResultPanel>() : nullptr;
+    game::PageAchievement* board() { return game::PageAchievement::Find(); }
+    game::PageHighScore* highScore() { return game::PageHighScore::Find(); }
+    /// Whether a run's result page shows and takes its keys: the leaderboard, or the new best's.
+    bool ResultReady() { return (board() && board()->ready()) || (highScore() && highScore()->ready()); }
+    /// Presses the button `object` of a page where a player would.
+    void Press(const engine::Ref<engine::GameObject>& object) {
+        ASSERT_TRUE(Shown(object));
+        game.Tap(object->GetComponent<engine::RectTransform>()->screenCenter());
+        game.StepFrames(2);
+    }
+    engine::Ref<engine::GameObject> HomeButton() {
+        engine::GameObject* home =
+            Modules.containAchievement->FindChild("PageCanvas")->FindChild("ButtonHome");
+        return engine::Ref<engine::GameObject>(home);
     }
     game::HeroController* hero() {
         engine::GameObject* r = Modules.mainCharacter.Get();
@@ -77,7 +92,7 @@ protected:
         Modules.bonusFirst = 1;
         ASSERT_TRUE(game.RunUntil([&] { return Shown(page()->mesSaveMeBox); }, 4));
         game.PressBack();
-        ASSERT_TRUE(game.RunUntil([&] { return result() && result()->ready(); }, 5));
+        ASSERT_TRUE(game.RunUntil([&] { return ResultReady(); }, 5));
     }
     std::string ShownCodes() {
         auto* track = game.FindComponent<game::TerrainController>();
@@ -95,7 +110,8 @@ TEST_F(FlowRunTest, FirstBootShowsTheMenuWithTheWalletOfAFreshInstall) {
     ToMenu();
     game::PageMainGame* p = page();
     EXPECT_FALSE(Shown(p->containUIPlay));
-    EXPECT_FALSE(Shown(p->panelResult));
+    EXPECT_FALSE(Shown(Modules.containAchievement));
+    EXPECT_FALSE(Shown(Modules.containHighScore));
     EXPECT_EQ(TextOf(p->textTapToPlay), AllLanguages::menuTapToPlay[9]);
     EXPECT_EQ(p->textTapToPlay->font, AllLanguages::FontLangA(9));
     EXPECT_EQ(TextOf(p->textTotalCoins), "0");
@@ -219,14 +235,31 @@ TEST_F(FlowRunTest, ACrashEndsTheRunAndSavesWhatItEarned) {
         EXPECT_EQ(game.LoadVerified("SaveCodeRunTerrain"), Modules.listCodeTerrain);
         EXPECT_EQ(game.LoadVerified("SaveIndexRunTerrain"), std::to_string(Modules.indexRunTerrain));
 
-        game::RunResultPanel* r = result();
+        // A record opens the new best's page, its score counted up to the new best, the character
+        // running; its tap goes on to the leaderboard. Without one the leaderboard comes at once.
         EXPECT_FALSE(Shown(page()->containUIPlay));
-        EXPECT_EQ(TextOf(r->textTitle),
-                  c.beaten ? AllLanguages::otherNewHighScore[9] : AllLanguages::topScore[9]);
-        EXPECT_EQ(Shown(r->badgeNewHighScore), c.beaten);
-        EXPECT_EQ(TextOf(r->textScore), std::to_string(engine::RoundToInt(runScore)));
-        EXPECT_EQ(TextOf(r->textCoins), "7");
-        EXPECT_EQ(TextOf(r->textBest), best);
+        EXPECT_FALSE(Shown(Modules.containMainGame));
+        EXPECT_EQ(Shown(Modules.containHighScore), c.beaten);
+        if (c.beaten) {
+            game.RunSeconds(2);
+            EXPECT_EQ(TextOf(highScore()->textTitleHighScore), AllLanguages::otherNewHighScore[9]);
+            EXPECT_EQ(TextOf(highScore()->textHighScore), best);
+            ASSERT_NE(highScore()->myHero.Get(), nullptr);
+            EXPECT_TRUE(highScore()->myHero->activeInHierarchy());
+            game.TapCenter();
+            game.StepFrames(2);
+            EXPECT_FALSE(Shown(Modules.containHighScore));
+        }
+        ASSERT_TRUE(Shown(Modules.containAchievement));
+        game.RunSeconds(2); // the count-ups end
+        game::PageAchievement* b = board();
+        EXPECT_EQ(TextOf(b->textHighScore), std::to_string(engine::RoundToInt(runScore)));
+        EXPECT_EQ(TextOf(b->textHighCoin), "7");
+        EXPECT_EQ(TextOf(b->textCoin), "47");
+        EXPECT_EQ(TextOf(b->fbScore), best);
+        // The chosen character stands on the podium.
+        ASSERT_NE(b->mainCharacter.Get(), nullptr);
+        EXPECT_EQ(b->mainCharacter->GetComponent<game::HeroController>()->idHero, Modules.codeHeroUse);
 
         // Asked again for the same run, the end pays nothing twice.
         Modules.HandleGameOver();
@@ -234,7 +267,7 @@ TEST_F(FlowRunTest, ACrashEndsTheRunAndSavesWhatItEarned) {
     }
 }
 
-TEST_F(FlowRunTest, TheResultTapReturnsToAFreshMenuWhereTheRunEnded) {
+TEST_F(FlowRunTest, TheLeaderboardsHomeReturnsToAFreshMenuWhereTheRunEnded) {
     SkipGuide();
     ToMenu();
     TapToPlay();
@@ -243,21 +276,25 @@ TEST_F(FlowRunTest, TheResultTapReturnsToAFreshMenuWhereTheRunEnded) {
     const engine::GameObject* oldRunner = Modules.mainCharacter.Get();
     CrashToResult();
     const std::string endedAt = Modules.listCodeTerrain;
+    ASSERT_TRUE(Shown(Modules.containAchievement)) << "a short run, no record: the leaderboard";
 
-    // A tap at once after the panel came up only counts after its short delay.
-    result()->minSecondsShown = 1.0f;
-    result()->CallStart(false);
-    game.TapCenter();
+    // The back key at once after the page came up (the key that turned the offer down) only
+    // counts after the page's short delay.
+    board()->minSecondsShown = 1.0f;
+    Modules.showScorePlay = true; // the same run's page, opened again
+    board()->CallStart();
+    game.PressBack();
     game.StepFrames(2);
     EXPECT_EQ(Modules.statusGame, StatusGame::over);
+    EXPECT_TRUE(Shown(Modules.containAchievement));
     game.RunSeconds(1.1f);
-    game.TapCenter();
-    game.StepFrames(2);
+    Press(HomeButton());
 
     game::PageMainGame* p = page();
     EXPECT_EQ(Modules.statusGame, StatusGame::menu);
     EXPECT_TRUE(Shown(p->containUIMenu));
-    EXPECT_FALSE(Shown(p->panelResult));
+    EXPECT_TRUE(Shown(Modules.containMainGame));
+    EXPECT_FALSE(Shown(Modules.containAchievement));
     EXPECT_FALSE(Shown(p->containUIPlay));
     EXPECT_EQ(Modules.scorePlayer, 0);
     EXPECT_EQ(Modules.coinPlayer, 0);
@@ -279,22 +316,133 @@ TEST_F(FlowRunTest, TheResultTapReturnsToAFreshMenuWhereTheRunEnded) {
     EXPECT_TRUE(Shown(page()->containUIPlay));
 }
 
-// At a keyboard: Enter or Space plays from the menu; on the result they, and the back key, go home.
-TEST_F(FlowRunTest, KeysPlayFromTheMenuAndLeaveTheResult) {
+// At a keyboard: Enter or Space plays from the menu; on the leaderboard they play again (the next
+// run starts without a tap) and the back key goes home.
+TEST_F(FlowRunTest, KeysPlayFromTheMenuAndLeaveTheLeaderboard) {
     SkipGuide();
     ToMenu();
+    game.PressKey(engine::Key::enter);
+    ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
     for (const engine::Key leave : {engine::Key::escape, engine::Key::space, engine::Key::enter}) {
         SCOPED_TRACE(static_cast<int>(leave));
-        game.PressKey(leave == engine::Key::enter ? engine::Key::space : engine::Key::enter);
-        ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
+        if (Modules.statusGame == StatusGame::menu) {
+            game.PressKey(engine::Key::space);
+            ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
+        }
+        Modules.totalScore = 1.0e9f; // no record: the leaderboard at once
         CrashToResult();
+        ASSERT_TRUE(Shown(Modules.containAchievement));
         game.PressKey(leave);
         game.StepFrames(2);
-        EXPECT_EQ(Modules.statusGame, StatusGame::menu);
-        EXPECT_TRUE(Shown(page()->containUIMenu));
-        EXPECT_FALSE(Shown(page()->panelResult));
+        EXPECT_FALSE(Shown(Modules.containAchievement));
+        EXPECT_TRUE(Shown(Modules.containMainGame));
+        if (leave == engine::Key::escape) {
+            EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+            EXPECT_TRUE(Shown(page()->containUIMenu));
+        } else {
+            EXPECT_FALSE(Shown(page()->containUIMenu)) << "the next run starts without a tap";
+            ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
+        }
         game.RunSeconds(0.5f);
     }
+}
+
+// Where a run's end leads: a record first to the new best's page even with boxes won, boxes
+// without a record to the box page, else the leaderboard; the new best's tap goes on to the boxes
+// while any are owned, else to the leaderboard, and the box page's end to the leaderboard too.
+TEST_F(FlowRunTest, TheRunsEndOpensItsResultPagesInOrder) {
+    SkipGuide();
+    ToMenu();
+    enum class Page { highScore, box, leaderboard };
+    struct Case {
+        bool record;
+        int boxes;
+        Page first, afterHighScore;
+    };
+    const auto shownPage = [] {
+        if (Shown(Modules.containHighScore)) return Page::highScore;
+        if (Shown(Modules.containOpenBox)) return Page::box;
+        return Shown(Modules.containAchievement) ? Page::leaderboard : Page(-1);
+    };
+    for (const Case c :
+         {Case{true, 2, Page::highScore, Page::box}, Case{true, 0, Page::highScore, Page::leaderboard},
+          Case{false, 1, Page::box, Page::box}, Case{false, 0, Page::leaderboard, Page::leaderboard}}) {
+        SCOPED_TRACE(testing::Message() << "record " << c.record << ", boxes " << c.boxes);
+        page()->ResetGame();
+        game.StepFrames(2);
+        ASSERT_EQ(Modules.statusGame, StatusGame::menu);
+        Modules.statusGame = StatusGame::over; // as the crash leaves it
+        Modules.totalScore = 500;
+        Modules.scorePlayer = c.record ? 501 : 500; // the best equalled is no record
+        Modules.totalMysteryBox = c.boxes;
+        Modules.HandleGameOver();
+        game.StepFrames(1);
+        EXPECT_FALSE(Shown(Modules.containMainGame));
+        EXPECT_FALSE(Shown(page()->containUIPlay));
+        ASSERT_EQ(shownPage(), c.first);
+        if (c.first == Page::highScore) {
+            game.TapCenter();
+            game.StepFrames(2);
+            EXPECT_EQ(shownPage(), Page::highScore) << "a tap at once is the crash's swipe, not the player's";
+            game.RunSeconds(0.7f);
+            game.TapCenter();
+            game.StepFrames(2);
+            ASSERT_EQ(shownPage(), c.afterHighScore);
+        }
+        if (shownPage() == Page::box) {
+            EXPECT_EQ(Modules.nextPageOpenBox, "ShowAchievement");
+            game.engine().FindObjectOfType<game::PageOpenMysteryBox>(true)->CallStart();
+            for (int i = 0; i < 4 * c.boxes + 4 && shownPage() == Page::box; ++i) {
+                game.TapCenter();
+                game.RunSeconds(1.1f);
+            }
+        }
+        ASSERT_EQ(shownPage(), Page::leaderboard);
+        EXPECT_EQ(Modules.totalMysteryBox, 0);
+        EXPECT_FALSE(Modules.showScorePlay) << "the leaderboard page took the run's result";
+    }
+}
+
+// The leaderboard's podium shows the chosen character, one model at a time: after a run and from
+// the menu; a chosen id that no character has leaves it empty.
+TEST_F(FlowRunTest, TheLeaderboardsPodiumShowsTheChosenCharacter) {
+    SkipGuide();
+    ToMenu();
+    ASSERT_GE(Modules.listHeroUse.size(), 2u);
+    game::PageAchievement* b = board();
+    struct Case {
+        std::string id;
+        bool fromRun;
+        bool shown;
+    };
+    const std::string second = Modules.listHeroUse[1]->GetComponent<game::HeroController>()->idHero;
+    for (const Case& c : {Case{"001", false, true}, Case{second, true, true}, Case{"999", false, false}}) {
+        SCOPED_TRACE(c.id);
+        Modules.codeHeroUse = c.id;
+        Modules.showScorePlay = c.fromRun;
+        game::PageAchievement::Open();
+        game.StepFrames(2);
+        ASSERT_TRUE(Shown(Modules.containAchievement));
+        EXPECT_FALSE(Shown(Modules.containMainGame));
+        std::vector<game::HeroController*> models;
+        Modules.containAchievement->GetComponentsInChildren(models, true);
+        ASSERT_EQ(models.size(), c.shown ? 1u : 0u) << "the last visit's model is gone";
+        EXPECT_EQ(b->mainCharacter.Get(), c.shown ? models[0]->gameObject() : nullptr);
+        if (!c.shown) continue;
+        EXPECT_EQ(models[0]->idHero, c.id);
+        EXPECT_GE(models[0]->onlyShowMenu, 2) << "a display model: it neither falls nor runs";
+        // It stands on the page's stage, where the page's camera looks and no track is.
+        const engine::Vec3 at = models[0]->transform().position();
+        EXPECT_NEAR(at.x, b->pointShowHero.x, 0.01f);
+        EXPECT_NEAR(at.y, b->pointShowHero.y, 0.01f);
+        EXPECT_NEAR(at.z, b->pointShowHero.z, 0.01f);
+        EXPECT_GT(at.y, 500);
+        EXPECT_TRUE(models[0]->gameObject()->layer() == engine::Layers::NameToLayer(game::GameLayers::kHero));
+        b->ButtonGoHomeClick();
+        game.StepFrames(2);
+        EXPECT_TRUE(Shown(page()->containUIMenu));
+    }
+    Modules.codeHeroUse = "001";
 }
 
 TEST_F(FlowRunTest, TheFlagOpensTheLanguageListAndAChoiceKeepsTheFixedLabels) {
@@ -317,7 +465,8 @@ TEST_F(FlowRunTest, TheFlagOpensTheLanguageListAndAChoiceKeepsTheFixedLabels) {
 }
 
 // A player who picks English keeps it: over a run, its result and the menu after it, and after the
-// game is closed and started again. The main page's fixed labels stay in language 9 throughout.
+// game is closed and started again. The main page's and the leaderboard's fixed labels stay in
+// language 9 throughout.
 TEST_F(FlowRunTest, AChosenLanguageStaysOverRunsAndRestarts) {
     SkipGuide();
     ToMenu();
@@ -351,12 +500,15 @@ TEST_F(FlowRunTest, AChosenLanguageStaysOverRunsAndRestarts) {
         SCOPED_TRACE(when);
         TapToPlay();
         game.RunSeconds(1);
+        Modules.totalScore = 1.0e9f; // no record: the leaderboard at once
         CrashToResult();
-        game::RunResultPanel* r = result();
-        EXPECT_EQ(TextOf(r->textTapContinue), AllLanguages::otherTapContinue[0]);
-        EXPECT_EQ(TextOf(r->textCoinsLabel), AllLanguages::playCoins[0]);
-        EXPECT_EQ(r->textCoinsLabel->font, AllLanguages::FontLangA(0));
-        game.PressKey(engine::Key::enter);
+        ASSERT_TRUE(Shown(Modules.containAchievement));
+        game::PageAchievement* b = board();
+        EXPECT_EQ(TextOf(b->textPlay), AllLanguages::menuPlay[9]);
+        EXPECT_EQ(b->textPlay->font, AllLanguages::FontLangA(9));
+        EXPECT_EQ(TextOf(b->textScore), AllLanguages::topScore[9]);
+        EXPECT_EQ(Modules.indexLanguage, 0) << "the page's fixed labels leave the choice alone";
+        game.PressBack();
         game.StepFrames(2);
         ASSERT_EQ(Modules.statusGame, StatusGame::menu);
     };
@@ -378,7 +530,7 @@ TEST_F(FlowRunTest, AChosenLanguageStaysOverRunsAndRestarts) {
 }
 
 // The window's --run: the first menu starts its run at once; the run still ends as any run does,
-// with its result, and the result's tap leads to the menu and its tap to the next run.
+// with its result pages, whose way home leads to the menu and its tap to the next run.
 TEST_F(FlowRunTest, ARunStartedAtOnceEndsWithItsResultAndTheMenuFollows) {
     game.AddScene(game::kMainGameScene, [](engine::Scene& scene) {
         game::MainGameOptions options;
@@ -391,8 +543,13 @@ TEST_F(FlowRunTest, ARunStartedAtOnceEndsWithItsResultAndTheMenuFollows) {
         << "nobody tapped, yet the run started";
     game.RunSeconds(1);
     CrashToResult();
-    EXPECT_TRUE(Shown(page()->panelResult));
-    game.PressKey(engine::Key::enter);
+    EXPECT_TRUE(Shown(Modules.containAchievement) || Shown(Modules.containHighScore));
+    if (Shown(Modules.containHighScore)) {
+        game.PressKey(engine::Key::enter);
+        game.StepFrames(2);
+        ASSERT_TRUE(game.RunUntil([&] { return board()->ready(); }, 2));
+    }
+    game.PressKey(engine::Key::escape);
     game.StepFrames(2);
     EXPECT_EQ(Modules.statusGame, StatusGame::menu);
     EXPECT_TRUE(Shown(page()->containUIMenu));

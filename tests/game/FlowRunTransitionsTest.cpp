@@ -8,9 +8,10 @@
 
 #include "EngineFixture.h"
 #include "GameScenarioTest.h"
+#include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunFlow.h"
-#include "game/flow/RunResultPanel.h"
+#include "game/online/PageAchievement.h"
 #include "game/runner/HeroController.h"
 #include "game/state/Modules.h"
 
@@ -126,16 +127,20 @@ TEST_F(RunFlowScenario, AWholeRunIsHeardFromTheTapToTheNextMenu) {
     Modules.bonusFirst = 1;
     hero->ColliderWithBarrier(game::TypeFalling::front);
     game::PageMainGame* page = game::PageMainGame::Find();
-    auto* result = page->panelResult->GetComponent<game::RunResultPanel>();
+    Modules.totalScore = 1.0e9f; // no record: the leaderboard page at once
+    const int coinsBefore = Modules.totalCoin;
+    Modules.coinPlayer = 9;
     // The crash opens the save-me offer; turned down, the run ends, which has saved the coins by
-    // the time it is heard.
+    // the time it is heard, and the leaderboard page shows the run.
     ASSERT_TRUE(game.RunUntil([&] { return page->mesSaveMeBox->activeInHierarchy(); }, 4));
     game.PressBack();
-    ASSERT_TRUE(game.RunUntil([&] { return result->ready(); }, 5));
+    game::PageAchievement* board = game::PageAchievement::Find();
+    ASSERT_TRUE(game.RunUntil([&] { return board->ready(); }, 5));
     EXPECT_EQ(Joined(log->heard), "start:1 play:2 crash:5 saveMe:5 over:5");
-    EXPECT_TRUE(Modules.showScorePlay);
+    EXPECT_EQ(game.LoadVerified("SaveCoin"), std::to_string(coinsBefore + 9));
+    EXPECT_EQ(board->textHighCoin->text(), "9") << "the run's coins, not the wallet";
 
-    game.TapCenter();
+    game.PressBack(); // the leaderboard's way home
     game.StepFrames(2);
     EXPECT_EQ(Joined(log->heard), "start:1 play:2 crash:5 saveMe:5 over:5 menu:0");
 }

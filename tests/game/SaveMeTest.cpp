@@ -17,8 +17,8 @@
 #include "game/flow/MessageSaveMe.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/RunBanner.h"
-#include "game/flow/RunResultPanel.h"
 #include "game/locale/AllLanguages.h"
+#include "game/online/PageAchievement.h"
 #include "game/runner/BarrierInformation.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/ItemInformation.h"
@@ -62,7 +62,23 @@ protected:
     }
     game::MessageSaveMe* offer() { return page()->mesSaveMeBox->GetComponent<game::MessageSaveMe>(); }
     game::MessagePauseGame* pause() { return page()->mesPauseGame->GetComponent<game::MessagePauseGame>(); }
-    game::RunResultPanel* result() { return page()->panelResult->GetComponent<game::RunResultPanel>(); }
+    /// Whether the run's result shows and takes taps: the leaderboard page, or the new best's page.
+    bool ResultReady() {
+        const game::PageAchievement* board = game::PageAchievement::Find();
+        const game::PageHighScore* best = game::PageHighScore::Find();
+        return (board && board->ready()) || (best && best->ready());
+    }
+    bool ResultShown() { return Shown(Modules.containAchievement) || Shown(Modules.containHighScore); }
+    /// From the result to the menu as a player would: past the new best's page, then home.
+    void LeaveResult() {
+        if (Shown(Modules.containHighScore)) {
+            game.PressBack();
+            ASSERT_TRUE(game.RunUntil([&] { return game::PageAchievement::Find()->ready(); }, 2));
+        }
+        game.PressBack();
+        game.StepFrames(2);
+        ASSERT_EQ(Modules.statusGame, StatusGame::menu);
+    }
     float TimeScale() { return game.engine().time().timeScale; }
     bool Press(const char* name) {
         engine::GameObject* o = game.Find(name);
@@ -164,7 +180,7 @@ TEST_F(SaveMeTest, AnAdvertReviveRaisesTheKeyPriceAndALateRewardRevivesNothing) 
     Modules.bonusFirst = 1;
     ASSERT_TRUE(Press("MesSaveMeBox"));
     EXPECT_EQ(TimeScale(), 1);
-    ASSERT_TRUE(game.RunUntil([&] { return result()->ready(); }, 3));
+    ASSERT_TRUE(game.RunUntil([&] { return ResultReady(); }, 3));
     ads->reward();
     EXPECT_EQ(Modules.statusGame, StatusGame::over) << "a reward after the run ended revives nothing";
 }
@@ -189,14 +205,14 @@ TEST_F(SaveMeTest, TheRingEmptiesIn150StepsAndTheFirstLossGivesTheBonusOnce) {
     EXPECT_EQ(Modules.totalCoin, 5040);
     EXPECT_EQ(game.LoadVerified("SaveBonusWinFirst").substr(0, 2), "1;") << "given once, saved";
     EXPECT_NE(game.LoadVerified("SaveSkisUnlock").find("002"), std::string::npos);
-    EXPECT_FALSE(Shown(page()->panelResult));
+    EXPECT_FALSE(ResultShown());
     EXPECT_FALSE(Modules.showScorePlay);
     ASSERT_TRUE(Press("BonusFirstBox/Card/ButtonClose") || Press("ButtonClose"));
-    ASSERT_TRUE(game.RunUntil([&] { return result()->ready(); }, 3));
+    ASSERT_TRUE(game.RunUntil([&] { return ResultReady(); }, 3));
     EXPECT_EQ(Modules.totalCoin, 5047);
 
     // The next declined offer goes straight to the result.
-    game.TapCenter();
+    LeaveResult();
     game.RunSeconds(2);
     game.TapCenter();
     ASSERT_TRUE(game.RunUntil([] { return Modules.statusGame == StatusGame::play; }, 6));
@@ -204,7 +220,7 @@ TEST_F(SaveMeTest, TheRingEmptiesIn150StepsAndTheFirstLossGivesTheBonusOnce) {
     CrashToOffer();
     ASSERT_TRUE(Press("MesSaveMeBox"));
     EXPECT_FALSE(Shown(page()->bonusFirstBox));
-    ASSERT_TRUE(game.RunUntil([&] { return result()->ready(); }, 3));
+    ASSERT_TRUE(game.RunUntil([&] { return ResultReady(); }, 3));
     EXPECT_EQ(Modules.totalCoin, 5047 + Modules.coinPlayer);
 }
 
@@ -337,7 +353,7 @@ TEST_F(SaveMeTest, HomeFromPauseKeepsTheCoinsAndABeatenBestButShowsNoResult) {
         ASSERT_TRUE(Press("ButtonHome"));
         EXPECT_EQ(TimeScale(), 1);
         EXPECT_EQ(Modules.statusGame, StatusGame::menu);
-        EXPECT_FALSE(Shown(page()->panelResult));
+        EXPECT_FALSE(ResultShown());
         EXPECT_FALSE(Shown(page()->mesPauseGame));
         EXPECT_EQ(game.LoadVerified("SaveCoin"), c.savedCoins);
         EXPECT_EQ(game.LoadVerified("SaveScore"), c.savedBest);
