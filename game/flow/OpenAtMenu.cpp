@@ -13,6 +13,7 @@
 #include "game/missions/DailyGoalDialog.h"
 #include "game/online/PageAchievement.h"
 #include "game/runner/HeroController.h"
+#include "game/shop/ButtonItemBuy.h"
 #include "game/shop/PageConstructHero.h"
 #include "game/shop/PageOpenMysteryBox.h"
 #include "game/shop/PageShopItems.h"
@@ -83,7 +84,7 @@ void ShowChallengeProgress(PageMainGame& page) {
 
 /// The shop's pages and dialogs, opened from the menu (the others play a run into a moment).
 bool ShopPage(std::string_view name) {
-    return name == "shop" || name == "upgrades" || name == "box" || name == "freekey" ||
+    return name == "shop" || name == "upgrades" || name == "box" || name == "boxopen" || name == "freekey" ||
            name == "freeboard" || name == "heroes" || name == "boards";
 }
 
@@ -91,8 +92,8 @@ bool ShopPage(std::string_view name) {
 
 bool OpenAtMenu::KnownDialog(std::string_view name) {
     return name == "settings" || name == "rate" || name == "pause" || name == "countdown" ||
-           name == "saveme" || name == "balloon" || name == "bonusroad" || name == "catch" ||
-           name == "race" || ShopPage(name) || OnlinePage(name);
+           name == "usebuttons" || name == "saveme" || name == "balloon" || name == "bonusroad" ||
+           name == "catch" || name == "race" || ShopPage(name) || OnlinePage(name);
 }
 
 void OpenAtMenu::RunMoment() {
@@ -102,6 +103,18 @@ void OpenAtMenu::RunMoment() {
     PageMainGame* page = PageMainGame::Find();
     engine::GameObject* runner = Modules.mainCharacter.Get();
     HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+    if (dialog == "usebuttons") {
+        // Both buttons a while, then the head start spent as soon as it unlocks: the booster
+        // falls into its place.
+        if (playedSeconds_ < 2.0f || !Modules.allowUseHoverbike) return;
+        momentDone_ = true;
+        if (engine::GameObject* buttons = Modules.containButtonBuy.Get())
+            for (engine::Transform* child : buttons->transform().children())
+                if (auto* use = child->gameObject()->GetComponent<ButtonItemBuy>();
+                    use && use->codeItem == "headStart")
+                    use->ClickButton();
+        return;
+    }
     if (dialog == "catch" && hero) {
         // Swipes left as a player would, lane change after lane change, until the outer lane's
         // wall is met: with the chaser still close behind from the start, that side hit is the
@@ -133,6 +146,15 @@ void OpenAtMenu::RunMoment() {
 }
 
 void OpenAtMenu::Update() {
+    if (done_ && dialog == "boxopen") {
+        // The box page, tapped open a second after it shows: the opening and its reward.
+        if (momentDone_) return;
+        playedSeconds_ += engine::GetTime().deltaTime;
+        if (playedSeconds_ < 1.0f) return;
+        momentDone_ = true;
+        if (auto* box = PageOn<PageOpenMysteryBox>(Modules.containOpenBox)) box->TapScene();
+        return;
+    }
     if (done_) {
         RunMoment();
         return;
@@ -181,7 +203,7 @@ void OpenAtMenu::Update() {
         if (auto* heroes = PageOn<PageConstructHero>(Modules.containHeroConstruct);
             heroes && dialog == "boards")
             heroes->ButtonBuySkisClick(false);
-    } else if (dialog == "box") {
+    } else if (dialog == "box" || dialog == "boxopen") {
         // The page as a run that won one box leaves it (pictures of the page; a tap opens it).
         Modules.totalMysteryBox = 1;
         StartMysteryBoxPage(Modules.containMainGame, "ShowAchievement");
@@ -194,6 +216,12 @@ void OpenAtMenu::Update() {
         // lays neither item, repeats its first segments and forgives side hits, so the picture
         // skips it (without saving that).
         if (dialog == "balloon" || dialog == "bonusroad" || dialog == "catch") Modules.gameGuide = "NO";
+        if (dialog == "usebuttons") {
+            // A run outside the guide with one head start and two boosters: the two buttons.
+            Modules.gameGuide = "NO";
+            Modules.totalHeadStart = 1;
+            Modules.totalScoreBooster = 2;
+        }
         page->ClickPlayGame(false);
     }
 }

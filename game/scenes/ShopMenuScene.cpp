@@ -57,7 +57,11 @@ engine::GameObject* UseButtonTemplate(PageKit& k) {
             "0");
     engine::Image* lock =
         k.Picture("IconLock", f, {0.5f, 0.5f}, {112, 112}, {}, "circle", Color::Hex(0x050b1c, 0.6f));
-    k.Picture("Lock", &lock->transform(), {0.5f, 0.5f}, {56, 56}, {}, "lock", Color::White());
+    k.Picture("Lock", &lock->transform(), {0.5f, 0.5f}, {56, 56}, {}, "lock", Color::White())
+        ->gameObject()
+        ->SetActive(false);
+    // Shown on the head start alone, while something is overhead (PageMainGame::ShowHeadStartLock).
+    lock->SetEnabled(false);
     go->AddComponent<engine::Animator>()->controller = DialogAnimator("Face");
     // A 2D body that stays where it is put until a button below it closes and pushes it down
     // (ButtonItemBuy::AddForeDown); the box reaches its neighbour's, 120 apart.

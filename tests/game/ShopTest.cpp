@@ -641,6 +641,10 @@ TEST_F(ShopRunTest, WhenTheLowerButtonRunsOutTheOtherFallsIntoItsPlace) {
             game::ButtonItemBuy* spent = Button(c.spent);
             game::ButtonItemBuy* stays = Button(c.stays);
             ASSERT_TRUE(spent && stays) << round;
+            game::ButtonItemBuy* booster = Button("scoreBooster");
+            EXPECT_FALSE(
+                booster->gameObject()->FindChild("IconLock")->GetComponent<engine::Image>()->enabled())
+                << "the lock is the head start's alone";
             EXPECT_FLOAT_EQ(y(stays), c.from);
             Modules.allowUseHoverbike = true;
             spent->ClickButton();
