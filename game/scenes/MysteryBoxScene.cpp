@@ -2,7 +2,9 @@
 // in its glow, the burst of the opening, the five reward models over the totals and the title.
 // Its 3D objects live on the layer "Zel-Hero" and its camera draws only that layer, so the track
 // left standing under the hidden main page never shows through.
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "engine/anim/AnimationClip.h"
@@ -11,7 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
@@ -54,6 +58,48 @@ std::shared_ptr<engine::AnimatorController> Spin(float seconds, bool withOpen) {
         c->OnTrigger("*", "Open", "TriOpen");
     }
     return c;
+}
+
+/// A flat disc of light in the x/y plane, bright at the centre and fading out to its rim, seen from
+/// both sides: the glow behind the box and its reward.
+engine::MeshRef GlowDisc(Color centre) {
+    constexpr int kSegments = 40;
+    constexpr float kPi = 3.14159265f;
+    const struct Ring {
+        float radius, alpha;
+    } rings[] = {{0.0f, 1.0f}, {0.35f, 0.7f}, {0.7f, 0.25f}, {1.0f, 0.0f}};
+    engine::MeshBuilder b;
+    const engine::Vec3 normal{0, 0, -1};
+    auto colour = [&](float a) {
+        return engine::DrawList2D::PackColor({centre.r, centre.g, centre.b, centre.a * a});
+    };
+    const uint32_t middle = b.AddVertex({0, 0, 0}, normal, colour(1));
+    uint32_t previous = middle;
+    for (size_t r = 1; r < std::size(rings); ++r) {
+        const uint32_t first = static_cast<uint32_t>(b.vertexCount());
+        for (int i = 0; i < kSegments; ++i) {
+            const float t = 2 * kPi * static_cast<float>(i) / kSegments;
+            b.AddVertex({rings[r].radius * std::cos(t), rings[r].radius * std::sin(t), 0}, normal,
+                        colour(rings[r].alpha));
+        }
+        for (int i = 0; i < kSegments; ++i) {
+            const uint32_t a = first + static_cast<uint32_t>(i),
+                           c = first + static_cast<uint32_t>((i + 1) % kSegments);
+            if (r == 1) {
+                b.AddTriangle(middle, a, c);
+                b.AddTriangle(middle, c, a);
+                continue;
+            }
+            const uint32_t pa = previous + static_cast<uint32_t>(i),
+                           pc = previous + static_cast<uint32_t>((i + 1) % kSegments);
+            for (auto [x, y, z] : {std::array<uint32_t, 3>{pa, a, c}, {pa, c, pc}}) {
+                b.AddTriangle(x, y, z);
+                b.AddTriangle(x, z, y);
+            }
+        }
+        previous = first;
+    }
+    return b.Build();
 }
 
 /// A pop from nothing when "TriOpen" fires (the glow and the reward's holder).
@@ -145,12 +191,12 @@ engine::GameObject* BuildMysteryBoxPage() {
     box->AddComponent<engine::Animator>()->controller = Spin(4, true);
     page->mysteryBox = box;
 
-    auto glowMaterial = std::make_shared<engine::Material>(
-        Color{1, 0.85f, 0.4f, 0.35f}, engine::ShaderKind::unlit, engine::BlendMode::alpha);
+    // Light added over the page's colour, fading to nothing at its rim.
+    auto glowMaterial = std::make_shared<engine::Material>(Color::White(), engine::ShaderKind::unlit,
+                                                           engine::BlendMode::additive);
     glowMaterial->fog = false;
-    MeshKit glowKit;
-    glowKit.Sphere({0, 0, 0}, 1.0f, Color::White(), 12);
-    engine::GameObject* aura = Model(e, "EffectAura", nullptr, glowKit, glowMaterial, true);
+    engine::GameObject* aura = e.CreateTemplate("EffectAura", nullptr);
+    aura->AddComponent<engine::MeshRenderer>(GlowDisc({1, 0.8f, 0.35f, 0.55f}), glowMaterial);
     aura->transform().SetLocalPosition({0, 0.4f, 0.6f});
     aura->transform().SetLocalScale({2.6f, 2.6f, 0.2f});
     aura->AddComponent<engine::Animator>()->controller = Grow(2.6f);
