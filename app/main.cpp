@@ -130,12 +130,13 @@ int main(int argc, char** argv) {
            "box tapped open, freekey, leaderboard, highscore, challenge, missions, challengebox, rooms, "
            "freeboard, heroes, boards), or play a run into a moment of it (pause, countdown, saveme, "
            "balloon, bonusroad, catch, race: a won multiplayer race's result, usebuttons: the use "
-           "buttons, the lower one spent): pictures of it")
-        ->check(
-            CLI::IsMember({"settings",   "rate",      "shop",      "upgrades",  "box",      "boxopen",
-                           "usebuttons", "freekey",   "freeboard", "heroes",    "boards",   "pause",
-                           "countdown",  "saveme",    "balloon",   "bonusroad", "catch",    "leaderboard",
-                           "highscore",  "challenge", "rooms",     "race",      "missions", "challengebox"}));
+           "buttons, the lower one spent, letters: two of the challenge's letters collected): pictures "
+           "of it")
+        ->check(CLI::IsMember({"settings",  "rate",       "shop",        "upgrades",     "box",
+                               "boxopen",   "usebuttons", "freekey",     "freeboard",    "heroes",
+                               "boards",    "pause",      "countdown",   "saveme",       "balloon",
+                               "bonusroad", "catch",      "leaderboard", "highscore",    "challenge",
+                               "rooms",     "race",       "missions",    "challengebox", "letters"}));
     app.add_option("--language", o.language,
                    "Switch to a language at the first menu, by its code (EN RU FR DE ES PT SA JP KR CN VN)")
         ->check(CLI::IsMember({"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"}));

@@ -2,6 +2,7 @@
 #include "game/flow/OpenAtMenu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "engine/core/Engine.h"
@@ -11,14 +12,19 @@
 #include "game/locale/AllLanguages.h"
 #include "game/locale/MessageListLanguage.h"
 #include "game/missions/DailyGoalDialog.h"
+#include "game/missions/DailyGoals.h"
 #include "game/online/PageAchievement.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/ItemInformation.h"
 #include "game/shop/ButtonItemBuy.h"
 #include "game/shop/PageConstructHero.h"
 #include "game/shop/PageOpenMysteryBox.h"
 #include "game/shop/PageShopItems.h"
 #include "game/shop/PageSwitch.h"
 #include "game/state/Modules.h"
+#include "game/world/SegmentBuilder.h"
+#include "game/world/TerrainController.h"
+#include "game/world/TrackAssets.h"
 
 namespace game {
 
@@ -82,6 +88,29 @@ void ShowChallengeProgress(PageMainGame& page) {
     if (engine::GameObject* panel = page.panelChallenge.Get()) panel->SetActive(true);
 }
 
+/// The first two letters of the challenge taken as the runner takes them (the panel lights them),
+/// and the next one laid in the runner's lane ahead, where the picture sees it coming.
+void CollectTwoLetters(HeroController& hero) {
+    for (int i = 0; i < 2; ++i) DailyGoals::CollectLetter(DailyGoals::NextLetter(), i);
+    auto* track = engine::Engine::Current().FindObjectOfType<TerrainController>(true);
+    if (!track) return;
+    constexpr float kAhead = 26;
+    engine::Transform* segment = nullptr;
+    float gap = 1e9f;
+    for (const auto& ref : track->listShowTerrain)
+        if (engine::GameObject* s = ref.Get(); s && std::fabs(s->transform().position().z - kAhead) < gap)
+            gap = std::fabs(s->transform().position().z - kAhead), segment = &s->transform();
+    if (!segment) return;
+    TrackAssets assets;
+    engine::GameObject* item = BuildAirborneItem(TypeItems::challenge, assets, LookSpec{}, segment);
+    item->transform().SetPosition({hero.transform().position().x, 0, kAhead});
+    if (auto* letter = item->GetComponent<ItemInformation>()) {
+        letter->heightItem = false;
+        item->SetActive(true);
+        letter->CallStart();
+    }
+}
+
 /// The shop's pages and dialogs, opened from the menu (the others play a run into a moment).
 bool ShopPage(std::string_view name) {
     return name == "shop" || name == "upgrades" || name == "box" || name == "boxopen" || name == "freekey" ||
@@ -92,14 +121,15 @@ bool ShopPage(std::string_view name) {
 
 bool OpenAtMenu::KnownDialog(std::string_view name) {
     return name == "settings" || name == "rate" || name == "pause" || name == "countdown" ||
-           name == "usebuttons" || name == "saveme" || name == "balloon" || name == "bonusroad" ||
-           name == "catch" || name == "race" || ShopPage(name) || OnlinePage(name);
+           name == "usebuttons" || name == "letters" || name == "saveme" || name == "balloon" ||
+           name == "bonusroad" || name == "catch" || name == "race" || ShopPage(name) || OnlinePage(name);
 }
 
 void OpenAtMenu::RunMoment() {
     if (momentDone_ || Modules.statusGame != StatusGame::play) return;
     playedSeconds_ += engine::GetTime().deltaTime;
-    if (playedSeconds_ < 1.0f) return;
+    // The letters wait for the run start's own look at the letter panel to end (2 s).
+    if (playedSeconds_ < (dialog == "letters" ? 2.2f : 1.0f)) return;
     PageMainGame* page = PageMainGame::Find();
     engine::GameObject* runner = Modules.mainCharacter.Get();
     HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
@@ -142,6 +172,8 @@ void OpenAtMenu::RunMoment() {
         hero->RunFunctionItem(TypeItems::roadBonus, 0, false);
     } else if (dialog == "race") {
         Modules.scorePlayer = 301; // past the rival: the duel panel ends the race
+    } else if (dialog == "letters") {
+        CollectTwoLetters(*hero);
     }
 }
 
@@ -215,7 +247,13 @@ void OpenAtMenu::Update() {
         // The balloon, the bonus road and the catch belong to ordinary runs: the guided first run
         // lays neither item, repeats its first segments and forgives side hits, so the picture
         // skips it (without saving that).
-        if (dialog == "balloon" || dialog == "bonusroad" || dialog == "catch") Modules.gameGuide = "NO";
+        if (dialog == "balloon" || dialog == "bonusroad" || dialog == "catch" || dialog == "letters")
+            Modules.gameGuide = "NO";
+        // The letters' run has a challenge: the day's when the server gave one, else "RUN".
+        if (dialog == "letters" && Modules.dataChallengeUse.empty()) {
+            Modules.dataChallengeUse = "run;0;RUN;0;200,400";
+            Modules.ResetChallenge();
+        }
         if (dialog == "usebuttons") {
             // A run outside the guide with one head start and two boosters: the two buttons.
             Modules.gameGuide = "NO";

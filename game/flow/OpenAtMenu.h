@@ -3,7 +3,8 @@
 // menu button would. The run's moments ("pause", "countdown", "saveme", "balloon", "bonusroad",
 // "catch") start a run from that menu and, a second into it, pause it (and go on into the
 // countdown), crash it into the save-me offer, hand the runner a balloon or the bonus road, or swipe
-// it into the side of the track while the chaser is close behind (the catch).
+// it into the side of the track while the chaser is close behind (the catch); "letters" plays a
+// run with a challenge into its first two letters, the third laid ahead.
 #pragma once
 
 #include <string>

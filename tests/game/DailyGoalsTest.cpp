@@ -24,6 +24,7 @@
 #include "game/online/GameServer.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/ItemInformation.h"
+#include "game/scenes/MainGameScene.h"
 #include "game/shop/ButtonItemBuy.h"
 #include "game/state/Modules.h"
 #include "game/world/SegmentBuilder.h"
@@ -212,6 +213,45 @@ TEST_F(DailyGoalsTest, MissionItemsShowTheirKindAndAHeadStartRewardRebuildsTheRu
     const auto* lock = head->gameObject()->FindChild("IconLock")->GetComponent<engine::Image>();
     EXPECT_EQ(lock->enabled(), !Modules.allowUseHoverbike);
     EXPECT_EQ(head->gameObject()->FindChild("Number")->GetComponent<engine::Text>()->text(), "2");
+}
+
+// The pictures' moments (`--open missions`, `--open letters`): the missions dialog with an example
+// offer that is shown, not taken on; a run with the challenge's first two letters collected and
+// the third laid ahead.
+TEST_F(DailyGoalsTest, ThePictureOfTheMissionsDialogOnlyShowsAnOffer) {
+    game.AddScene(game::kMainGameScene, [](engine::Scene& scene) {
+        game::BuildMainGame(scene, {}, game::MenuOpening{"missions", ""});
+    });
+    ToMenu();
+    ASSERT_TRUE(game.RunUntil([&] { return Shown(page()->missionsBox); }, 5));
+    auto* dialog = game::MissionsController::Find();
+    EXPECT_TRUE(Shown(dialog->parentContent));
+    EXPECT_EQ(TextOf(dialog->numRequire), "x12");
+    EXPECT_TRUE(Modules.dataMissionsUse.empty()) << "only shown";
+    EXPECT_EQ(game.LoadVerified("SaveDataMissions"), "");
+}
+
+TEST_F(DailyGoalsTest, ThePictureOfTheLettersRunsIntoTwoLettersWithTheThirdAhead) {
+    game.SaveVerified("SaveGameGuide", "NO");
+    game.AddScene(game::kMainGameScene, [](engine::Scene& scene) {
+        game::BuildMainGame(scene, {}, game::MenuOpening{"letters", ""});
+    });
+    game.Boot();
+    ASSERT_TRUE(game.RunUntil([] { return Modules.listTextColect.size() == 2; }, 30));
+    game.StepFrames(1);
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+    EXPECT_TRUE(Shown(Modules.panelChallenge));
+    EXPECT_EQ(Panel(), "R+U+N-");
+    std::vector<game::ItemInformation*> items;
+    game.engine().FindObjectsOfType(items, false);
+    int letters = 0;
+    for (game::ItemInformation* item : items)
+        if (item->typeItem == TypeItems::challenge && item->startNow) {
+            ++letters;
+            EXPECT_EQ(item->valueText, "N");
+            EXPECT_GT(item->transform().position().z, 5) << "ahead of the runner";
+        }
+    EXPECT_EQ(letters, 1);
 }
 
 //-----------------------------------------------------------------------------
