@@ -8,8 +8,11 @@
 // begins with every frame already copied back, which a checkpoint running beside a busy writer
 // never sees: the WAL would grow by ~100 MB a second under load, and a sync of a growing file costs
 // the disk a metadata write too (2-3x a sync of blocks overwritten in place). So the checkpointer
-// copies until only a short tail is left, and the writer copies that tail itself (a millisecond or
-// so) before its next transaction, which then starts the WAL over.
+// copies until only a short tail is left, and the writer copies that tail itself before its next
+// transaction, which then starts the WAL over. Copying the tail costs the writer two syncs (the WAL,
+// then the database), 3-25 ms on a busy disk, while every post waits: done four times a second it
+// set the posts' p99. It is done at most once a second (kWalRestartEvery), and the WAL may grow to a
+// couple of hundred MB in between without being cut back (journal_size_limit).
 #include "SqliteStore.h"
 
 #include "Clock.h"
@@ -105,8 +108,8 @@ public:
             Exec(db, "PRAGMA synchronous=NORMAL");
             Exec(db, "PRAGMA wal_autocheckpoint=0");
             // A burst that outran the checkpoints leaves a long WAL behind; give the space back at
-            // the restart after it.
-            Exec(db, "PRAGMA journal_size_limit=67108864");
+            // the restart after it. Below that a WAL keeps its length: it is overwritten in place.
+            Exec(db, "PRAGMA journal_size_limit=268435456");
             // With a million players the indexes run to a few hundred MB; keep their hot pages
             // (the upper levels of every B-tree) in memory so a commit is mostly its fsync.
             Exec(db, "PRAGMA cache_size=-65536");
@@ -327,7 +330,11 @@ private:
                 return; // nothing written since: the next write starts the WAL over by itself
             // A pass that found little new says little is written during one: the tail is short.
             if (previous >= 0 && copied - previous <= kTailFrames) {
-                tailWanted.store(true, std::memory_order_relaxed);
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastTailWanted >= kWalRestartEvery) {
+                    lastTailWanted = now;
+                    tailWanted.store(true, std::memory_order_relaxed);
+                }
                 return;
             }
             previous = copied;
@@ -335,9 +342,11 @@ private:
     }
 
     static constexpr int kMaxPasses = 16;
+    static constexpr std::chrono::seconds kWalRestartEvery{1};
     static constexpr int kTailFrames = 256; ///< a megabyte of WAL: copied back in a millisecond or so
 
     std::string path;
+    std::chrono::steady_clock::time_point lastTailWanted{}; ///< checkpointer only
     std::mutex walMutex;
     int walFd = -1; ///< used by Sync only
     sqlite3* db = nullptr;
