@@ -109,6 +109,7 @@ void Engine::UnloadScene(Scene& scene) {
 
 GameObject* Engine::NewObject(std::string name, Scene& scene, Transform* parent) {
     auto* go = new GameObject(std::move(name));
+    HierarchyChanged();
     ObjectTable::Register(go);
     ++createdObjects_;
     go->scene_ = &scene;
@@ -169,6 +170,7 @@ GameObject* Engine::CloneTree(const GameObject& original, Scene& scene, Transfor
     for (size_t i = 0; i < nodes.size(); ++i) {
         const GameObject* src = nodes[i];
         auto* go = new GameObject(src->name_);
+        HierarchyChanged();
         ObjectTable::Bind(objectIds[i], go);
         ++createdObjects_;
         go->activeSelf_ = src->activeSelf_;
@@ -238,6 +240,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::ComponentAttached(Component* c) {
+    HierarchyChanged();
     ++createdObjects_;
     Scene* scene = c->owner_->scene_;
     if (!scene || !scene->isLive()) return;
@@ -302,6 +305,7 @@ GameObject* Engine::Find(std::string_view name) const {
 //-----------------------------------------------------------------------------
 
 void Engine::ActivationChanged(GameObject* object) {
+    HierarchyChanged();
     PropagateActivation(object);
 }
 
@@ -327,6 +331,7 @@ void Engine::PropagateActivation(GameObject* go) {
 }
 
 void Engine::EnableChanged(Component* c) {
+    HierarchyChanged();
     if (!c->awoken_ || c->destroyed_) return;
     bool should = c->enabled_ && c->owner_->activeInHierarchy_;
     if (should && !c->runningEnabled_)
@@ -410,6 +415,7 @@ void Engine::DestroyNow(Object* object) {
 
 void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    HierarchyChanged();
     DoDisable(c);
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
@@ -422,6 +428,7 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyTree(GameObject* go) {
     if (go->destroyQueued_) return;
+    HierarchyChanged();
     go->destroyQueued_ = true;
     StopRoutines(go);
     for (size_t i = 0; i < go->components_.size(); ++i) DoDisable(go->components_[i]);
@@ -436,6 +443,7 @@ void Engine::DestroyTree(GameObject* go) {
 }
 
 void Engine::DeleteTree(GameObject* go) {
+    HierarchyChanged();
     if (go->transform_.parent_)
         go->transform_.DetachFromParent();
     else

@@ -145,6 +145,11 @@ public:
     /// Objects and components created since start (the steady-frame check counts them).
     uint64_t createdObjectCount() const { return createdObjects_; }
     uint64_t destroyedObjectCount() const { return destroyedObjects_; }
+    /// Changes whenever an object is created, destroyed, re-parented, moved among its siblings,
+    /// shown or hidden, or a component is added, enabled, disabled or destroyed: a system that
+    /// keeps what the hierarchy looked like (the UI's laid-out tree) compares it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
 
     // Used by Component and GameObject --------------------------------------
     double CurrentGameTime() const { return time_.inFixedStep ? fixedTime_ : gameTime_; }
@@ -240,6 +245,7 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     uint64_t createdObjects_ = 0, destroyedObjects_ = 0;
+    uint64_t hierarchyVersion_ = 0;
 
     struct StateSlot {
         virtual ~StateSlot() = default;

@@ -76,6 +76,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (Engine* e = Engine::TryCurrent()) e->HierarchyChanged();
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {

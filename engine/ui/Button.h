@@ -15,6 +15,7 @@ public:
     bool Press();
 
     void OnPointerClick(const PointerEventData&) override { Press(); }
+    void AddUiState(UiState& s) const override { AddSelectableState(s); }
 };
 
 } // namespace engine

@@ -30,6 +30,9 @@ public:
     Vec2 ScreenToCanvas(Vec2 screen) const { return screen / scaleFactor_; }
 
     uint32_t UiRoles() const override { return kUiCanvas; }
+    void AddUiState(UiState& s) const override {
+        s.Add(referenceResolution), s.Add(scaleMode), s.Add(sortingOrder);
+    }
     void OnEnable() override;
     void OnDisable() override;
 

@@ -13,6 +13,9 @@ public:
     bool blocksRaycasts = true; ///< false: touches pass through the subtree to what lies beneath
     bool ignoreParentGroups = false;
     uint32_t UiRoles() const override { return kUiCanvasGroup; }
+    void AddUiState(UiState& s) const override {
+        s.Add(alpha), s.Add(interactable), s.Add(blocksRaycasts), s.Add(ignoreParentGroups);
+    }
 };
 
 } // namespace engine

@@ -26,6 +26,10 @@ public:
     uint32_t PackedColor(Color c, float alpha) const {
         return DrawList2D::PackColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha});
     }
+
+protected:
+    /// For the `AddUiState` of a graphic class (a class that does not override it is unknown).
+    void AddGraphicState(UiState& s) const { s.Add(color), s.Add(tint); }
 };
 
 } // namespace engine

@@ -32,6 +32,16 @@ Rect FitAspect(const Rect& r, const Sprite& sprite) {
 
 } // namespace
 
+void Image::AddUiState(UiState& s) const {
+    AddGraphicState(s);
+    // A sprite does not change once made (it is shared as const); its texture's size gives the uvs.
+    s.Add(sprite.get());
+    if (sprite && sprite->texture) s.Add(sprite->texture->width() | sprite->texture->height() << 16);
+    s.Add(static_cast<uint32_t>(type) | static_cast<uint32_t>(fillMethod) << 8 |
+          uint32_t{fillClockwise} << 16 | uint32_t{preserveAspect} << 17 | uint32_t{fillCenter} << 18);
+    s.Add(fillOrigin), s.Add(fillAmount), s.Add(pixelsPerUnitMultiplier);
+}
+
 void Image::SetNativeSize() {
     if (!sprite) return;
     if (auto* rt = gameObject()->GetComponent<RectTransform>())

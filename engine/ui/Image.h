@@ -30,6 +30,7 @@ public:
     void SetNativeSize();
 
     void Populate(UiPainter& painter, const UiGeometry& geometry) override;
+    void AddUiState(UiState& state) const override;
 
 private:
     void PopulateSliced(UiPainter& painter, const UiGeometry& g, const Rect& r, const Rect& uv,

@@ -43,6 +43,21 @@ void ForEachChild(const GameObject& self, F&& f) {
 
 } // namespace
 
+void LayoutGroup::AddUiState(UiState& s) const {
+    s.Add(padding.left), s.Add(padding.right), s.Add(padding.top), s.Add(padding.bottom);
+    s.Add(spacing), s.Add(childAlignment), s.Add(controlChildCrossSize), s.Add(fitContent),
+        s.Add(isVertical());
+    // Stretched children are measured by the group's last size.
+    if (const RectTransform* self = FindUiComponent<RectTransform>(*gameObject(), kUiRect))
+        s.Add(self->size());
+    // A child's rectangle is usually its own element's too; this also covers one the layout
+    // walk does not visit (disabled), which the group still places and measures.
+    ForEachChild(*gameObject(), [&](const RectTransform& child) {
+        s.Add(&child);
+        s.Add(child.anchorMin), s.Add(child.anchorMax), s.Add(child.pivot), s.Add(child.sizeDelta);
+    });
+}
+
 float LayoutGroup::PreferredSize() const {
     const bool vertical = isVertical();
     const int axis = vertical ? 1 : 0;

@@ -27,6 +27,8 @@ public:
     bool fitContent = false;
 
     uint32_t UiRoles() const override { return kUiLayout; }
+    /// Its settings and what it reads of its active children's rectangles.
+    void AddUiState(UiState& state) const override;
     virtual bool isVertical() const = 0;
 
     /// The size along the axis the children need, padding included (canvas units).

@@ -10,6 +10,7 @@ class Mask : public Behaviour<Mask, UiComponent> {
 public:
     bool showMaskGraphic = true; ///< false: the element's own graphic clips but is not drawn
     uint32_t UiRoles() const override { return kUiMask; }
+    void AddUiState(UiState& s) const override { s.Add(showMaskGraphic); }
 };
 
 } // namespace engine

@@ -69,6 +69,14 @@ void RectTransform::ComputeLayout(const Rect& parentRect, const Affine2& parentT
     layoutFrame_ = frame;
 }
 
+void RectTransform::AddUiState(UiState& s) const {
+    s.Add(anchorMin), s.Add(anchorMax), s.Add(pivot), s.Add(sizeDelta), s.Add(anchoredPosition_);
+    // `syncedLocal_` and `anchoredSet_` matter only once the Transform moved, which its local
+    // position shows; the rectangle that a fitting group reads back is the group's to add.
+    const Transform& t = transform();
+    s.Add(t.localPosition()), s.Add(t.localRotation()), s.Add(t.localScale());
+}
+
 void RectTransform::ComputeRootLayout(Vec2 screenSize, float scale, int64_t frame) {
     const Vec2 size = screenSize / scale;
     anchorMin = anchorMax = pivot = {0.5f, 0.5f};

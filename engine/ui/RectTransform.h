@@ -50,6 +50,7 @@ public:
     Vec2 laidOutPosition() const { return laidOutPosition_; }
 
     uint32_t UiRoles() const override { return kUiRect; }
+    void AddUiState(UiState& state) const override;
 
     // Layout, called by the UI system parent first.
     /// Places this rectangle in `parentRect` (the parent's own frame), syncing the Transform.

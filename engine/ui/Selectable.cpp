@@ -10,6 +10,11 @@ void Selectable::OnPointerDown(const PointerEventData& e) {
     over_ = e.over;
 }
 
+void Selectable::AddSelectableState(UiState& s) const {
+    s.Add(interactable), s.Add(colors.normal), s.Add(colors.pressed), s.Add(colors.disabled);
+    s.Add(targetGraphic.Get()), s.Add(pressedScale), s.Add(pressed_), s.Add(over_);
+}
+
 void Selectable::UpdateLook(bool groupInteractable) {
     Graphic* target = targetGraphic.Get();
     if (!target) target = gameObject()->GetComponent<Graphic>();

@@ -40,6 +40,10 @@ public:
     float visualScale() const { return isPressed() ? pressedScale : 1.0f; }
 
 protected:
+    /// For the `AddUiState` of a selectable class (a class that does not override it is unknown):
+    /// what `UpdateLook` and `visualScale` read here.
+    void AddSelectableState(UiState& s) const;
+
     bool pressed_ = false;
     bool over_ = false;
 };

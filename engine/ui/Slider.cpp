@@ -57,6 +57,12 @@ void Slider::OnDrag(const PointerEventData& e) {
     if (interactable) SetFromPointer(e.position);
 }
 
+void Slider::AddUiState(UiState& s) const {
+    AddSelectableState(s);
+    s.Add(minValue), s.Add(maxValue), s.Add(wholeNumbers), s.Add(direction), s.Add(value_);
+    s.Add(fillRect.Get()), s.Add(handleRect.Get());
+}
+
 void Slider::UpdateLook(bool groupInteractable) {
     Selectable::UpdateLook(groupInteractable);
     const float t = normalizedValue();

@@ -35,6 +35,7 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void UpdateLook(bool groupInteractable) override;
+    void AddUiState(UiState& state) const override;
 
 private:
     float Constrain(float v) const;

@@ -12,6 +12,15 @@ void Text::SetText(std::string_view value) {
     ++textVersion_;
 }
 
+void Text::AddUiState(UiState& s) const {
+    AddGraphicState(s);
+    s.Add(font.get()), s.Add(fontSize), s.Add(lineSpacing), s.Add(resizeTextMinSize),
+        s.Add(resizeTextMaxSize);
+    s.Add(static_cast<uint32_t>(alignment) | uint32_t{richText} << 8 | uint32_t{horizontalOverflow} << 9 |
+          uint32_t{verticalOverflow} << 10 | uint32_t{resizeTextForBestFit} << 11);
+    s.Add(std::string_view(language)), s.Add(textVersion_);
+}
+
 TextSettings Text::Settings(const Key& key, int size) const {
     TextSettings s;
     s.font = key.font;

@@ -47,6 +47,7 @@ public:
     float preferredHeight() const;
 
     void Populate(UiPainter& painter, const UiGeometry& geometry) override;
+    void AddUiState(UiState& state) const override;
 
 private:
     struct Key {

@@ -19,6 +19,10 @@ public:
 
     void OnPointerClick(const PointerEventData&) override;
     void UpdateLook(bool groupInteractable) override;
+    void AddUiState(UiState& s) const override {
+        AddSelectableState(s);
+        s.Add(graphic.Get()), s.Add(isOn_);
+    }
 
 private:
     bool isOn_ = true;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiState.h"
 
 namespace engine {
 
@@ -26,6 +27,11 @@ class UiComponent : public Component {
 public:
     UiComponent() { MarkUi(); }
     virtual uint32_t UiRoles() const = 0;
+    /// Adds to `state` everything of this component that the UI system's layout and drawing
+    /// read (public fields and the private state they depend on), after each layout and before
+    /// the next. Asked only of the components the layout used. The default, for a class that
+    /// does not say, makes every frame count as changed.
+    virtual void AddUiState(UiState& state) const { state.Unknown(); }
 };
 
 /// The first (enabled or not, not destroyed) UI component of `object` with `role`, as `T` (which

@@ -59,6 +59,56 @@ UiSystem::~UiSystem() {
 //-----------------------------------------------------------------------------
 
 void UiSystem::Layout(Vec2 screen) {
+    if (!skipUnchangedFrames) {
+        LayoutCanvases(screen);
+        ++layoutPasses_;
+        drawStale_ = true;
+        laidOut_ = false;
+        return;
+    }
+    const uint64_t version = engine_.hierarchyVersion();
+    // The last layout's nodes name live components only while the hierarchy stands still.
+    const bool comparable = laidOut_ && version == laidOutVersion_;
+    if (comparable) {
+        state_.Clear();
+        WriteState(state_);
+        if (settled_ && screen == laidOutScreen_ && state_.Matches(laidOutState_)) return;
+    }
+    // Layout reads some of what it writes (a fitting group measures its children by their last
+    // rectangles; a toggle shows its check mark): it has settled when it changed none of it. A
+    // change in place is laid out until it settles (a few passes at most), so the frame shows
+    // where things stay; after a change of the hierarchy the next layout makes the comparison.
+    constexpr int kMostPasses = 4;
+    for (int pass = 1;; ++pass) {
+        LayoutCanvases(screen);
+        ++layoutPasses_;
+        laidOutState_.Clear();
+        WriteState(laidOutState_);
+        const bool stillHierarchy = engine_.hierarchyVersion() == version;
+        settled_ = comparable && stillHierarchy && laidOutState_.Matches(state_);
+        if (settled_ || !comparable || !stillHierarchy || pass == kMostPasses) break;
+        std::swap(state_, laidOutState_); // what this pass left is what the next one reads
+    }
+    drawStale_ = true;
+    laidOut_ = true;
+    laidOutVersion_ = engine_.hierarchyVersion();
+    laidOutScreen_ = screen;
+}
+
+void UiSystem::WriteState(UiState& s) const {
+    for (const Canvas* c : canvases_) c->AddUiState(s);
+    for (const Node& n : nodes_) {
+        n.rect->AddUiState(s);
+        if (n.graphic) n.graphic->AddUiState(s);
+        if (n.selectable) n.selectable->AddUiState(s);
+        if (n.effect) n.effect->AddUiState(s);
+        if (n.group) n.group->AddUiState(s);
+        if (n.layout) n.layout->AddUiState(s);
+        if (n.mask) n.mask->AddUiState(s);
+    }
+}
+
+void UiSystem::LayoutCanvases(Vec2 screen) {
     ++layoutCount_;
     nodes_.clear();
     // Root canvases only: a canvas inside another canvas's tree is laid out as part of it.
@@ -107,7 +157,8 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
         if ((roles & kUiLayout) && !layout) layout = static_cast<const LayoutGroup*>(ui);
         if (roles & kUiMask) {
             masks = true;
-            node.drawGraphic = static_cast<const Mask*>(ui)->showMaskGraphic;
+            node.mask = static_cast<const Mask*>(ui);
+            node.drawGraphic = node.mask->showMaskGraphic;
         }
     }
     if (!rt) return; // an object without a rectangle ends the interface tree
@@ -132,6 +183,8 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
     if (layout) layout->PlaceChildren(*rt);
 
     node.rect = rt;
+    node.group = group;
+    node.layout = layout;
     node.parent = parent.index;
     node.canvasScale = scale;
     node.clip = parent.clip;
@@ -161,6 +214,11 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
 
 const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
     Layout({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
+    const float scaleOfText = textScale > 0 ? textScale : 1.0f;
+    if (skipUnchangedFrames && !drawStale_ && scaleOfText == drawnTextScale_ &&
+        atlas_.generation() == drawnAtlasGeneration_)
+        return drawList_;
+    const uint32_t generation = atlas_.generation();
     UiPainter& painter = painter_;
     painter.Reset(drawList_);
     for (const Node& n : nodes_) {
@@ -171,7 +229,7 @@ const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
         g.rect = n.rect->rect();
         g.alpha = n.alpha;
         g.canvasScale = n.canvasScale;
-        g.textScale = textScale > 0 ? textScale : 1.0f;
+        g.textScale = scaleOfText;
         const size_t first = drawList_.vertices.size();
         n.graphic->Populate(painter, g);
         if (n.effect && drawList_.vertices.size() > first)
@@ -179,6 +237,11 @@ const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
         painter.EndElement();
     }
     painter.Finish();
+    ++drawListBuilds_;
+    drawnTextScale_ = scaleOfText;
+    drawnAtlasGeneration_ = atlas_.generation();
+    // Labels drawn before the atlas started over point at glyphs it no longer holds.
+    drawStale_ = drawnAtlasGeneration_ != generation;
     return drawList_;
 }
 

@@ -2,6 +2,12 @@
 // topmost element that catches it (in its BeginFrame hook, so a click runs before the frame's
 // Update), moves scroll views, and builds the 2D draw list the renderer asks for.
 //
+// Nothing changed, nothing done: while no object or component came, went, showed, hid or moved
+// in the hierarchy, and every component the layout used reads as it did after the last layout
+// (`UiComponent::AddUiState`, compared exactly), the layout and the draw list of the last frame
+// stand. A layout that changed what it read (a fitting group growing to its new children) is run
+// again until it finds what it left.
+//
 // Touches: the topmost graphic with `raycastTarget` (or handler that catches without one) under
 // the pointer takes the press; it goes to the nearest button, toggle, slider, scroll view or touch
 // area at or above that element. A press that lands on a graphic with no handler above it goes
@@ -18,10 +24,14 @@
 #include "engine/ui/Affine2.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiPointerHandler.h"
+#include "engine/ui/UiState.h"
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class LayoutGroup;
+class Mask;
 class Graphic;
 class RectTransform;
 class ScrollView;
@@ -41,6 +51,8 @@ public:
     /// Every label's size is multiplied by this (a large-text setting); best-fit labels grow their
     /// largest size only, so a text that has no room keeps fitting its rectangle. = 1
     float textScale = 1.0f;
+    /// False: lay out and draw every frame even when nothing changed (a check of the skipping).
+    bool skipUnchangedFrames = true;
 
     // System and overlay hooks.
     int SystemOrder() const override { return -100; }
@@ -48,8 +60,12 @@ public:
     const DrawList2D& BuildOverlay(int screenWidth, int screenHeight) override;
     int OverlayOrder() const override { return 100; }
 
-    /// Lays every canvas out for a screen of that size now (BeginFrame and BuildOverlay do it).
+    /// Lays every canvas out for a screen of that size now (BeginFrame and BuildOverlay do it),
+    /// unless nothing it reads changed since the last layout.
     void Layout(Vec2 screenSize);
+    /// Layouts run and draw lists built since start (frames that changed nothing skip both).
+    uint64_t layoutPassCount() const { return layoutPasses_; }
+    uint64_t drawListBuildCount() const { return drawListBuilds_; }
 
     /// True when the current press (or the last one, after release) began on an element that
     /// catches touches other than a touch area: the swipe recogniser ignores such presses.
@@ -73,6 +89,9 @@ private:
         Selectable* selectable = nullptr;
         ScrollView* scroll = nullptr;
         UiMeshEffect* effect = nullptr;
+        const CanvasGroup* group = nullptr;
+        const LayoutGroup* layout = nullptr;
+        const Mask* mask = nullptr;
         int parent = -1;
         uint32_t end = 0; // one past the last descendant
         Rect clip;        // screen clip of this element; width 0: none
@@ -93,7 +112,9 @@ private:
         bool interactable = true;
         bool raycasts = true;
     };
+    void LayoutCanvases(Vec2 screen);
     void LayoutTree(GameObject* object, const Parent& parent, float scale, Vec2 screen);
+    void WriteState(UiState& state) const; // adds to `state` (recording or comparing)
     int HitTest(Vec2 screen) const;
     int HandlerNode(int node) const;
     int NodeOf(const UiPointerHandler* handler) const;
@@ -111,6 +132,18 @@ private:
     std::vector<Node> nodes_;
     std::vector<Canvas*> canvases_;
     int64_t layoutCount_ = 0;
+
+    // What the last layout and draw list were made from.
+    UiState state_;        // as read before this layout
+    UiState laidOutState_; // as the last layout left it
+    bool laidOut_ = false;
+    bool settled_ = false; // the last layout found what it left: another would change nothing
+    uint64_t laidOutVersion_ = 0;
+    Vec2 laidOutScreen_;
+    bool drawStale_ = true; // a layout ran since the draw list was built
+    float drawnTextScale_ = 0;
+    uint32_t drawnAtlasGeneration_ = 0;
+    uint64_t layoutPasses_ = 0, drawListBuilds_ = 0;
 
     Ref<UiPointerHandler> pressHandler_;
     Vec2 pressPosition_, lastPosition_;

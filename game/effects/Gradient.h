@@ -31,6 +31,11 @@ public:
     /// The blend at `t` (limited to 0..1): `EndColor` at 0, `StartColor` at 1.
     Color32 ColorAt(float t) const;
     void ModifyMesh(engine::Vertex2D* vertices, size_t count) override;
+    void AddUiState(engine::UiState& s) const override {
+        s.Add(GradientType), s.Add(Offset);
+        for (const Color32& c : {StartColor, EndColor})
+            s.Add(uint32_t{c.r} | uint32_t{c.g} << 8 | uint32_t{c.b} << 16 | uint32_t{c.a} << 24);
+    }
 };
 
 } // namespace game

@@ -1,0 +1,77 @@
+// What a user-interface component's layout and drawing read from it, written out as words. The
+// UI system keeps the words of the last frame it laid out and, while the hierarchy stands still,
+// lays out and draws again only when one of them differs: fields written in place (`sizeDelta`,
+// `color`, `fillAmount`) need no setter to be seen. The comparison is exact (no hash).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class UiState {
+public:
+    void Clear() {
+        size_ = 0;
+        unknown_ = false;
+    }
+    /// A component that cannot say what it reads: every frame counts as changed while it is there.
+    void Unknown() { unknown_ = true; }
+    bool unknown() const { return unknown_; }
+    /// Same words, and neither side holds an unknown component.
+    bool Matches(const UiState& other) const {
+        return !unknown_ && !other.unknown_ && size_ == other.size_ &&
+               std::memcmp(words_.data(), other.words_.data(), size_ * sizeof(uint32_t)) == 0;
+    }
+
+    void Add(uint32_t v) { Put(v); }
+    void Add(int v) { Put(static_cast<uint32_t>(v)); }
+    void Add(bool v) { Put(v ? 1u : 0u); }
+    void Add(uint64_t v) {
+        Put(static_cast<uint32_t>(v));
+        Put(static_cast<uint32_t>(v >> 32));
+    }
+    void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    // Bits, not values: -0 and 0 differ (a harmless extra layout), a NaN equals itself.
+    void Add(float v) { Put(std::bit_cast<uint32_t>(v)); }
+    void Add(Vec2 v) { Add(v.x), Add(v.y); }
+    void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
+    void Add(Vec4 v) { Add(v.x), Add(v.y), Add(v.z), Add(v.w); }
+    void Add(Quat q) { Add(q.x), Add(q.y), Add(q.z), Add(q.w); }
+    void Add(Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+    void Add(const Rect& r) { Add(r.x), Add(r.y), Add(r.width), Add(r.height); }
+    void Add(std::string_view s) {
+        Add(static_cast<uint32_t>(s.size()));
+        for (size_t i = 0; i < s.size(); i += 4) {
+            uint32_t w = 0;
+            std::memcpy(&w, s.data() + i, s.size() - i < 4 ? s.size() - i : 4);
+            Put(w);
+        }
+    }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Add(E e) { Add(static_cast<uint32_t>(e)); }
+
+    size_t size() const { return size_; }
+
+private:
+    // A walk adds some ten thousand words a frame: no capacity check beyond the one compare.
+    void Put(uint32_t w) {
+        if (size_ == words_.size()) [[unlikely]]
+            Grow();
+        words_[size_++] = w;
+    }
+    [[gnu::noinline]] void Grow() { words_.resize(words_.size() < 256 ? 256 : words_.size() * 2); }
+
+    std::vector<uint32_t> words_; // [0, size_) in use
+    size_t size_ = 0;
+    bool unknown_ = false;
+};
+
+} // namespace engine
