@@ -1,6 +1,7 @@
 // ui_bench: what the user interface costs. A leaderboard-like screen (buttons with icons and
 // labels, a masked scroll list of 60 rows of texts, a counting score, a running ring) laid out,
-// touched and drawn every frame, while a finger scrolls the list and then standing still; text
+// touched and drawn every frame, while a finger scrolls the list, with only the score counting and
+// standing still, each with the unchanged frames skipped and redone; text
 // shaping per language; and the start-up work (fonts, sprites, atlas). Prints microseconds and heap
 // allocations per frame (every allocation of the process, C and C++, HarfBuzz and FreeType included).
 #include <chrono>
@@ -211,47 +212,60 @@ int main() {
     ui.BuildOverlay(720, 1280); // the first draw shapes every text and fills the atlas
     const double firstDrawMs = Ms(Clock::now() - t0);
 
-    // A finger drags the list up and down, as a player browsing the leaderboard would.
-    constexpr int kWarm = 240, kFrames = 3000;
-    Clock::duration frameTime{}, drawTime{};
-    uint64_t allocations = 0;
-    for (int f = 0; f < kWarm + kFrames; ++f) {
-        const int phase = f % 120;
-        const Vec2 at{360, 300.0f + 4.0f * static_cast<float>(phase < 60 ? phase : 120 - phase)};
-        if (phase == 0)
-            driver.PointerDown(at);
-        else if (phase == 119)
-            driver.PointerUp(at);
-        else
-            driver.PointerMove(at);
-        const uint64_t before = g_allocations;
-        const auto a = Clock::now();
-        driver.Step();
-        const auto b = Clock::now();
-        const DrawList2D& list = ui.BuildOverlay(720, 1280);
-        const auto c = Clock::now();
-        if (f >= kWarm) {
-            frameTime += b - a;
-            drawTime += c - b;
-            allocations += g_allocations - before;
-        }
-        (void)list;
-    }
-    // The same screen standing still: no finger, the counter stopped.
-    if (Counter* counter = screen.canvas->GetComponent<Counter>()) counter->SetEnabled(false);
-    Clock::duration stillFrame{}, stillDraw{};
-    uint64_t stillAllocations = 0;
-    for (int f = 0; f < kWarm + kFrames; ++f) {
-        const uint64_t before = g_allocations;
-        const auto a = Clock::now();
-        driver.Step();
-        const auto b = Clock::now();
-        ui.BuildOverlay(720, 1280);
-        const auto c = Clock::now();
-        if (f >= kWarm) {
-            stillFrame += b - a;
-            stillDraw += c - b;
-            stillAllocations += g_allocations - before;
+    // Three screens: a finger dragging the list up and down (as a player browsing the leaderboard)
+    // while the label counts; the label counting alone (the run display); nothing moving. Each
+    // is measured laid out and drawn every frame and skipping what did not change, in turns.
+    enum Screen { kScrolling, kCounting, kStill, kScreens };
+    const char* const screenNames[kScreens] = {"scrolling, one label counting", "one label counting",
+                                               "standing still"};
+    struct Figures {
+        Clock::duration frame{}, draw{};
+        uint64_t allocations = 0, layouts = 0, draws = 0;
+        int frames = 0;
+    };
+    Figures figures[kScreens][2]; // [screen][skipping]
+    Counter* counter = screen.canvas->GetComponent<Counter>();
+    constexpr int kWarm = 120, kFrames = 1000, kRounds = 3;
+    int finger = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int which = 0; which < kScreens; ++which) {
+            for (int skipping = 0; skipping < 2; ++skipping) {
+                ui.skipUnchangedFrames = skipping != 0;
+                counter->SetEnabled(which != kStill);
+                Figures& fig = figures[which][skipping];
+                for (int f = 0; f < kWarm + kFrames; ++f) {
+                    if (which == kScrolling) {
+                        const int phase = finger++ % 120;
+                        const Vec2 at{360,
+                                      300.0f + 4.0f * static_cast<float>(phase < 60 ? phase : 120 - phase)};
+                        if (phase == 0)
+                            driver.PointerDown(at);
+                        else if (phase == 119)
+                            driver.PointerUp(at);
+                        else
+                            driver.PointerMove(at);
+                    }
+                    const uint64_t before = g_allocations, layouts = ui.layoutPassCount(),
+                                   draws = ui.drawListBuildCount();
+                    const auto a = Clock::now();
+                    driver.Step();
+                    const auto b = Clock::now();
+                    ui.BuildOverlay(720, 1280);
+                    const auto c = Clock::now();
+                    if (f < kWarm) continue;
+                    fig.frame += b - a;
+                    fig.draw += c - b;
+                    fig.allocations += g_allocations - before;
+                    fig.layouts += ui.layoutPassCount() - layouts;
+                    fig.draws += ui.drawListBuildCount() - draws;
+                    ++fig.frames;
+                }
+                if (which == kScrolling && finger % 120 != 0) { // lift the finger and let the list stop
+                    driver.PointerUp({360, 300});
+                    finger = 0;
+                    for (int f = 0; f < 240; ++f) driver.Step();
+                }
+            }
         }
     }
     const DrawList2D& list = ui.drawList();
@@ -260,14 +274,21 @@ int main() {
                 ui.glyphAtlas().pages().size());
     std::printf("start-up: fonts %.1f ms, sprites %.1f ms, screen objects %.1f ms, first draw %.1f ms\n",
                 fontsMs, spritesMs, buildMs, firstDrawMs);
-    std::printf("per frame over %d frames (scrolling, one label counting): layout and touches %.1f us, "
-                "draw list %.1f us, %.2f heap allocations\n",
-                kFrames, Ms(frameTime) * 1000.0 / kFrames, Ms(drawTime) * 1000.0 / kFrames,
-                static_cast<double>(allocations) / kFrames);
-    std::printf("per frame over %d frames (standing still): layout and touches %.1f us, draw list %.1f us, "
-                "%.2f heap allocations\n",
-                kFrames, Ms(stillFrame) * 1000.0 / kFrames, Ms(stillDraw) * 1000.0 / kFrames,
-                static_cast<double>(stillAllocations) / kFrames);
+    std::printf("per frame over %d frames each (layout and touches = the engine's frame, UI first; draw list "
+                "= the overlay's layout and drawing):\n",
+                kFrames * kRounds);
+    for (int which = 0; which < kScreens; ++which) {
+        for (int skipping = 1; skipping >= 0; --skipping) {
+            const Figures& fig = figures[which][skipping];
+            const double n = fig.frames;
+            std::printf("  %-30s %-22s layout and touches %6.1f us, draw list %6.1f us, %.2f layout passes, "
+                        "%.2f draw lists, %.2f heap allocations\n",
+                        screenNames[which], skipping ? "skipping the unchanged" : "every frame redone",
+                        Ms(fig.frame) * 1000.0 / n, Ms(fig.draw) * 1000.0 / n,
+                        static_cast<double>(fig.layouts) / n, static_cast<double>(fig.draws) / n,
+                        static_cast<double>(fig.allocations) / n);
+        }
+    }
     ShapingFigures(fonts);
     return 0;
 }
