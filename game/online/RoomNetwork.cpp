@@ -7,11 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
 #include "game/flow/PlayerControls.h"
 #include "game/locale/AllLanguages.h"
 #include "game/online/GameServer.h"
+#include "game/online/RunEffectViewEnemy.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -100,6 +102,24 @@ engine::Routine RoomNetwork::JoinRoutine(std::string room) {
     Invoke(&RoomNetwork::RetryJoin, retrySeconds);
 }
 
+engine::Routine RoomNetwork::RivalAvatarRoutine(std::string url) {
+    // Only http(s) addresses are fetched; anything else keeps the default face.
+    engine::WebRequestRef request = GameServer::GetImage(url);
+    if (!request) co_return;
+    while (!request->isDone()) co_await engine::WaitSeconds{0.1f};
+    // The race may have ended, or another begun, while the picture came.
+    if (!request->error().empty() || !Modules.startViewOnline || Modules.fbAvatarEnemy.empty() ||
+        Modules.fbAvatarEnemy.back() != url)
+        co_return;
+    engine::SpriteRef sprite = Leaderboard::AvatarSprite(request->texture());
+    if (!sprite) co_return;
+    Modules.fbEnemyAvatar = sprite;
+    // The panel may already show the default face.
+    if (engine::GameObject* panel = Modules.panelViewEnemy.Get(); panel && panel->activeSelf())
+        if (auto* view = panel->GetComponent<RunEffectViewEnemy>())
+            if (engine::Image* avatar = view->avatarEnemy.Get()) avatar->sprite = sprite;
+}
+
 void RoomNetwork::StartRace(const std::string& room, const std::vector<LeaderboardRow>& rivals) {
     waitingRoom_.clear();
     PageMainGame* page = PageMainGame::Find();
@@ -114,6 +134,7 @@ void RoomNetwork::StartRace(const std::string& room, const std::vector<Leaderboa
         Modules.fbNameEnemy.push_back(rival.name);
     }
     Modules.fbEnemyAvatar = nullptr;
+    if (!Modules.fbAvatarEnemy.empty()) StartRoutine(RivalAvatarRoutine(Modules.fbAvatarEnemy.back()));
     Modules.nameRoomOnline = room;
     if (engine::GameObject* box = roomBox.Get()) box->SetActive(false);
     Modules.startViewOnline = true;

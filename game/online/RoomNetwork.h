@@ -53,6 +53,8 @@ private:
     void SetStatus(const std::string& text);
     void StartRace(const std::string& room, const std::vector<LeaderboardRow>& rivals);
     void RetryJoin();
+    /// The next rival's face for the duel panel, in the background.
+    engine::Routine RivalAvatarRoutine(std::string url);
     bool joining_ = false;
     std::string waitingRoom_;
 };

@@ -1,6 +1,7 @@
 // Multiplayer races: rooms joined on the real lanedash-server, the duel decided by passing the
 // rival's score, its win milestones, the failure off the track, and the result dialog's commit.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "GameScenarioTest.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
@@ -22,6 +24,8 @@
 #include "game/state/Modules.h"
 #include "support/Http.h"
 #include "support/ServerProcess.h"
+
+#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -39,6 +43,39 @@ std::string TextOf(const engine::Ref<engine::Text>& text) {
     return text ? text->text() : std::string("<none>");
 }
 
+/// Serves one PNG picture at /face.png, as a player's avatar host would.
+class PictureServer {
+public:
+    PictureServer(int w, int h) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
+        stbi_write_png_to_func(
+            [](void* ctx, void* data, int size) {
+                static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+            },
+            &png, w, h, 4, pixels.data(), w * 4);
+        server.set_keep_alive_max_count(1);
+        server.Get("/face.png", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(png, "image/png");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~PictureServer() {
+        // A stop before the listening loop has begun would leave it running.
+        for (int i = 0; i < 1000 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.stop();
+        thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/face.png"; }
+
+private:
+    std::string png;
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+};
+
 class MultiplayerTest : public game_testing::GameScenarioTest {
 protected:
     ~MultiplayerTest() override { GameServer::ClearBaseUrl(); }
@@ -53,13 +90,13 @@ protected:
     int Port() const { return server->Port(); }
     /// Another player's join, straight to the server; its reply lists the room's others.
     std::string JoinAs(const std::string& device, const std::string& name, long long score,
-                       const std::string& room = "Room1") {
+                       const std::string& room = "Room1", const std::string& avatar = "Null") {
         return lanedash::test::Post(Port(), "/JoinRoomQz.php",
                                     lanedash::test::EncodeForm({{"table", "useTramquest"},
                                                                 {"room", room},
                                                                 {"idUser", device},
                                                                 {"name", name},
-                                                                {"avatar", "Null"},
+                                                                {"avatar", avatar},
                                                                 {"score", std::to_string(score)}}))
             .body;
     }
@@ -216,6 +253,20 @@ TEST_F(MultiplayerTest, ACrashBeforeTheRivalIsALossAndLeavingTheTrackIsAFailure)
     EXPECT_FALSE(Duel()->statusRun);
     EXPECT_FALSE(Shown(Modules.resultOnlineBox));
     EXPECT_EQ(Modules.loseNow + Modules.winNow, 0);
+}
+
+TEST_F(MultiplayerTest, TheNextRivalsFaceIsFetchedForTheDuelPanel) {
+    StartServer();
+    PictureServer pictures(300, 200);
+    ASSERT_EQ(JoinAs("rival", "Ann", 5000, "Room1", pictures.Url()), "null");
+    ToMenu();
+    RaceInRoom1();
+    ASSERT_TRUE(StepUntil([] { return Modules.fbEnemyAvatar != nullptr; }));
+    // The picture's lower-left 128 x 128, on the panel even when it arrived after the panel.
+    EXPECT_EQ(Modules.fbEnemyAvatar->rect.width, 128);
+    EXPECT_EQ(Modules.fbEnemyAvatar->rect.height, 128);
+    game.StepFrames(1);
+    EXPECT_EQ(Duel()->avatarEnemy->sprite, Modules.fbEnemyAvatar);
 }
 
 TEST_F(MultiplayerTest, RoomNamesTheServerWouldRefuseAreNotSent) {
