@@ -70,8 +70,32 @@ bool DailyGoals::AcceptChallenge(std::string_view reply) {
     const std::vector<std::string> f = Fields(reply);
     const size_t comma = f[4].find(',');
     if (f[2].empty() || !IsCount(f[3]) || comma == std::string::npos) return false;
-    return IsCount(std::string_view(f[4]).substr(0, comma)) &&
-           IsCount(std::string_view(f[4]).substr(comma + 1));
+    if (!IsCount(std::string_view(f[4]).substr(0, comma)) ||
+        !IsCount(std::string_view(f[4]).substr(comma + 1)))
+        return false;
+    if (Modules.listChallenge.empty()) return true;
+    for (const std::string& letter : LettersOf(f[2])) {
+        bool authored = false;
+        for (const ListChallengeClass& model : Modules.listChallenge)
+            authored = authored || model.value == letter;
+        if (!authored) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> DailyGoals::LettersOf(std::string_view word) {
+    std::vector<std::string> letters;
+    for (size_t i = 0; i < word.size();) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        const size_t length = c < 0x80             ? 1
+                              : (c & 0xe0) == 0xc0 ? 2
+                              : (c & 0xf0) == 0xe0 ? 3
+                              : (c & 0xf8) == 0xf0 ? 4
+                                                   : 1;
+        letters.emplace_back(word.substr(i, length));
+        i += length;
+    }
+    return letters;
 }
 
 long long DailyGoals::RoundCoinReward(long long amount) {

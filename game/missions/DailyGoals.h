@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -16,7 +17,8 @@ public:
     /// Whether a mission reply is taken: not "null" or "", exactly six fields, and either a new
     /// day or not the mission completed last.
     static bool AcceptMission(std::string_view reply);
-    /// Same for a challenge reply, with exactly five fields.
+    /// Same for a challenge reply, with exactly five fields, and a word whose every letter has a
+    /// letter model (one without could never be collected).
     static bool AcceptChallenge(std::string_view reply);
 
     /// The coin reward's rounding: 99 or less becomes 100; otherwise to whole hundreds, halves
@@ -39,6 +41,8 @@ public:
     /// A letter item collected: counts when `index` is the number of letters collected so far
     /// (a stale letter is ignored); the whole word completes the challenge. True on completion.
     static bool CollectLetter(std::string_view letter, int index);
+    /// A word's letters: one entry per character (a whole UTF-8 sequence each).
+    static std::vector<std::string> LettersOf(std::string_view word);
     /// The letter the track's letter items show now ("" when none is active or all are taken).
     static std::string NextLetter();
 };

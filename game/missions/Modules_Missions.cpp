@@ -29,22 +29,6 @@ std::vector<std::string> Fields(std::string_view text) {
     }
 }
 
-/// The word's letters: one entry per character (a whole UTF-8 sequence each).
-std::vector<std::string> Letters(std::string_view word) {
-    std::vector<std::string> letters;
-    for (size_t i = 0; i < word.size();) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        const size_t length = c < 0x80             ? 1
-                              : (c & 0xe0) == 0xc0 ? 2
-                              : (c & 0xf0) == 0xe0 ? 3
-                              : (c & 0xf8) == 0xf0 ? 4
-                                                   : 1;
-        letters.emplace_back(word.substr(i, length));
-        i += length;
-    }
-    return letters;
-}
-
 int AddWithin(int total, long long amount, long long limit) {
     long long sum = static_cast<long long>(total) + amount;
     if (sum > limit) sum = limit;
@@ -83,7 +67,7 @@ void ModulesRecord::ResetChallenge() {
     if (dataChallengeUse.empty()) return;
     const std::vector<std::string> f = Fields(dataChallengeUse);
     if (f.size() < 5) return;
-    listTextRequire = Letters(f[2]);
+    listTextRequire = DailyGoals::LettersOf(f[2]);
     listTextColect.clear();
     indexBonusChallenge = IntParseFast(f[3]);
     totalBonusChallenge = DailyGoals::DrawReward(f[4]);

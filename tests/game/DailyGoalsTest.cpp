@@ -215,6 +215,19 @@ TEST_F(DailyGoalsTest, MissionItemsShowTheirKindAndAHeadStartRewardRebuildsTheRu
     EXPECT_EQ(head->gameObject()->FindChild("Number")->GetComponent<engine::Text>()->text(), "2");
 }
 
+TEST_F(DailyGoalsTest, AChallengeWithALetterTheTrackCannotShowIsNotOffered) {
+    ToMenu();
+    Modules.newChallenge = true;
+    const std::pair<const char*, bool> cases[] = {
+        {"c;d;RUN;0;1,2", true},         {"c;d;run;0;1,2", true}, // lower case wears the capitals' models
+        {"c;d;R\xc3\x9cN;0;1,2", false},                          // no model for the U with dots
+        {"c;d;R1N;0;1,2", false},        {"c;d;RU N;0;1,2", false},
+    };
+    for (const auto& [reply, accepted] : cases)
+        EXPECT_EQ(game::DailyGoals::AcceptChallenge(reply), accepted) << reply;
+    EXPECT_EQ(game::DailyGoals::LettersOf("R\xc3\x9cN"), (std::vector<std::string>{"R", "\xc3\x9c", "N"}));
+}
+
 // The pictures' moments (`--open missions`, `--open letters`): the missions dialog with an example
 // offer that is shown, not taken on; a run with the challenge's first two letters collected and
 // the third laid ahead.
