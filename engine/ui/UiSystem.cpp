@@ -72,24 +72,22 @@ void UiSystem::Layout(Vec2 screen) {
     if (comparable) {
         state_.Clear();
         WriteState(state_);
-        if (settled_ && screen == laidOutScreen_ && state_.Matches(laidOutState_)) return;
+        if (screen == laidOutScreen_ && state_.Matches(laidOutState_)) return;
     }
-    // Layout reads some of what it writes (a fitting group measures its children by their last
-    // rectangles; a toggle shows its check mark): it has settled when it changed none of it. A
-    // change in place is laid out until it settles (a few passes at most), so the frame shows
-    // where things stay; after a change of the hierarchy the next layout makes the comparison.
-    constexpr int kMostPasses = 4;
-    for (int pass = 1;; ++pass) {
-        LayoutCanvases(screen);
-        ++layoutPasses_;
-        laidOutState_.Clear();
-        WriteState(laidOutState_);
-        const bool stillHierarchy = engine_.hierarchyVersion() == version;
-        settled_ = comparable && stillHierarchy && laidOutState_.Matches(state_);
-        if (settled_ || !comparable || !stillHierarchy || pass == kMostPasses) break;
-        std::swap(state_, laidOutState_); // what this pass left is what the next one reads
-    }
+    LayoutCanvases(screen);
+    ++layoutPasses_;
     drawStale_ = true;
+    // Kept: what this layout was made from. One that changes what it reads (a fitting group
+    // measures its children by their last rectangles, an element syncs its Transform, a toggle
+    // shows its check mark) finds the difference at the next look and runs again, until a layout
+    // changes nothing. After a change of the hierarchy there is nothing to keep yet: the next
+    // look lays out again.
+    if (comparable && engine_.hierarchyVersion() == version) {
+        std::swap(laidOutState_, state_);
+    } else {
+        laidOutState_.Clear();
+        laidOutState_.Unknown();
+    }
     laidOut_ = true;
     laidOutVersion_ = engine_.hierarchyVersion();
     laidOutScreen_ = screen;

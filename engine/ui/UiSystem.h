@@ -4,9 +4,10 @@
 //
 // Nothing changed, nothing done: while no object or component came, went, showed, hid or moved
 // in the hierarchy, and every component the layout used reads as it did after the last layout
-// (`UiComponent::AddUiState`, compared exactly), the layout and the draw list of the last frame
-// stand. A layout that changed what it read (a fitting group growing to its new children) is run
-// again until it finds what it left.
+// (`UiComponent::AddUiState`, compared exactly) as it did before the last layout, the layout and
+// the draw list of the last frame stand. A layout that changed what it reads (a fitting group
+// growing to its new children) sees the change at the next look and runs again, as it would have
+// run every frame.
 //
 // Touches: the topmost graphic with `raycastTarget` (or handler that catches without one) under
 // the pointer takes the press; it goes to the nearest button, toggle, slider, scroll view or touch
@@ -134,10 +135,9 @@ private:
     int64_t layoutCount_ = 0;
 
     // What the last layout and draw list were made from.
-    UiState state_;        // as read before this layout
-    UiState laidOutState_; // as the last layout left it
+    UiState state_;        // as read now (scratch)
+    UiState laidOutState_; // as read before the last layout, which was made from it
     bool laidOut_ = false;
-    bool settled_ = false; // the last layout found what it left: another would change nothing
     uint64_t laidOutVersion_ = 0;
     Vec2 laidOutScreen_;
     bool drawStale_ = true; // a layout ran since the draw list was built
