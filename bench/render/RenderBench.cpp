@@ -1,21 +1,37 @@
 // Render benchmark: the demonstration scene with 300 extra meshes and the full user-interface
 // panel in a 720 × 1280 window, frames per second with whatever GL the display offers (Mesa's
-// software renderer under Xvfb: run_bench.sh). Prints its figures.
+// software renderer under Xvfb: run_bench.sh), and the renderer's CPU cost beside a minimal GL
+// loop drawing the same frame (MinimalLoop.h). Prints its figures.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "AllocationCount.h"
 #include "DemoScene.h"
+#include "MinimalLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/systems/StandardSystems.h"
+
+namespace {
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+} // namespace
 
 int main(int argc, char** argv) {
     int frames = 300, props = 300, samples = 0, width = 720, height = 1280;
@@ -117,6 +133,48 @@ int main(int argc, char** argv) {
         std::printf("  C++ heap allocations per steady frame: %.2f\n",
                     static_cast<double>(allocations) / frames);
         if (s.drawCalls >= 300) result = 3;
+
+        // Side by side: the renderer building and drawing this frame, and the minimal loop drawing
+        // the frame it built, in turns (the machine's speed drifts; the ratio is taken per turn).
+        // Thread CPU time: with GALLIUM_NOOP=1 GALLIUM_THREAD=0 it is the driver's CPU cost and
+        // ours, nothing of the pixels.
+        world.BuildFrame();
+        MinimalLoop minimal(world.frame());
+        constexpr int kTurns = 15, kPerTurn = 40;
+        std::vector<double> ours, drawing, least, ratios, drawRatios;
+        for (int turn = 0; turn < kTurns + 1; ++turn) {
+            const double a0 = ThreadSeconds();
+            for (int i = 0; i < kPerTurn; ++i) {
+                gl->Draw(world.BuildFrame());
+                window->Swap();
+            }
+            const double a1 = ThreadSeconds();
+            for (int i = 0; i < kPerTurn; ++i) { // the built frame drawn again: the GL side alone
+                gl->Draw(world.frame());
+                window->Swap();
+            }
+            const double a2 = ThreadSeconds();
+            for (int i = 0; i < kPerTurn; ++i) {
+                minimal.Draw();
+                window->Swap();
+            }
+            const double a3 = ThreadSeconds();
+            if (turn == 0) continue; // warm-up
+            ours.push_back((a1 - a0) / kPerTurn);
+            drawing.push_back((a2 - a1) / kPerTurn);
+            least.push_back((a3 - a2) / kPerTurn);
+            ratios.push_back((a1 - a0) / (a3 - a2));
+            drawRatios.push_back((a2 - a1) / (a3 - a2));
+        }
+        std::printf(
+            "  side by side, CPU per frame of the drawing thread, median of %d turns of %d frames each:\n"
+            "    renderer, building and drawing the frame: %.3f ms\n"
+            "    renderer, drawing the frame it built:     %.3f ms\n"
+            "    minimal GL loop, the same %d draw calls:  %.3f ms\n"
+            "    ratio to the minimal loop: %.2f building and drawing (turns %.2f..%.2f), %.2f drawing\n",
+            kTurns, kPerTurn, Median(ours) * 1000.0, Median(drawing) * 1000.0, minimal.drawCalls(),
+            Median(least) * 1000.0, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+            *std::max_element(ratios.begin(), ratios.end()), Median(drawRatios));
     }
     std::filesystem::remove_all(dataDir);
     return result;

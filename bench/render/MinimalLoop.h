@@ -1,0 +1,30 @@
+// The renderer's yardstick: the frame the render world built, drawn by the shortest GL code that
+// can draw it. Every mesh and texture is on the GPU beforehand and every uniform location is
+// known; each frame uploads the instances and the overlay and makes the draw calls in the
+// frame's order, with the same programs, state changes where the material changes and the same
+// instance attributes, and nothing else: no culling, sorting, batching or look-ups. What the
+// renderer costs above it is its own overhead.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/RenderFrame.h"
+
+class MinimalLoop {
+public:
+    /// Needs the current GL context. Copies what `frame` points at that may change (the overlays);
+    /// the meshes, materials and textures must outlive the loop.
+    explicit MinimalLoop(const engine::RenderFrame& frame);
+    ~MinimalLoop();
+    MinimalLoop(const MinimalLoop&) = delete;
+    MinimalLoop& operator=(const MinimalLoop&) = delete;
+
+    /// One frame's GL calls into the window's framebuffer (the caller swaps).
+    void Draw();
+    /// Draw calls per frame (the renderer's count to compare with).
+    int drawCalls() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
