@@ -71,10 +71,15 @@ void RectTransform::ComputeLayout(const Rect& parentRect, const Affine2& parentT
 
 void RectTransform::AddUiState(UiState& s) const {
     s.Add(anchorMin), s.Add(anchorMax), s.Add(pivot), s.Add(sizeDelta), s.Add(anchoredPosition_);
-    // `syncedLocal_` and `anchoredSet_` matter only once the Transform moved, which its local
-    // position shows; the rectangle that a fitting group reads back is the group's to add.
+    // Layout reads the Transform's position only when code moved it since the last sync: the
+    // sync itself (the element placed anew) is no change to look at again. The rectangle a
+    // fitting group reads back is the group's to add.
     const Transform& t = transform();
-    s.Add(t.localPosition()), s.Add(t.localRotation()), s.Add(t.localScale());
+    const Vec3 local = t.localPosition();
+    const bool moved = local.x != syncedLocal_.x || local.y != syncedLocal_.y;
+    s.Add(moved);
+    if (moved) s.Add(Vec2{local.x, local.y});
+    s.Add(local.z), s.Add(t.localRotation()), s.Add(t.localScale());
 }
 
 void RectTransform::ComputeRootLayout(Vec2 screenSize, float scale, int64_t frame) {
