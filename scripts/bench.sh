@@ -23,6 +23,8 @@ run "runner, chaser and camera" "$b/runner/runner_bench"
 run "the whole run loop in attract mode" "$b/flow/flow_bench"
 run "autopilot survival, 20 seeds a scene at both speeds" "$b/autopilot/autopilot_survival" 20
 run "rendering at 720 x 1280 (software renderer)" cmake --build build/release --target bench_render
+run "the renderer beside a minimal GL loop (no-op driver: the CPU side alone)" \
+    env BENCH_GL=noop cmake --build build/release --target bench_render
 run "the game in a window: time to the menu, CPU a frame, pacing (cold and warm start)" \
     cmake --build build/release --target bench_window
 if [ -f build/web/app/lanedash.wasm ] && [ -d tests/browser/node_modules ]; then
