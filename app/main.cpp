@@ -127,16 +127,17 @@ int main(int argc, char** argv) {
     app.add_option(
            "--open", o.open,
            "Open a dialog or page at the first menu (settings, rate, shop, upgrades, box, boxopen: the "
-           "box tapped open, freekey, leaderboard, highscore, challenge, missions, challengebox, rooms, "
+           "box tapped open, freekey, leaderboard, highscore, result: the leaderboard after a run, "
+           "challenge, missions, challengebox, rooms, "
            "freeboard, heroes, boards), or play a run into a moment of it (pause, countdown, saveme, "
            "balloon, bonusroad, catch, race: a won multiplayer race's result, usebuttons: the use "
            "buttons, the lower one spent, letters: two of the challenge's letters collected): pictures "
            "of it")
-        ->check(CLI::IsMember({"settings",  "rate",       "shop",        "upgrades",     "box",
-                               "boxopen",   "usebuttons", "freekey",     "freeboard",    "heroes",
-                               "boards",    "pause",      "countdown",   "saveme",       "balloon",
-                               "bonusroad", "catch",      "leaderboard", "highscore",    "challenge",
-                               "rooms",     "race",       "missions",    "challengebox", "letters"}));
+        ->check(CLI::IsMember(
+            {"settings", "rate",      "shop",         "upgrades",    "box",       "boxopen",   "usebuttons",
+             "freekey",  "freeboard", "heroes",       "boards",      "pause",     "countdown", "saveme",
+             "balloon",  "bonusroad", "catch",        "leaderboard", "highscore", "challenge", "rooms",
+             "race",     "missions",  "challengebox", "letters",     "result"}));
     app.add_option("--language", o.language,
                    "Switch to a language at the first menu, by its code (EN RU FR DE ES PT SA JP KR CN VN)")
         ->check(CLI::IsMember({"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"}));

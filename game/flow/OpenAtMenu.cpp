@@ -32,8 +32,8 @@ namespace {
 
 /// The online pages, the letter panel and the daily goals' dialogs, opened at the menu.
 bool OnlinePage(std::string_view name) {
-    return name == "leaderboard" || name == "highscore" || name == "challenge" || name == "rooms" ||
-           name == "missions" || name == "challengebox";
+    return name == "leaderboard" || name == "highscore" || name == "result" || name == "challenge" ||
+           name == "rooms" || name == "missions" || name == "challengebox";
 }
 
 /// A race against one rival of 300 that the run passes, as the 10th win after the 3-win bonus:
@@ -216,7 +216,12 @@ void OpenAtMenu::Update() {
         page->ButtonTopRunClick();
     else if (dialog == "highscore")
         OpenHighScore();
-    else if (dialog == "challenge")
+    else if (dialog == "result") {
+        // The end of a run of 80 points and 120 coins, below the best: straight to the leaderboard.
+        Modules.scorePlayer = std::min(80.0f, Modules.totalScore);
+        Modules.coinPlayer = 120;
+        Modules.HandleGameOver();
+    } else if (dialog == "challenge")
         ShowChallengeProgress(*page);
     else if (dialog == "rooms")
         page->ButtonOnlineClick();

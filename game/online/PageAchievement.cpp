@@ -1,14 +1,18 @@
 // The leaderboard page and the new-high-score page.
 #include "game/online/PageAchievement.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/TavoGlobal.h"
 #include "game/flow/EffectUpScore.h"
@@ -180,6 +184,33 @@ void PageAchievement::ShowPodium(bool afterRun) {
     if (auto* hero = shown->GetComponent<HeroController>()) {
         hero->SetupShowMenu(2);
         hero->CallAniMenu(hero->aniIdleMenu, 1.0f, true);
+    }
+}
+
+void PageAchievement::PlacePodium() {
+    const engine::RectTransform* spot = podiumSpot.Get();
+    const auto* camera = gameObject()->GetComponent<engine::Camera>();
+    const engine::Screen& screen = engine::GetScreen();
+    if (!spot || !camera || screen.width <= 0 || screen.height <= 0) return;
+    const engine::Ray ray = camera->ScreenPointToRay(spot->screenCenter(), screen.width, screen.height);
+    const engine::Vec3 ahead = camera->transform().forward();
+    const float along = engine::Vec3::Dot(ray.direction, ahead);
+    if (along < 1e-3f) return;
+    const engine::Vec3 feet = ray.origin + ray.direction * (podiumDepth / along);
+    // The canvas shrinks with the screen's width on a narrow phone while the camera's picture
+    // follows its height: the models shrink with the canvas, as if they were part of it.
+    const auto* canvas = spot->gameObject()->GetComponentInParent<engine::Canvas>();
+    const float reference = canvas ? canvas->referenceResolution.y : 1280.0f;
+    const float units =
+        canvas ? canvas->ScaleFor({static_cast<float>(screen.width), static_cast<float>(screen.height)}) : 1;
+    const float shrink = std::clamp(units * reference / static_cast<float>(screen.height), 0.25f, 1.0f);
+    if (engine::GameObject* p = podium.Get()) {
+        p->transform().SetPosition(feet);
+        p->transform().SetLocalScale({shrink, shrink, shrink});
+    }
+    if (engine::GameObject* model = mainCharacter.Get()) {
+        model->transform().SetPosition(feet);
+        model->transform().SetLocalScale(scaleShowHero * shrink);
     }
 }
 
@@ -424,6 +455,10 @@ void PageAchievement::Update() {
         ButtonGoHomeClick();
     else
         ButtonPlayClick();
+}
+
+void PageAchievement::LateUpdate() {
+    PlacePodium();
 }
 
 void PageAchievement::OnDisable() {

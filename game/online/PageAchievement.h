@@ -23,6 +23,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 } // namespace engine
 
@@ -43,6 +44,12 @@ public:
     engine::Vec3 pointShowHero;
     engine::Vec3 scaleShowHero{1, 1, 1};
     engine::Ref<engine::GameObject> mainCharacter;
+    /// Where the podium stands in the layout (a rect of the page's canvas) and its depth in front
+    /// of the page's camera: each frame the podium and the character are placed under it, so they
+    /// stay beside the run's card on any screen shape. None: they stay at `pointShowHero`.
+    engine::Ref<engine::RectTransform> podiumSpot;
+    engine::Ref<engine::GameObject> podium;
+    float podiumDepth = 8;
     /// The play-again button (the attract mode presses it as a player would).
     engine::Ref<engine::GameObject> buttonPlay;
     /// Seconds before the page's keys count, so the key that ended the run (the back key that
@@ -101,6 +108,7 @@ public:
     bool ready() const;
 
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:
@@ -112,6 +120,7 @@ private:
     void ShowLoading(LeaderboardList list, bool shown);
     void SetDoubleCoins(bool clickable);
     void ShowPodium(bool afterRun);
+    void PlacePodium();
     void Leave(bool playAgain);
     bool ContainerActive() const;
 

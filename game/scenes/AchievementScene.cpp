@@ -188,7 +188,7 @@ void CountUpOn(engine::Text* label, int size) {
 }
 
 /// The podium the leaderboard's character stands on, its top at `feet`.
-void BuildPodium(PageKit& k, engine::Transform* parent, Vec3 feet) {
+engine::GameObject* BuildPodium(PageKit& k, engine::Transform* parent, Vec3 feet) {
     MeshKit kit;
     kit.Cylinder({0, -0.11f, 0}, 0.52f, 0.22f, Color::Hex(0x2f7de1), 24);
     kit.Cylinder({0, -0.015f, 0}, 0.44f, 0.04f, Color::Hex(0xffd23f), 24);
@@ -198,6 +198,7 @@ void BuildPodium(PageKit& k, engine::Transform* parent, Vec3 feet) {
     podium->transform().SetPosition(feet);
     podium->AddComponent<engine::MeshRenderer>(kit.Build(), material);
     ModulesRecord::SetLayer(podium, GameLayers::kHero, true);
+    return podium;
 }
 
 PageAchievement* BuildAchievement(PageKit& k) {
@@ -207,12 +208,15 @@ PageAchievement* BuildAchievement(PageKit& k) {
         k.Container("ContainAchievement", kAchievementStage, kBack, 20, &camera, &c);
     auto* page = camera->AddComponent<PageAchievement>();
 
-    // The chosen character on its podium, left of the run's card (its feet 400 units from the top).
+    // The chosen character on its podium, left of the run's card (its feet 400 units from the top;
+    // the spot keeps them there on other screen shapes).
     constexpr float kDepth = 8;
     const Vec3 feet = OnStage(kAchievementStage, {-232, 640 - 400}, kDepth);
     page->pointShowHero = feet;
     page->scaleShowHero = {0.6f, 0.6f, 0.6f};
-    BuildPodium(k, &contain->transform(), feet);
+    page->podium = BuildPodium(k, &contain->transform(), feet);
+    page->podiumSpot = k.Node("PodiumSpot", c, {0.5f, 1}, {10, 10}, {-232, -400});
+    page->podiumDepth = kDepth;
 
     page->textTitle =
         k.Label("Title", c, {0.5f, 1}, {440, 70}, {110, -165}, k.words, 48, kGold, TextAnchor::middleCenter);

@@ -1,7 +1,8 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by playwright-core, loads
 // the page from the local server and plays. It checks what a player would see: the page loads to
-// the menu, a tap starts a run, swipes move the runner, a crash brings the result, the best score
-// is still there after a reload, a save interrupted by closing the tab is whole or absent, the
+// the menu, a tap starts a run, swipes move the runner, a crash brings the result pages (the new
+// best's, then the leaderboard with the lists from the game server, whose play again starts the
+// next run), the best score is still there after a reload, a save interrupted by closing the tab is whole or absent, the
 // device language comes from the browser, sound is unlocked by the first touch, and the menu and
 // the run are real pictures. It also replays `lanedash --headless` in the page and compares the
 // state hash. Screenshots land in OUT_DIR.
@@ -15,6 +16,8 @@ const { execFileSync } = require("child_process");
 const { chromium } = require("playwright-core");
 
 const [url, outDir, nativeGame] = process.argv.slice(2);
+// The game server beside the page (scripts/test-web.sh starts one that lets the page's origin in).
+const gameServer = process.env.LANEDASH_TEST_SERVER || "";
 if (!url || !outDir) {
     console.error("usage: browser_test.js URL OUT_DIR [NATIVE_LANEDASH]");
     process.exit(2);
@@ -82,6 +85,11 @@ async function shot(page, name) {
 
 function assertPicture(stats, what) {
     assert.ok(stats.colours >= 40 && stats.notTop >= 0.3, `${what} is not a real picture: ${JSON.stringify(stats)}`);
+}
+
+// A page over a plain background (most of it one colour) still draws its texts, pictures and model.
+function assertPage(stats, what) {
+    assert.ok(stats.colours >= 40 && stats.notTop >= 0.05, `${what} is not drawn: ${JSON.stringify(stats)}`);
 }
 
 // Until the game has run at least one more frame (a slow software renderer may take 100 ms).
@@ -178,7 +186,8 @@ async function loadingBar(context, viewport, name) {
     let page;
     await check("the page loads to the menu (390 x 844)", async () => {
         await loadingBar(phone, { width: 390, height: 844 }, "phone-loading");
-        const o = await openGame(phone, { width: 390, height: 844 });
+        const o = await openGame(phone, { width: 390, height: 844 },
+            gameServer ? "?server=" + encodeURIComponent(gameServer) : "");
         page = o.page;
         const s = await waitFor(page, "the menu", (s) => s.menu && s.status === 0, 90);
         figures.timeToMenuMs = Date.now() - o.started;
@@ -245,9 +254,24 @@ async function loadingBar(context, viewport, name) {
         }
         s = await waitFor(page, "the result page", (s) => s.result, 5);
         assert.ok(s.best > 100, `the run's score became the best: ${JSON.stringify(s)}`);
+        assert.strictEqual(s.page, "highscore", "a record opens the new best's page");
         best = s.best;
+        await page.waitForTimeout(800);
+        assertPage(await shot(page, "phone-highscore"), "the new best's page");
+    });
+
+    await check("the new best's tap opens the leaderboard, its play again the next run", async () => {
+        await tap(page, true, 1);
+        let s = await waitFor(page, "the leaderboard page", (s) => s.page === "leaderboard", 10);
+        if (gameServer) {
+            // The page posts the best, then shows the player's country list from the server.
+            s = await waitFor(page, "the stored post and the country list", (s) => s.posted && s.countryRows >= 1, 30);
+        }
         await page.waitForTimeout(500);
-        await shot(page, "phone-result");
+        assertPage(await shot(page, "phone-leaderboard"), "the leaderboard page");
+        const v = page.viewportSize();
+        await page.mouse.click(s.playX * v.width / s.width, (s.height - s.playY) * v.height / s.height);
+        await waitFor(page, "the next run", (s) => s.status === 2 && !s.result, 30);
     });
 
     await check("the best score survives a reload", async () => {
