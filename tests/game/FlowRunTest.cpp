@@ -11,6 +11,7 @@
 #include "GameScenarioTest.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -443,6 +444,43 @@ TEST_F(FlowRunTest, TheLeaderboardsPodiumShowsTheChosenCharacter) {
         EXPECT_TRUE(Shown(page()->containUIMenu));
     }
     Modules.codeHeroUse = "001";
+}
+
+// The podium keeps its place beside the run's card whatever the screen's shape: the character's
+// feet are drawn on the layout's podium spot, and on a phone narrower than the reference (where the
+// canvas follows the width) the models shrink with the canvas.
+TEST_F(FlowRunTest, TheLeaderboardsPodiumStaysBesideTheCardOnEveryScreenShape) {
+    SkipGuide();
+    ToMenu();
+    game::PageAchievement* b = board();
+    const auto* camera = b->gameObject()->GetComponent<engine::Camera>();
+    ASSERT_TRUE(camera && b->podiumSpot && b->podium);
+    struct Case {
+        int width, height;
+        bool shrinks;
+    };
+    for (const Case c : {Case{720, 1280, false}, Case{390, 844, true}, Case{1280, 720, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        game.engine().screen().width = c.width;
+        game.engine().screen().height = c.height;
+        game::PageAchievement::Open();
+        game.StepFrames(3);
+        ASSERT_NE(b->mainCharacter.Get(), nullptr);
+        const engine::Vec3 feet = b->mainCharacter->transform().position();
+        const engine::Vec3 drawn = camera->WorldToScreenPoint(feet, c.width, c.height);
+        const engine::Vec2 spot = b->podiumSpot->screenCenter();
+        EXPECT_NEAR(drawn.x, spot.x, 1.0f);
+        EXPECT_NEAR(drawn.y, spot.y, 1.0f);
+        EXPECT_NEAR(drawn.z, b->podiumDepth, 0.01f);
+        EXPECT_EQ(b->podium->transform().position(), feet) << "the character stands on the podium";
+        const float scale = b->mainCharacter->transform().localScale().x;
+        if (c.shrinks)
+            EXPECT_LT(scale, b->scaleShowHero.x * 0.95f);
+        else
+            EXPECT_NEAR(scale, b->scaleShowHero.x, 1e-4f);
+        b->ButtonGoHomeClick();
+        game.StepFrames(2);
+    }
 }
 
 TEST_F(FlowRunTest, TheFlagOpensTheLanguageListAndAChoiceKeepsTheFixedLabels) {
