@@ -6,9 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/ads/TavoGlobal.h"
 #include "game/locale/AllLanguages.h"
+#include "game/scenes/GameSprites.h"
+#include "game/scenes/PageKit.h"
 #include "game/state/Modules.h"
 
 namespace game {
@@ -62,6 +65,11 @@ void TavoPanel::Adapt() {
         text->SetText(config.content);
     }
     if (engine::Image* c = close.Get()) c->color = config.close;
+    if (engine::Image* h = header.Get()) h->color = config.accent;
+    if (engine::Image* b = okButton.Get()) b->color = config.accent;
+    // The template is made before the fonts are loaded.
+    for (const engine::Ref<engine::Text>& label : labels)
+        if (engine::Text* t = label.Get()) t->font = AllLanguages::FontLangA(0);
     if (engine::RectTransform* area = maskView.Get())
         area->Stretch(static_cast<float>(config.left), static_cast<float>(config.bottom),
                       static_cast<float>(config.right), static_cast<float>(config.top));
@@ -74,49 +82,108 @@ void TavoPanel::ClosePanel() {
 
 namespace {
 
-TavoPanelConfig Config(const std::string& text, engine::Color panel, TavoWordColor color, engine::Vec2 size) {
+using engine::Color;
+
+TavoPanelConfig Config(const std::string& text, Color panel, Color accent, TavoWordColor color,
+                       engine::Vec2 size) {
     TavoPanelConfig c;
     c.content = text;
     c.panel = panel;
+    c.accent = accent;
     c.color = color;
     c.panelSize = size;
-    c.top = 90;
-    c.bottom = 40;
-    c.left = 40;
-    c.right = 40;
-    c.close = color == TavoWordColor::WHITE ? engine::Color{1, 1, 1, 1} : engine::Color{0.2f, 0.2f, 0.25f, 1};
+    // Inside the store's title band and above the OK button.
+    c.top = 150;
+    c.bottom = 150;
+    c.left = 44;
+    c.right = 44;
+    c.close = Color::White(); // on the title band
     return c;
 }
+
+/// The pieces of the template, drawn with the game's sprites (white, tinted by their colour).
+struct PanelKit {
+    engine::Engine& engine;
+    const engine::SpriteFactory& sprites;
+
+    engine::RectTransform* Node(const char* name, engine::Transform* parent, engine::Vec2 anchor,
+                                engine::Vec2 size, engine::Vec2 position) {
+        auto* rect = engine.CreateTemplate(name, parent)->AddComponent<engine::RectTransform>();
+        rect->Place(anchor, size, position);
+        return rect;
+    }
+    engine::Image* Picture(const char* name, engine::Transform* parent, engine::Vec2 anchor,
+                           engine::Vec2 size, engine::Vec2 position, const char* sprite, Color color) {
+        auto* image = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
+        image->sprite = sprite ? sprites.Get(sprite) : nullptr;
+        image->color = color;
+        if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
+        image->preserveAspect = image->type == engine::ImageType::simple;
+        image->raycastTarget = false;
+        return image;
+    }
+    engine::Text* Label(const char* name, engine::Transform* parent, engine::Vec2 anchor, engine::Vec2 size,
+                        engine::Vec2 position, int fontSize, engine::TextAnchor alignment, const char* text) {
+        auto* label = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
+        label->fontSize = fontSize;
+        label->color = Color::White();
+        label->alignment = alignment;
+        label->SetText(text);
+        return label;
+    }
+};
 
 } // namespace
 
 engine::GameObject* BuildTavoPanelTemplate(bool isPrivacy) {
     engine::Engine& engine = engine::Engine::Current();
+    PanelKit k{engine, GameSprites()};
     engine::GameObject* root = engine.CreateTemplate(isPrivacy ? "TavoPrivacyPolicy" : "TavoAgeAppropriate");
     root->AddComponent<engine::RectTransform>()->Stretch();
-    root->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.55f}; // the screen behind dims
+    root->AddComponent<engine::Image>()->color = Color::Hex(0x0b1430, 0.7f); // the screen behind dims
     auto* p = root->AddComponent<TavoPanel>();
     p->isPrivacy = isPrivacy;
 
-    engine::GameObject* body = engine.CreateTemplate("Panel", &root->transform());
-    body->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {600, 900});
-    p->panel = body->AddComponent<engine::Image>();
+    engine::Image* body =
+        k.Picture("Panel", &root->transform(), {0.5f, 0.5f}, {600, 900}, {}, "panel", Color::White());
+    body->raycastTarget = true; // a tap on the panel stays on it
+    p->panel = body;
+
+    // The store's title band: the game's icon and name, and the close cross.
+    engine::Image* band =
+        k.Picture("Title", &body->transform(), {0.5f, 1}, {572, 112}, {0, -70}, "panel", Color::White());
+    p->header = band;
+    engine::Image* tile =
+        k.Picture("AppIcon", &band->transform(), {0, 0.5f}, {76, 76}, {58, 0}, "button", kit::kOrange);
+    k.Picture("Icon", &tile->transform(), {0.5f, 0.5f}, {54, 54}, {}, "rocket", Color::White());
+    p->labels.push_back(k.Label("Name", &band->transform(), {0, 0.5f}, {330, 60}, {280, 0}, 36,
+                                engine::TextAnchor::middleLeft, "Lane Dash"));
+    engine::Image* closeObject =
+        k.Picture("Close", &band->transform(), {1, 0.5f}, {96, 96}, {-52, 0}, nullptr, Color{1, 1, 1, 0});
+    closeObject->raycastTarget = true; // the whole 96-unit square takes the tap
+    closeObject->gameObject()->AddComponent<engine::Button>()->onClick.AddOp(p, "ClosePanel");
+    p->close =
+        k.Picture("Icon", &closeObject->transform(), {0.5f, 0.5f}, {40, 40}, {}, "close", Color::White());
 
     engine::GameObject* area = engine.CreateTemplate(isPrivacy ? "MaskView" : "TextArea", &body->transform());
     p->maskView = area->AddComponent<engine::RectTransform>();
     engine::GameObject* label = engine.CreateTemplate("Content", &area->transform());
     label->AddComponent<engine::RectTransform>()->Stretch();
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 26;
+    text->fontSize = 28;
+    text->lineSpacing = 1.1f;
     text->alignment = engine::TextAnchor::upperLeft;
     text->verticalOverflow = false;
     p->content = text;
 
-    engine::GameObject* closeObject = engine.CreateTemplate("Close", &body->transform());
-    closeObject->AddComponent<engine::RectTransform>()->Place({1, 1}, {64, 64}, {-44, -44});
-    p->close = closeObject->AddComponent<engine::Image>();
-    auto* button = closeObject->AddComponent<engine::Button>();
-    button->onClick.AddOp(p, "ClosePanel");
+    // The way out most players look for: a wide button under the text.
+    engine::Image* ok =
+        k.Picture("ButtonOk", &body->transform(), {0.5f, 0}, {380, 96}, {0, 80}, "button", Color::White());
+    ok->raycastTarget = true;
+    ok->gameObject()->AddComponent<engine::Button>()->onClick.AddOp(p, "ClosePanel");
+    p->okButton = ok;
+    p->labels.push_back(k.Label("Text", &ok->transform(), {0.5f, 0.5f}, {360, 90}, {}, 36,
+                                engine::TextAnchor::middleCenter, "OK"));
 
     const std::string privacy =
         "Privacy policy\n\nLane Dash keeps your scores, coins and settings on this device. Adverts come "
@@ -126,13 +193,13 @@ engine::GameObject* BuildTavoPanelTemplate(bool isPrivacy) {
     const std::string age =
         "Age rating\n\nSuitable for players aged 8 and up. Play for a while, then take a break.";
     const std::string& t = isPrivacy ? privacy : age;
-    // HUAWEI, XIAOMI, VIVO, OPPO, 4399: each store's look.
+    // HUAWEI, XIAOMI, VIVO, OPPO, 4399: each store's colours.
     p->configs = {
-        Config(t, {0.97f, 0.97f, 0.98f, 1}, TavoWordColor::BLACK, {600, 900}),
-        Config(t, {1.00f, 0.96f, 0.90f, 1}, TavoWordColor::BLACK, {560, 860}),
-        Config(t, {0.16f, 0.35f, 0.85f, 1}, TavoWordColor::WHITE, {600, 900}),
-        Config(t, {0.05f, 0.55f, 0.35f, 1}, TavoWordColor::WHITE, {600, 900}),
-        Config(t, {0.20f, 0.20f, 0.24f, 1}, TavoWordColor::WHITE, {580, 880}),
+        Config(t, Color::Hex(0xf7f7f9), Color::Hex(0xcf0a2c), TavoWordColor::BLACK, {600, 900}),
+        Config(t, Color::Hex(0xfff6ea), Color::Hex(0xff6900), TavoWordColor::BLACK, {560, 860}),
+        Config(t, Color::Hex(0x2a3f9e), Color::Hex(0x415fff), TavoWordColor::WHITE, {600, 900}),
+        Config(t, Color::Hex(0x0b5d4b), Color::Hex(0x1ba784), TavoWordColor::WHITE, {600, 900}),
+        Config(t, Color::Hex(0x2b2b33), Color::Hex(0xf5a623), TavoWordColor::WHITE, {580, 880}),
     };
     p->config = p->configs[0];
     return root;

@@ -23,10 +23,11 @@ enum class TavoWordColor { BLACK = 0, WHITE = 1 };
 
 struct TavoPanelConfig {
     std::string content;
-    engine::Color close = engine::Color::White();                ///< the close button's artwork
-    engine::Color panel = engine::Color{0.95f, 0.95f, 0.97f, 1}; ///< the panel's artwork
-    engine::Vec2 panelSize{600, 900};                            ///< the artwork's native size
-    int top = 0, bottom = 0, right = 0, left = 0;                ///< text margins, canvas units
+    engine::Color close = engine::Color::White();                 ///< the close button's artwork
+    engine::Color panel = engine::Color{0.95f, 0.95f, 0.97f, 1};  ///< the panel's artwork
+    engine::Color accent = engine::Color{0.18f, 0.49f, 0.88f, 1}; ///< the store's title band and button
+    engine::Vec2 panelSize{600, 900};                             ///< the artwork's native size
+    int top = 0, bottom = 0, right = 0, left = 0;                 ///< text margins, canvas units
     TavoWordColor color = TavoWordColor::BLACK;
 };
 
@@ -38,7 +39,9 @@ public:
     bool isPrivacy = true;  ///< the privacy panel (its mask area gets the margins), else the age panel
     engine::Ref<engine::Text> content;
     engine::Ref<engine::Image> panel, close;
-    engine::Ref<engine::RectTransform> maskView; ///< the scrollable area (the text area of the age panel)
+    engine::Ref<engine::Image> header, okButton;   ///< in the store's colour
+    std::vector<engine::Ref<engine::Text>> labels; ///< the game's name and the button's text
+    engine::Ref<engine::RectTransform> maskView;   ///< the scrollable area (the text area of the age panel)
     /// The "TavoTools" canvas size the panel fits itself to.
     engine::Vec2 canvasSize{720, 1280};
 

@@ -13,6 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/ads/TavoBridge.h"
 #include "game/locale/AllLanguages.h"
+#include "game/scenes/PageKit.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace game {
 
@@ -165,27 +169,59 @@ void TavoSimulator::Update() {
         if (engine::Text* t = title.Get()) t->SetText(video ? "Test advert: rewarded video" : "Test advert");
         if (engine::Text* c = countdown.Get())
             c->SetText(video ? (left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned")
-                             : (left > 0 ? std::to_string(left) : ""));
-        if (engine::GameObject* close = closeButton.Get()) close->SetActive(video || left == 0);
+                             : "");
+        if (engine::GameObject* a = artwork.Get()) a->SetActive(!video);
+        if (engine::GameObject* v = videoScreen.Get()) v->SetActive(video);
+        if (engine::Image* bar = progress.Get()) bar->fillAmount = std::min(1.0f, front.elapsed / total);
+        const bool closable = video || left == 0;
+        if (engine::GameObject* close = closeButton.Get()) close->SetActive(closable);
+        if (engine::GameObject* ring = waitRing.Get()) ring->SetActive(!closable);
+        if (engine::Text* n = waitNumber.Get()) n->SetText(std::to_string(left));
     }
+    // A full-screen advert covers the banner, as on the phone.
     if (engine::GameObject* banner = panelBanner.Get())
-        if (banner->activeSelf() != !s.banners.empty()) banner->SetActive(!s.banners.empty());
+        if (const bool shown = !s.banners.empty() && !on; banner->activeSelf() != shown)
+            banner->SetActive(shown);
 }
 
 namespace {
 
-engine::Text* Label(TavoSimulator* sim, engine::Engine& engine, const char* name, engine::Transform* parent,
-                    engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 position, int fontSize) {
-    engine::GameObject* go = engine.CreateObject(name, parent);
-    go->AddComponent<engine::RectTransform>()->Place(anchor, size, position);
-    auto* text = go->AddComponent<engine::Text>();
-    text->font = AllLanguages::FontLangA(0);
-    text->fontSize = fontSize;
-    text->color = engine::Color::White();
-    text->alignment = engine::TextAnchor::middleCenter;
-    sim->labels.push_back(text);
-    return text;
-}
+using engine::Color;
+using engine::TextAnchor;
+using engine::Vec2;
+
+/// The simulator's building blocks: the game's page kit, with every label kept for its font.
+struct SimKit {
+    TavoSimulator* sim;
+    PageKit kit;
+
+    engine::Image* Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                           const char* sprite, Color color) {
+        return kit.Picture(name, parent, anchor, size, position, sprite, color);
+    }
+    engine::Text* Label(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
+                        int fontSize, Color color, TextAnchor alignment = TextAnchor::middleCenter,
+                        std::string_view text = {}) {
+        engine::Text* t = kit.Label(name, parent, anchor, size, position, AllLanguages::FontLangA(0),
+                                    fontSize, color, alignment, text);
+        sim->labels.push_back(t);
+        return t;
+    }
+    /// The "Ad" mark every placement carries, as the stores require.
+    void AdBadge(engine::Transform* parent, Vec2 anchor, Vec2 position, float scale) {
+        engine::Image* badge =
+            Picture("AdBadge", parent, anchor, Vec2{76, 42} * scale, position, "pill", kit::kGold);
+        Label("Text", &badge->transform(), {0.5f, 0.5f}, Vec2{70, 40} * scale, {},
+              static_cast<int>(26 * scale), kit::kInk, TextAnchor::middleCenter, "Ad");
+    }
+    /// The advertised game's icon: the runner's rocket on a rounded tile.
+    void AppIcon(engine::Transform* parent, Vec2 anchor, Vec2 position, float size) {
+        engine::Image* tile =
+            Picture("AppIcon", parent, anchor, {size, size}, position, "button", kit::kOrange);
+        Picture("Icon", &tile->transform(), {0.5f, 0.5f}, Vec2{size, size} * 0.7f, {}, "rocket",
+                Color::White());
+    }
+};
 
 } // namespace
 
@@ -196,31 +232,88 @@ TavoSimulator* CreateTavoSimulator(engine::Engine& engine) {
     root->AddComponent<engine::RectTransform>();
     root->AddComponent<engine::Canvas>()->sortingOrder = 950; // over the game and the ad tools
     auto* sim = root->AddComponent<TavoSimulator>();
+    SimKit k{sim, PageKit()};
+
+    // The banner first: a full-screen advert covers it, as on the phone.
+    engine::Image* banner =
+        k.Picture("TestBanner", &root->transform(), {0.5f, 0}, {720, 120}, {0, 60}, nullptr, kit::kCream);
+    k.Picture("Edge", &banner->transform(), {0.5f, 1}, {720, 4}, {0, -2}, nullptr, kit::kBlue);
+    k.AdBadge(&banner->transform(), {0, 1}, {34, -22}, 0.7f);
+    k.AppIcon(&banner->transform(), {0, 0.5f}, {110, -4}, 84);
+    k.Label("Name", &banner->transform(), {0, 0.5f}, {330, 44}, {340, 18}, 32, kit::kInk,
+            TextAnchor::middleLeft, "Lane Dash");
+    k.Label("Text", &banner->transform(), {0, 0.5f}, {330, 36}, {340, -22}, 24, kit::kNight,
+            TextAnchor::middleLeft, "Test banner advert");
+    engine::Image* open =
+        k.Picture("Open", &banner->transform(), {1, 0.5f}, {150, 64}, {-100, -4}, "pill", kit::kGreen);
+    k.Label("Text", &open->transform(), {0.5f, 0.5f}, {140, 56}, {}, 28, Color::White(),
+            TextAnchor::middleCenter, "Open");
+    sim->panelBanner = banner->gameObject();
+    banner->gameObject()->SetActive(false);
 
     engine::GameObject* full = engine.CreateObject("TestAdvert", &root->transform());
     full->AddComponent<engine::RectTransform>()->Stretch();
-    full->AddComponent<engine::Image>()->color = engine::Color{0.10f, 0.12f, 0.20f, 0.97f};
-    engine::GameObject* art = engine.CreateObject("Artwork", &full->transform());
-    art->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {560, 560}, {0, 40});
-    art->AddComponent<engine::Image>()->color = engine::Color{0.95f, 0.62f, 0.15f, 1};
-    sim->title = Label(sim, engine, "Title", &full->transform(), {0.5f, 0.85f}, {680, 90}, {}, 40);
-    sim->countdown = Label(sim, engine, "Countdown", &full->transform(), {0.5f, 0.2f}, {600, 90}, {}, 44);
-    engine::GameObject* close = engine.CreateObject("Close", &full->transform());
-    close->AddComponent<engine::RectTransform>()->Place({1, 1}, {150, 80}, {-95, -60});
-    close->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.6f};
-    close->AddComponent<engine::Button>()->onClick.AddOp(sim, "ClickClose");
-    Label(sim, engine, "Text", &close->transform(), {0.5f, 0.5f}, {150, 80}, {}, 30)->SetText("Close");
-    sim->closeButton = close;
+    auto* shade = full->AddComponent<engine::Image>();
+    shade->color = Color::Hex(0x0b1430, 0.97f); // takes every touch meant for the game behind
+    sim->title = k.Label("Title", &full->transform(), {0.5f, 1}, {600, 60}, {0, -162}, 34, Color::White(),
+                         TextAnchor::middleCenter);
+    k.AdBadge(&full->transform(), {0, 1}, {70, -62}, 1);
+
+    // The card: the advertised game's picture (or the video), its name and rating, its button.
+    engine::Image* card =
+        k.Picture("Card", &full->transform(), {0.5f, 0.5f}, {600, 820}, {0, 10}, "panel", kit::kCream);
+    engine::Transform* c = &card->transform();
+    engine::Image* art = k.Picture("Artwork", c, {0.5f, 1}, {560, 400}, {0, -220}, "panel", kit::kBlue);
+    for (const auto& [icon, x, y, size] : {std::tuple{"coin", -170.0f, 60.0f, 120.0f},
+                                           {"jetpack", 0.0f, 20.0f, 200.0f},
+                                           {"hoverboard", 170.0f, -70.0f, 150.0f},
+                                           {"key", -160.0f, -100.0f, 90.0f},
+                                           {"magnet", 175.0f, 95.0f, 90.0f}})
+        k.Picture("Icon", &art->transform(), {0.5f, 0.5f}, {size, size}, {x, y}, icon, Color::White());
+    sim->artwork = art->gameObject();
+    engine::Image* screen = k.Picture("Video", c, {0.5f, 1}, {560, 400}, {0, -220}, "panel", kit::kNight);
+    engine::Image* play = k.Picture("Play", &screen->transform(), {0.5f, 0.5f}, {150, 150}, {0, 16}, "circle",
+                                    Color::Hex(0xffffff, 0.2f));
+    k.Picture("Icon", &play->transform(), {0.5f, 0.5f}, {90, 90}, {6, 0}, "play", Color::White());
+    k.Picture("Track", &screen->transform(), {0.5f, 0}, {500, 12}, {0, 34}, nullptr,
+              Color::Hex(0xffffff, 0.25f));
+    engine::Image* bar =
+        k.Picture("Progress", &screen->transform(), {0.5f, 0}, {500, 12}, {0, 34}, nullptr, kit::kGold);
+    bar->type = engine::ImageType::filled;
+    bar->fillMethod = engine::FillMethod::horizontal;
+    bar->fillOrigin = engine::kOriginLeft;
+    bar->fillAmount = 0;
+    sim->progress = bar;
+    sim->videoScreen = screen->gameObject();
+
+    k.AppIcon(c, {0, 1}, {100, -510}, 104);
+    k.Label("Name", c, {0, 1}, {400, 52}, {370, -486}, 42, kit::kInk, TextAnchor::middleLeft, "Lane Dash");
+    k.Label("Line", c, {0, 1}, {400, 36}, {370, -534}, 24, kit::kNight, TextAnchor::middleLeft,
+            "Run the rails, dodge the trains");
+    for (int i = 0; i < 5; ++i)
+        k.Picture("Star", c, {0, 1}, {34, 34}, {Vec2{194.0f + 38 * i, -582}}, "star", kit::kGold);
+    k.Label("Rating", c, {0, 1}, {120, 36}, {444, -582}, 26, kit::kNight, TextAnchor::middleLeft, "4.8");
+    engine::Image* install = k.Picture("Install", c, {0.5f, 0}, {440, 100}, {0, 90}, "button", kit::kGreen);
+    k.Label("Text", &install->transform(), {0.5f, 0.5f}, {420, 90}, {}, 38, Color::White(),
+            TextAnchor::middleCenter, "Play free");
+    sim->countdown = k.Label("Countdown", &full->transform(), {0.5f, 0}, {600, 70}, {0, 120}, 36,
+                             Color::White(), TextAnchor::middleCenter);
+
+    // Closing: a ring that counts down, then the close button in its place.
+    engine::Image* ring = k.Picture("Wait", &full->transform(), {1, 1}, {84, 84}, {-70, -62}, "ring",
+                                    Color::Hex(0xffffff, 0.8f));
+    sim->waitNumber = k.Label("Text", &ring->transform(), {0.5f, 0.5f}, {70, 70}, {}, 34, Color::White(),
+                              TextAnchor::middleCenter);
+    sim->waitRing = ring->gameObject();
+    engine::Image* close = k.Picture("Close", &full->transform(), {1, 1}, {180, 84}, {-110, -62}, "pill",
+                                     Color::Hex(0x000000, 0.55f));
+    k.kit.ButtonFace(close, sim, "ClickClose");
+    k.Picture("Icon", &close->transform(), {0, 0.5f}, {34, 34}, {40, 0}, "close", Color::White());
+    k.Label("Text", &close->transform(), {0, 0.5f}, {100, 60}, {112, 0}, 30, Color::White(),
+            TextAnchor::middleCenter, "Close");
+    sim->closeButton = close->gameObject();
     sim->panelFull = full;
     full->SetActive(false);
-
-    engine::GameObject* banner = engine.CreateObject("TestBanner", &root->transform());
-    banner->AddComponent<engine::RectTransform>()->Place({0.5f, 0}, {720, 110}, {0, 55});
-    banner->AddComponent<engine::Image>()->color = engine::Color{0.15f, 0.55f, 0.95f, 0.95f};
-    Label(sim, engine, "Text", &banner->transform(), {0.5f, 0.5f}, {700, 100}, {}, 32)
-        ->SetText("Test banner advert");
-    sim->panelBanner = banner;
-    banner->SetActive(false);
     engine.EndBuild();
     return sim;
 }

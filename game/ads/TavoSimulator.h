@@ -22,6 +22,7 @@
 namespace engine {
 class Engine;
 class GameObject;
+class Image;
 class Text;
 } // namespace engine
 
@@ -82,7 +83,10 @@ public:
     static constexpr const char* kObjectName = "TavoSimulator";
     std::shared_ptr<AdSimulator> simulator = std::make_shared<AdSimulator>();
     engine::Ref<engine::GameObject> panelFull, panelBanner, closeButton;
-    engine::Ref<engine::Text> title, countdown;
+    /// The interstitial's picture, the video's screen, its progress bar, the wait before closing.
+    engine::Ref<engine::GameObject> artwork, videoScreen, waitRing;
+    engine::Ref<engine::Image> progress;
+    engine::Ref<engine::Text> title, countdown, waitNumber;
     /// Every label: they take the game's font once it has been loaded.
     std::vector<engine::Ref<engine::Text>> labels;
 
