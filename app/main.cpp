@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "game/BuildSettings.h"
 #include "game/GameSession.h"
+#include "game/flow/OpenAtMenu.h"
 #include "game/online/GameServer.h"
 #include "game/runner/RunRecorder.h"
 #include "game/scenes/GameScenes.h"
@@ -131,13 +132,15 @@ int main(int argc, char** argv) {
            "challenge, missions, challengebox, rooms, "
            "freeboard, heroes, boards), or play a run into a moment of it (pause, countdown, saveme, "
            "balloon, bonusroad, catch, race: a won multiplayer race's result, usebuttons: the use "
-           "buttons, the lower one spent, letters: two of the challenge's letters collected): pictures "
-           "of it")
-        ->check(CLI::IsMember(
-            {"settings", "rate",      "shop",         "upgrades",    "box",       "boxopen",   "usebuttons",
-             "freekey",  "freeboard", "heroes",       "boards",      "pause",     "countdown", "saveme",
-             "balloon",  "bonusroad", "catch",        "leaderboard", "highscore", "challenge", "rooms",
-             "race",     "missions",  "challengebox", "letters",     "result"}));
+           "buttons, the lower one spent, letters: two of the challenge's letters collected), or the ad "
+           "layer's privacy panel, the leaderboard after a run behind the ad simulator's interstitial "
+           "(adresult) or its rewarded video (advideo): pictures of it")
+        ->check(
+            CLI::IsMember({"settings",   "rate",      "shop",      "upgrades",  "box",      "boxopen",
+                           "usebuttons", "freekey",   "freeboard", "heroes",    "boards",   "pause",
+                           "countdown",  "saveme",    "balloon",   "bonusroad", "catch",    "leaderboard",
+                           "highscore",  "challenge", "rooms",     "race",      "missions", "challengebox",
+                           "letters",    "result",    "privacy",   "adresult",  "advideo"}));
     app.add_option("--language", o.language,
                    "Switch to a language at the first menu, by its code (EN RU FR DE ES PT SA JP KR CN VN)")
         ->check(CLI::IsMember({"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"}));
@@ -150,6 +153,9 @@ int main(int argc, char** argv) {
                    "Base address of the game server (default: LANEDASH_SERVER_URL; a window also falls back "
                    "to the build's address, a headless run to none)");
     CLI11_PARSE(app, argc, argv);
+    // The simulator's adverts are what those pictures show; a setting given in the environment wins.
+    if (game::OpenAtMenu::NeedsAdSimulator(o.open) && !std::getenv("LANEDASH_ADS"))
+        setenv("LANEDASH_ADS", "sim", 1);
 
     bool window = false;
 #ifdef LANEDASH_HAVE_WINDOW

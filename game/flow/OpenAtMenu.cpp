@@ -7,6 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/ads/TavoAdManager.h"
+#include "game/ads/TavoSimulator.h"
 #include "game/flow/MessagePauseGame.h"
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
@@ -111,6 +114,19 @@ void CollectTwoLetters(HeroController& hero) {
     }
 }
 
+/// The ad layer's moments: its privacy panel, and the simulator's adverts after a run.
+bool AdMoment(std::string_view name) {
+    return name == "privacy" || OpenAtMenu::NeedsAdSimulator(name);
+}
+
+/// The leaderboard page as the end of a run leaves it: its score, its coins, the double-coins offer.
+void OpenLeaderboardAfterARun() {
+    Modules.scorePlayer = 1860;
+    Modules.coinPlayer = 74;
+    Modules.showScorePlay = true;
+    PageAchievement::Open();
+}
+
 /// The shop's pages and dialogs, opened from the menu (the others play a run into a moment).
 bool ShopPage(std::string_view name) {
     return name == "shop" || name == "upgrades" || name == "box" || name == "boxopen" || name == "freekey" ||
@@ -122,7 +138,35 @@ bool ShopPage(std::string_view name) {
 bool OpenAtMenu::KnownDialog(std::string_view name) {
     return name == "settings" || name == "rate" || name == "pause" || name == "countdown" ||
            name == "usebuttons" || name == "letters" || name == "saveme" || name == "balloon" ||
-           name == "bonusroad" || name == "catch" || name == "race" || ShopPage(name) || OnlinePage(name);
+           name == "bonusroad" || name == "catch" || name == "race" || ShopPage(name) || OnlinePage(name) ||
+           AdMoment(name);
+}
+
+bool OpenAtMenu::NeedsAdSimulator(std::string_view name) {
+    return name == "adresult" || name == "advideo";
+}
+
+void OpenAtMenu::AdVideoMoment() {
+    if (momentDone_) return;
+    AdSimulator* sim = TavoSimulator::Find();
+    PageAchievement* board = PageAchievement::Find();
+    if (!sim || !board) {
+        momentDone_ = true;
+        return;
+    }
+    // The interstitials in front (the page's, then those the offer asks for first) are closed as
+    // a player would; the video is left playing.
+    if (!sim->showing.empty()) {
+        if (sim->showing.front().kind == AdSimulator::Showing::interstitial)
+            sim->Finish(true);
+        else
+            momentDone_ = true;
+        return;
+    }
+    const auto* ads = engine::Engine::Current().FindObjectOfType<TavoAdManager>(true);
+    if (videoAsked_ || (ads && ads->holdingPause())) return;
+    videoAsked_ = true;
+    board->DoubleCoins();
 }
 
 void OpenAtMenu::RunMoment() {
@@ -188,7 +232,10 @@ void OpenAtMenu::Update() {
         return;
     }
     if (done_) {
-        RunMoment();
+        if (dialog == "advideo")
+            AdVideoMoment();
+        else
+            RunMoment();
         return;
     }
     if (Modules.statusGame != StatusGame::menu) return;
@@ -244,11 +291,17 @@ void OpenAtMenu::Update() {
         // The page as a run that won one box leaves it (pictures of the page; a tap opens it).
         Modules.totalMysteryBox = 1;
         StartMysteryBoxPage(Modules.containMainGame, "ShowAchievement");
+    } else if (dialog == "privacy") {
+        // The menu's "i", pressed.
+        engine::GameObject* button = engine::Engine::Current().Find("ButtonPrivacy");
+        if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr) b->Press();
+    } else if (NeedsAdSimulator(dialog)) {
+        OpenLeaderboardAfterARun();
     } else if (dialog == "freekey")
         page->ButtonKeyMenuClick();
     else if (dialog == "freeboard")
         page->ButtonSkisMenuClick();
-    else if (KnownDialog(dialog) && !ShopPage(dialog) && !OnlinePage(dialog)) {
+    else if (KnownDialog(dialog) && !ShopPage(dialog) && !OnlinePage(dialog) && !AdMoment(dialog)) {
         // The balloon, the bonus road and the catch belong to ordinary runs: the guided first run
         // lays neither item, repeats its first segments and forgives side hits, so the picture
         // skips it (without saving that).

@@ -18,6 +18,7 @@
 #include "game/flow/PageMainGame.h"
 #include "game/online/PageAchievement.h"
 #include "game/runner/HeroController.h"
+#include "game/scenes/MainGameScene.h"
 #include "game/state/Modules.h"
 
 using game::Modules;
@@ -293,6 +294,52 @@ TEST_F(AdsScenario, TheInterstitialsAfterARunPauseTheGameAndGiveItsTimeBackOnClo
     game.RunSeconds(1);
     EXPECT_EQ(TimeScale(), 0.75f);
     EXPECT_TRUE(Shown(Modules.containAchievement));
+}
+
+// The pictures' ad moments (`lanedash --open privacy|adresult|advideo`), each from the first menu of
+// a fresh install: the menu's privacy button pressed; the leaderboard page as a run's end leaves it
+// with the page's interstitial in front; that interstitial and the offer's closed and the double
+// coins' video playing, the time held.
+TEST_F(AdsScenario, ThePicturesAdMomentsReachTheirPanelAndAdverts) {
+    for (const char* moment : {"privacy", "adresult", "advideo"}) {
+        SCOPED_TRACE(moment);
+        game_testing::GameHarness g;
+        g.AddScene(game::kMainGameScene, [moment](engine::Scene& scene) {
+            game::BuildMainGame(scene, {}, game::MenuOpening{moment, ""});
+        });
+        g.Boot();
+        ASSERT_NE(game::TavoSimulator::Find(), nullptr);
+        sim().interactive = true; // as in a window
+        const std::string name = moment;
+        if (name == "privacy") {
+            auto* tools = g.engine().FindObjectOfType<game::TavoTools>(true);
+            ASSERT_TRUE(g.RunUntil([&] { return Shown(tools->privacyPolicyObj); }, 30));
+            EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+            EXPECT_TRUE(sim().showing.empty());
+            // Its wide button closes it too.
+            engine::GameObject* ok = g.Find("ButtonOk");
+            ASSERT_NE(ok, nullptr);
+            ASSERT_TRUE(ok->GetComponent<engine::Button>()->Press());
+            EXPECT_FALSE(Shown(tools->privacyPolicyObj));
+            continue;
+        }
+        const auto inFront = [&](game::AdSimulator::Showing::Kind kind) {
+            return !sim().showing.empty() && sim().showing.front().kind == kind;
+        };
+        if (name == "adresult") {
+            ASSERT_TRUE(g.RunUntil([&] { return inFront(game::AdSimulator::Showing::interstitial); }, 30));
+            EXPECT_TRUE(Shown(Modules.containAchievement));
+            EXPECT_TRUE(leaderboard()->DoubleCoinsClickable()) << "the page as a run's end leaves it";
+            EXPECT_EQ(sim().CallCount("showNativeInterstitialAd"), 1);
+            continue;
+        }
+        ASSERT_TRUE(g.RunUntil([&] { return inFront(game::AdSimulator::Showing::video); }, 30));
+        EXPECT_TRUE(Shown(Modules.containAchievement));
+        EXPECT_EQ(sim().CallCount("showRewardVideo"), 1);
+        g.RunSeconds(1);
+        EXPECT_TRUE(inFront(game::AdSimulator::Showing::video)) << "left playing for the picture";
+        EXPECT_EQ(g.engine().time().timeScale, 0);
+    }
 }
 
 } // namespace
