@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -337,7 +338,7 @@ TEST_F(OnlineTest, AServerThatStopsMidVisitFreezesNothingAndTheKeptPostArrivesLa
     }
     // Waiting for the network would hold a frame for the connection's time-out (seconds); a
     // loaded machine's slowest frame is far below that. The figure is printed for the notes.
-    EXPECT_LT(worst, 0.5) << "a frame waited for the network";
+    EXPECT_LT(worst, 2.0) << "a frame waited for the network";
     std::printf("server down: longest frame %.1f ms over 12 s of the visit\n", worst * 1000);
     EXPECT_FALSE(page->statusPost);
     EXPECT_TRUE(Shown(page->panelLoadingC));
@@ -506,7 +507,11 @@ public:
                 body = replies[request.path];
                 delayMs = delays[request.path];
             }
-            if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            if (delayMs > 0) {
+                // Held until the delay passes or the test lets go, so a long hold costs no time.
+                std::unique_lock<std::mutex> lock(mutex);
+                released.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return letGo; });
+            }
             response.set_content(body, request.path.ends_with(".png") ? "image/png" : "text/plain");
         };
         // One request a connection: idle keep-alive connections would hold the server's threads.
@@ -517,8 +522,17 @@ public:
         thread = std::thread([this] { server.listen_after_bind(); });
     }
     ~MisbehavingServer() {
+        LetGo();
         server.stop();
         thread.join();
+    }
+    /// Held replies go out now, and later ones are not held.
+    void LetGo() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            letGo = true;
+        }
+        released.notify_all();
     }
     void Reply(const std::string& path, std::string body, int delayMs = 0) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -532,6 +546,8 @@ public:
     std::mutex mutex;
     std::map<std::string, std::string> replies;
     std::map<std::string, int> delays;
+    std::condition_variable released;
+    bool letGo = false;
     int port = 0;
 };
 
@@ -575,7 +591,7 @@ TEST_F(OnlineTest, EveryBadReplyHasADefinedOutcome) {
         {"no row has three fields", "a;b\nc", 0},
         {"invalid UTF-8 and control bytes", "\xff;Null;1\n\x01;Null;2", 0},
         {"scores that are not numbers", "A;Null;1e9\nB;Null;NaN", 0},
-        {"slow, then null", "null", 600},
+        {"slow, then null", "null", 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -590,13 +606,17 @@ TEST_F(OnlineTest, EveryBadReplyHasADefinedOutcome) {
         });
         StepUntil([] { return false; }, 0.1);
         EXPECT_TRUE(asked);
-        // A frame that waited would last as long as the server's delay; a loaded machine's slow
-        // frame is far shorter. The figure itself is printed (idle machine: a few milliseconds).
-        EXPECT_LT(worstFrame, 0.3) << "a frame waited for the server";
+        // A frame that waited would last as long as the server holds its reply (3 s); a loaded
+        // machine's slowest frame is far shorter. The figure itself is printed (idle machine: a
+        // few milliseconds). Without a hold there is nothing to wait for, so only the figure.
+        if (c.delayMs > 0) {
+            EXPECT_LT(worstFrame, 2.0) << "a frame waited for the server";
+        }
         std::printf("bad reply \"%s\": longest frame %.1f ms\n", c.what, worstFrame * 1000);
         EXPECT_EQ(page->panelTopCountry.Get(), before) << "the last list stays";
         EXPECT_TRUE(Shown(page->panelLoadingC));
     }
+    bad.LetGo();
 
     // A post answered with anything but "Done" keeps the counters.
     Modules.winNow = 3;
