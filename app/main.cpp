@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
            "Open a dialog or page at the first menu (settings, rate, shop, upgrades, box, boxopen: the "
            "box tapped open, freekey, leaderboard, highscore, result: the leaderboard after a run, "
            "challenge, missions, challengebox, rooms, "
-           "freeboard, heroes, boards), or play a run into a moment of it (pause, countdown, saveme, "
+           "freeboard, heroes, boards, lineup: every character and board side by side), or play a run into a "
+           "moment of it (pause, countdown, saveme, "
            "balloon, bonusroad, catch, race: a won multiplayer race's result, usebuttons: the use "
            "buttons, the lower one spent, letters: two of the challenge's letters collected), or the ad "
            "layer's privacy panel, the leaderboard after a run behind the ad simulator's interstitial "
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
                            "usebuttons", "freekey",   "freeboard", "heroes",    "boards",   "pause",
                            "countdown",  "saveme",    "balloon",   "bonusroad", "catch",    "leaderboard",
                            "highscore",  "challenge", "rooms",     "race",      "missions", "challengebox",
-                           "letters",    "result",    "privacy",   "adresult",  "advideo"}));
+                           "letters",    "result",    "privacy",   "adresult",  "advideo",  "lineup"}));
     app.add_option("--language", o.language,
                    "Switch to a language at the first menu, by its code (EN RU FR DE ES PT SA JP KR CN VN)")
         ->check(CLI::IsMember({"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"}));

@@ -33,17 +33,18 @@ bool FlagField(const nlohmann::json& item, const char* key) {
 
 } // namespace
 
-SoundBank SoundBank::Load(std::string_view manifest) {
+SoundBank SoundBank::Load(std::string_view manifest, std::string_view namePrefix) {
     std::optional<std::string> text = ReadAssetText(manifest);
     if (!text) {
         LOG_WARN("sound manifest %.*s not found: playing without sounds", static_cast<int>(manifest.size()),
                  manifest.data());
         return {};
     }
-    return FromManifest(*text, AssetPath(manifest).parent_path());
+    return FromManifest(*text, AssetPath(manifest).parent_path(), namePrefix);
 }
 
-SoundBank SoundBank::FromManifest(std::string_view text, const std::filesystem::path& folder) {
+SoundBank SoundBank::FromManifest(std::string_view text, const std::filesystem::path& folder,
+                                  std::string_view namePrefix) {
     SoundBank bank;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) {
@@ -56,6 +57,7 @@ SoundBank SoundBank::FromManifest(std::string_view text, const std::filesystem::
         e.name = TextField(item, "name");
         e.file = TextField(item, "file");
         e.loop = FlagField(item, "loop");
+        if (!std::string_view(e.name).starts_with(namePrefix)) continue;
         if (e.name.empty() || !PlainFileName(e.file) || bank.Find(e.name)) {
             LOG_WARN("sound manifest entry \"%s\" skipped", e.name.c_str());
             continue;

@@ -22,10 +22,12 @@ public:
 
     /// Reads a manifest through the asset lookup (`AssetPath`) and loads every clip it lists. An
     /// unreadable or malformed manifest gives an empty bank, a bad sound file a missing clip; each
-    /// says so once in the log.
-    static SoundBank Load(std::string_view manifest = "sounds/sounds.json");
+    /// says so once in the log. With a `namePrefix`, only the clips whose names start with it
+    /// are loaded (a page that needs a few clips of the set reads just those).
+    static SoundBank Load(std::string_view manifest = "sounds/sounds.json", std::string_view namePrefix = {});
     /// The same from manifest text, with sound files looked up in `folder`.
-    static SoundBank FromManifest(std::string_view text, const std::filesystem::path& folder);
+    static SoundBank FromManifest(std::string_view text, const std::filesystem::path& folder,
+                                  std::string_view namePrefix = {});
 
     /// The named clip, or null when the bank has none (or its file was bad).
     AudioClipRef Get(std::string_view name) const;

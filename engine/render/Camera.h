@@ -7,6 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderSlot.h"
+#include "engine/render/Texture.h"
 #include "engine/render/WorldBend.h"
 
 namespace engine {
@@ -42,6 +43,14 @@ public:
     /// straight ahead appears at (0.5 + x, 0.5 + y) of it (room for a panel below the runner
     /// without looking down at the track). = (0, 0)
     Vec2 lensShift;
+    /// Draws into this texture (one made by `Texture::RenderTarget`) instead of the screen;
+    /// `rect` is then the part of the texture. = none: the screen
+    TextureRef targetTexture;
+    /// With a target texture: draws only in the next frame after each `RequestRender` (a
+    /// picture made once and shown for as long as it holds), not in every frame. = false
+    bool renderOnDemand = false;
+    void RequestRender() { renderRequested_ = true; }
+    bool renderRequested() const { return renderRequested_; }
 
     /// World to camera space (x right, y up, z forward); scale of the object is ignored.
     Mat4 ViewMatrix() const;
@@ -56,7 +65,7 @@ public:
     /// The ray from the camera through a screen pixel (ignores the world bend).
     Ray ScreenPointToRay(Vec2 screen, int screenWidth, int screenHeight) const;
 
-    /// The first camera to draw (lowest depth) of the current render world, or null.
+    /// The first camera to draw on the screen (lowest depth) of the current render world, or null.
     static Camera* main();
 
     void OnEnable() override;
@@ -65,6 +74,7 @@ public:
 private:
     friend class RenderWorld;
     RenderSlot slot_;
+    bool renderRequested_ = true; // a new on-demand camera draws its first picture
 };
 
 } // namespace engine

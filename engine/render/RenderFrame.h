@@ -33,7 +33,8 @@ struct DrawPacket {
 struct CameraPass {
     Mat4 view, projection;
     Vec3 position;
-    Rect viewport; ///< pixels, origin bottom left
+    Rect viewport;                   ///< pixels, origin bottom left (of the target texture when there is one)
+    const Texture* target = nullptr; ///< a render target texture; null: the screen
     CameraClear clear = CameraClear::skybox;
     Color clearColor;
     /// Packets of this pass: opaque ones first (grouped by material and mesh), then blended ones

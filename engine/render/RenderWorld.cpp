@@ -92,7 +92,7 @@ WorldBendState RenderWorld::bend() const {
 Camera* RenderWorld::mainCamera() const {
     Camera* best = nullptr;
     for (Camera* c : cameras_)
-        if (!best || c->depth < best->depth) best = c;
+        if (!c->targetTexture && (!best || c->depth < best->depth)) best = c;
     return best;
 }
 
@@ -225,7 +225,13 @@ const RenderFrame& RenderWorld::BuildFrame() {
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
     std::sort(cameraOrder_.begin(), cameraOrder_.end(),
               [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (const Camera* c : cameraOrder_) BuildPass(*c);
+    for (Camera* c : cameraOrder_) {
+        if (c->targetTexture && c->renderOnDemand) {
+            if (!c->renderRequested_) continue;
+            c->renderRequested_ = false;
+        }
+        BuildPass(*c);
+    }
     stats_.cameras = static_cast<int>(f.passes.size());
 
     overlayOrder_.assign(overlays_.begin(), overlays_.end());
@@ -257,8 +263,13 @@ void RenderWorld::BuildPass(const Camera& cam) {
     RenderFrame& f = frame_;
     CameraPass pass;
     const Rect r = cam.rect;
-    pass.viewport = {Clamp01(r.x) * f.width, Clamp01(r.y) * f.height, Clamp01(r.width) * f.width,
-                     Clamp01(r.height) * f.height};
+    const Texture* target =
+        cam.targetTexture && cam.targetTexture->isRenderTarget() ? cam.targetTexture.get() : nullptr;
+    if (cam.targetTexture && !target) return; // a texture of pixels is not drawn into
+    const float w = target ? static_cast<float>(target->width()) : static_cast<float>(f.width);
+    const float h = target ? static_cast<float>(target->height()) : static_cast<float>(f.height);
+    pass.target = target;
+    pass.viewport = {Clamp01(r.x) * w, Clamp01(r.y) * h, Clamp01(r.width) * w, Clamp01(r.height) * h};
     if (pass.viewport.width < 1 || pass.viewport.height < 1) return;
     const float aspect = pass.viewport.width / pass.viewport.height;
     pass.view = cam.ViewMatrix();

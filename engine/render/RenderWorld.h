@@ -45,7 +45,7 @@ public:
 
     /// The bend the shaders use: the first enabled world-bend controller's, or off.
     WorldBendState bend() const;
-    /// The first camera to draw (lowest depth), or null.
+    /// The first camera to draw on the screen (lowest depth; texture cameras do not count), or null.
     Camera* mainCamera() const;
 
     /// Builds this frame's draw lists for the engine's screen size (the `Render` hook does it

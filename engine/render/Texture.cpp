@@ -16,13 +16,22 @@ Texture::Texture(int width, int height, Format format)
     pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
 }
 
+std::shared_ptr<Texture> Texture::RenderTarget(int width, int height) {
+    auto t = std::make_shared<Texture>(1, 1);
+    t->width_ = width > 0 ? width : 1;
+    t->height_ = height > 0 ? height : 1;
+    t->pixels_.clear();
+    t->renderTarget_ = true;
+    return t;
+}
+
 Texture::~Texture() {
     GpuResources::NoteReleased(GpuResources::Kind::texture, uid_);
 }
 
 Texture::Texture(const Texture& o)
     : linearFilter(o.linearFilter), repeat(o.repeat), name(o.name), width_(o.width_), height_(o.height_),
-      format_(o.format_), pixels_(o.pixels_), uid_(g_nextUid++) {}
+      format_(o.format_), pixels_(o.pixels_), renderTarget_(o.renderTarget_), uid_(g_nextUid++) {}
 
 Texture& Texture::operator=(const Texture& o) {
     if (this == &o) return *this;
@@ -33,6 +42,7 @@ Texture& Texture::operator=(const Texture& o) {
     height_ = o.height_;
     format_ = o.format_;
     pixels_ = o.pixels_;
+    renderTarget_ = o.renderTarget_;
     MarkChanged();
     return *this;
 }

@@ -16,6 +16,9 @@ public:
     enum class Format : uint8_t { rgba8, alpha8 };
 
     Texture(int width, int height, Format format = Format::rgba8);
+    /// A texture that cameras draw into (`Camera::targetTexture`): its pixels live on the GPU
+    /// only, so `pixels()` stays empty. RGBA; its alpha is what the cameras leave there.
+    static std::shared_ptr<Texture> RenderTarget(int width, int height);
     ~Texture();
     /// A copy is a new texture to the GPU (its own uid).
     Texture(const Texture& other);
@@ -25,6 +28,7 @@ public:
     int height() const { return height_; }
     Format format() const { return format_; }
     int bytesPerPixel() const { return format_ == Format::rgba8 ? 4 : 1; }
+    bool isRenderTarget() const { return renderTarget_; }
     /// Row 0 is the bottom row (OpenGL's convention).
     std::vector<uint8_t>& pixels() { return pixels_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
@@ -42,6 +46,7 @@ private:
     int width_, height_;
     Format format_;
     std::vector<uint8_t> pixels_;
+    bool renderTarget_ = false;
     uint32_t version_ = 1;
     uint64_t uid_;
 };

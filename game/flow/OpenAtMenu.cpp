@@ -20,6 +20,7 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/ItemInformation.h"
 #include "game/shop/ButtonItemBuy.h"
+#include "game/shop/HeroLineup.h"
 #include "game/shop/PageConstructHero.h"
 #include "game/shop/PageOpenMysteryBox.h"
 #include "game/shop/PageShopItems.h"
@@ -130,7 +131,7 @@ void OpenLeaderboardAfterARun() {
 /// The shop's pages and dialogs, opened from the menu (the others play a run into a moment).
 bool ShopPage(std::string_view name) {
     return name == "shop" || name == "upgrades" || name == "box" || name == "boxopen" || name == "freekey" ||
-           name == "freeboard" || name == "heroes" || name == "boards";
+           name == "freeboard" || name == "heroes" || name == "boards" || name == "lineup";
 }
 
 } // namespace
@@ -282,11 +283,12 @@ void OpenAtMenu::Update() {
         page->ButtonShopClick();
         if (auto* shop = PageOn<PageShopItems>(Modules.containShopItem); shop && dialog == "upgrades")
             shop->ButtonUpgradesClick();
-    } else if (dialog == "heroes" || dialog == "boards") {
+    } else if (dialog == "heroes" || dialog == "boards" || dialog == "lineup") {
         page->ButtonHeroClick();
-        if (auto* heroes = PageOn<PageConstructHero>(Modules.containHeroConstruct);
-            heroes && dialog == "boards")
-            heroes->ButtonBuySkisClick(false);
+        if (auto* heroes = PageOn<PageConstructHero>(Modules.containHeroConstruct)) {
+            if (dialog == "boards") heroes->ButtonBuySkisClick(false);
+            if (dialog == "lineup") ShowHeroLineup(*heroes);
+        }
     } else if (dialog == "box" || dialog == "boxopen") {
         // The page as a run that won one box leaves it (pictures of the page; a tap opens it).
         Modules.totalMysteryBox = 1;

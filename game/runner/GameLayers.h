@@ -10,6 +10,8 @@ inline constexpr const char* kBarrier = "Zel-Barrier"; ///< obstacles (the bounc
 inline constexpr const char* kTerrain = "Zel-Terrain"; ///< ground (the ground probe)
 inline constexpr const char* kHero = "Zel-Hero";       ///< the runner
 inline constexpr const char* kNight = "Zel-Night";     ///< hidden from the page cameras
+inline constexpr const char* kThumb =
+    "Zel-Thumb"; ///< the character page's thumbnails, drawn by their own cameras only
 
 /// Every layer except the runner's own (what the runner's shadow may fall on).
 engine::LayerMask AllButHero();

@@ -4,6 +4,8 @@
 // button and list of entries, Home, Play and the leaderboard at the bottom.
 #include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
@@ -16,10 +18,12 @@
 #include "game/flow/DialogNavigator.h"
 #include "game/flow/EffectUpScore.h"
 #include "game/runner/GameLayers.h"
+#include "game/runner/HeroController.h"
 #include "game/scenes/PageKit.h"
 #include "game/scenes/ShopScenes.h"
 #include "game/shop/PageConstructHero.h"
 #include "game/shop/SaleBadge.h"
+#include "game/state/Modules.h"
 
 namespace game {
 
@@ -34,10 +38,9 @@ using namespace kit;
 constexpr Vec3 kHeroStage{0, 800, 0};
 constexpr float kEntryWidth = 132, kEntrySpacing = 14;
 
-/// One list entry: its face, the sale badge (child 0), the picture, the number, the price or the
-/// owned tick. `op` is the page's message the entry sends.
-engine::GameObject* EntryTemplate(PageKit& k, const char* name, const char* icon, const char* op,
-                                  bool board) {
+/// One list entry: its face, the sale badge (child 0), the thumbnail picture, the number, the
+/// price or the owned tick. `op` is the page's message the entry sends.
+engine::GameObject* EntryTemplate(PageKit& k, const char* name, const char* op, bool board) {
     engine::RectTransform* rect = k.Node(name, nullptr, {0, 0.5f}, {kEntryWidth, 150}, {}, true);
     engine::GameObject* go = rect->gameObject();
     auto* face = go->AddComponent<engine::Image>();
@@ -53,7 +56,7 @@ engine::GameObject* EntryTemplate(PageKit& k, const char* name, const char* icon
         ->gameObject()
         ->AddComponent<SaleBadge>()
         ->board = board;
-    k.Picture("Icon", t, {0.5f, 1}, {80, 80}, {0, -50}, icon, kBlue);
+    k.Picture("Thumb", t, {0.5f, 1}, {112, 112}, {0, -58}, nullptr, Color{1, 1, 1, 0});
     k.Label("Number", t, {0, 1}, {40, 40}, {24, -24}, k.digits, 30, kInk, TextAnchor::middleCenter, "1");
     engine::Image* price = k.Picture("Price", t, {0.5f, 0}, {120, 40}, {0, 28}, "pill", kChip);
     k.Picture("Coin", &price->transform(), {0, 0.5f}, {32, 32}, {18, 0}, "coin", Color::White());
@@ -105,6 +108,37 @@ engine::Text* TabButton(PageKit& k, engine::Transform* root, const char* name, f
                    TextAnchor::middleCenter);
 }
 
+/// The camera of one thumbnail: close on its stand, drawing only the thumbnails' layer, over a
+/// see-through background so the entry's face shows round the model.
+engine::GameObject* ThumbCamera(PageKit& k, const char* name, Vec3 local, Vec3 angles, float fieldOfView) {
+    engine::GameObject* go = k.engine.CreateTemplate(name);
+    go->transform().SetLocalPosition(local);
+    go->transform().SetLocalEulerAngles(angles);
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClear::solidColor;
+    camera->backgroundColor = Color{kCream.r, kCream.g, kCream.b, 0};
+    camera->cullingMask = engine::LayerMask::GetMask({GameLayers::kThumb});
+    camera->fieldOfView = fieldOfView;
+    camera->nearClipPlane = 0.5f;
+    camera->farClipPlane = 20;
+    return go;
+}
+
+/// Far above the page's own stage, where no other camera looks: a row of stands per list.
+void BuildThumbnailStands(PageKit& k, engine::GameObject& container, PageConstructHero& page) {
+    engine::GameObject* stage = k.engine.CreateObject("ThumbStage", &container.transform());
+    stage->transform().SetLocalPosition({0, 400, 0});
+    page.thumbStandsHero = k.engine.CreateObject("ThumbsHero", &stage->transform());
+    engine::GameObject* boards = k.engine.CreateObject("ThumbsSkis", &stage->transform());
+    boards->transform().SetLocalPosition({0, 0, 40});
+    page.thumbStandsSkis = boards;
+    page.thumbCameraHero = ThumbCamera(k, "ThumbCameraHero", {0, 1.15f, -5.0f}, {0, 0, 0}, 30);
+    page.thumbCameraSkis = ThumbCamera(k, "ThumbCameraSkis", {0, 0, -4.6f}, {0, 0, 0}, 30);
+    page.pointShowThumHero = {0, 0, 0};
+    page.pointShowThumSkis = {0, 0, 0};
+    page.scaleShowThumHero = page.scaleShowThumSkis = {1, 1, 1};
+}
+
 } // namespace
 
 engine::GameObject* BuildHeroPage() {
@@ -120,9 +154,19 @@ engine::GameObject* BuildHeroPage() {
     camera->fieldOfView = 50;
     auto* page = cameraObject->AddComponent<PageConstructHero>();
     page->pointShowHero = kHeroStage + Vec3{0, 1.1f, 0};
-    page->pointShowSkis = kHeroStage + Vec3{0, 1.0f, 0};
+    // The rider leans towards the camera: a little lower and further back, so the head clears the
+    // tabs and the board clears the description.
+    page->pointShowSkis = kHeroStage + Vec3{0, 1.0f, 0.9f};
     page->scaleShowHero = page->scaleShowSkis = {1, 1, 1};
     page->entryWidth = kEntryWidth + kEntrySpacing;
+    // The voices, "audioHero" + id, in catalogue order (a character without one is silent).
+    page->audioSource = cameraObject->AddComponent<engine::AudioSource>();
+    const engine::SoundBank voices = engine::SoundBank::Load("sounds/sounds.json", "audioHero");
+    for (const auto& ref : Modules.listHeroUse) {
+        const engine::GameObject* t = ref.Get();
+        const HeroController* h = t ? t->GetComponent<HeroController>() : nullptr;
+        page->audioHero.push_back(h ? voices.Get("audioHero" + h->idHero) : nullptr);
+    }
 
     engine::Transform* root = PageCanvas(container, "HeroCanvas", Color{0, 0, 0, 0});
     page->textCoin = k.Chip("Coins", root, {0, 1}, {196, 66}, {112, -66}, "coin", kGold);
@@ -148,8 +192,9 @@ engine::GameObject* BuildHeroPage() {
     page->textValueSkis = skis.value;
     page->contentSkis = skis.content;
     skis.panel->SetActive(false);
-    page->itemTempHero = EntryTemplate(k, "ItemHero", "character", "ButtonHeroClick", false);
-    page->itemTempSkis = EntryTemplate(k, "ItemSkis", "hoverboard", "ButtonSkisClick", true);
+    page->itemTempHero = EntryTemplate(k, "ItemHero", "ButtonHeroClick", false);
+    page->itemTempSkis = EntryTemplate(k, "ItemSkis", "ButtonSkisClick", true);
+    BuildThumbnailStands(k, *container, *page);
 
     k.RoundButton("ButtonHome", root, {0, 0}, {90, 90}, "home", page, "ButtonGoHomeClick");
     engine::Image* play = k.Picture("ButtonPlay", root, {0.5f, 0}, {340, 112}, {0, 90}, "button", kOrange);

@@ -1,5 +1,6 @@
 // The shop's parts of the main page: the menu's shop and character buttons, the free key and free
 // hoverboard buttons with their cool-down dialogs, and the template of the run's use buttons.
+#include <cstdint>
 #include <memory>
 
 #include "engine/anim/AnimationClip.h"
@@ -20,6 +21,7 @@
 #include "game/scenes/PageKit.h"
 #include "game/scenes/ShopScenes.h"
 #include "game/shop/ButtonItemBuy.h"
+#include "game/shop/CallAniRandom.h"
 #include "game/shop/CooldownDialog.h"
 
 namespace game {
@@ -31,12 +33,39 @@ using engine::TextAnchor;
 using engine::Vec2;
 using namespace kit;
 
-/// A pill button with an icon and a fixed label; returns the label.
+/// The icon's little swell and tilt, played on "TriPlay" from rest.
+std::shared_ptr<engine::AnimatorController> Hop() {
+    auto clip = std::make_shared<engine::AnimationClip>("Hop", 0.5f, engine::WrapMode::once);
+    clip->AddScaleKey("", 0, {1, 1, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey("", 0.18f, {1.18f, 1.18f, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey("", 0.36f, {0.94f, 0.94f, 1}, engine::KeyInterpolation::smooth)
+        .AddScaleKey("", 0.5f, {1, 1, 1}, engine::KeyInterpolation::smooth);
+    clip->AddEulerKey("", 0, {0, 0, 0}, engine::KeyInterpolation::smooth)
+        .AddEulerKey("", 0.12f, {0, 0, 12}, engine::KeyInterpolation::smooth)
+        .AddEulerKey("", 0.3f, {0, 0, -10}, engine::KeyInterpolation::smooth)
+        .AddEulerKey("", 0.5f, {0, 0, 0}, engine::KeyInterpolation::smooth);
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("Idle");
+    c->AddState("Hop", clip);
+    c->OnTrigger("Idle", "Hop", "TriPlay");
+    c->OnEnd("Hop", "Idle");
+    return c;
+}
+
+/// A pill button with an icon and a fixed label; returns the label. The icon hops now and then
+/// while the menu is up (`seed` keeps two buttons from hopping in step).
 engine::Text* MenuButton(PageKit& k, engine::Transform* menu, const char* name, Vec2 anchor, Vec2 position,
-                         const char* icon, Color color, PageMainGame& page, const char* op) {
+                         const char* icon, Color color, PageMainGame& page, const char* op, uint64_t seed) {
     engine::Image* face = k.Picture(name, menu, anchor, {250, 104}, position, "button", color);
     k.ButtonFace(face, &page, op);
-    k.Picture("Icon", &face->transform(), {0, 0.5f}, {70, 70}, {54, 4}, icon, Color::White());
+    engine::Image* picture =
+        k.Picture("Icon", &face->transform(), {0, 0.5f}, {70, 70}, {54, 4}, icon, Color::White());
+    auto* animator = picture->gameObject()->AddComponent<engine::Animator>();
+    animator->controller = Hop();
+    auto* hop = picture->gameObject()->AddComponent<CallAniRandom>();
+    hop->myAnimator = animator;
+    hop->timeRandom = {3, 8};
+    hop->seed = seed;
     return k.Label("Text", &face->transform(), {0.5f, 0.5f}, {150, 70}, {36, 4}, k.words, 34, Color::White(),
                    TextAnchor::middleCenter);
 }
@@ -122,9 +151,9 @@ engine::GameObject* BuildFreeRewardDialog(PageKit& k, engine::Transform* canvas,
 void BuildShopMenuParts(PageMainGame& page, engine::Transform* menu, engine::Transform* canvas) {
     PageKit k;
     page.textButShop =
-        MenuButton(k, menu, "ButtonShop", {0, 0}, {150, 400}, "shop", kBlue, page, "ButtonShopClick");
-    page.textButHero =
-        MenuButton(k, menu, "ButtonHero", {1, 0}, {-150, 400}, "character", kGreen, page, "ButtonHeroClick");
+        MenuButton(k, menu, "ButtonShop", {0, 0}, {150, 400}, "shop", kBlue, page, "ButtonShopClick", 11);
+    page.textButHero = MenuButton(k, menu, "ButtonHero", {1, 0}, {-150, 400}, "character", kGreen, page,
+                                  "ButtonHeroClick", 12);
     k.RoundButton("ButtonKeyMenu", menu, {0, 1}, {66, -274}, "key", &page, "ButtonKeyMenuClick");
     k.RoundButton("ButtonSkisMenu", menu, {0, 1}, {66, -398}, "hoverboard", &page, "ButtonSkisMenuClick");
     page.panelShowBuyItems = UseButtonTemplate(k);

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,6 +21,7 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
 #include "game/shop/PageSwitch.h"
+#include "game/shop/RotateZModels.h"
 #include "game/shop/ShopRules.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
@@ -85,11 +89,22 @@ void ChangeImageClick::ButtonClick(const std::string& nameFunction) {
 void ChangeImageClick::OpenImageFront() {
     front_ = true;
     if (engine::Image* f = face.Get()) f->color = colorFontButton;
+    if (engine::GameObject* t = thumb.Get())
+        if (auto* spin = t->GetComponent<RotateZModels>()) spin->StartRotate();
 }
 
 void ChangeImageClick::CloseImageFront() {
     front_ = false;
     if (engine::Image* f = face.Get()) f->color = colorOriginButton;
+    if (engine::GameObject* t = thumb.Get())
+        if (auto* spin = t->GetComponent<RotateZModels>()) spin->StopRotate();
+    if (engine::Camera* view = thumbView.Get()) view->RequestRender();
+}
+
+void ChangeImageClick::Update() {
+    // The highlighted thumbnail moves (a board spins, a character breathes): its picture follows.
+    if (front_)
+        if (engine::Camera* view = thumbView.Get()) view->RequestRender();
 }
 
 //-----------------------------------------------------------------------------
@@ -176,20 +191,24 @@ void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
     LoadSkisChoose();
 }
 
+namespace {
+void DestroyChildren(engine::GameObject* parent) {
+    if (!parent) return;
+    engine::Transform& t = parent->transform();
+    for (int i = t.childCount() - 1; i >= 0; --i) engine::Destroy(t.GetChild(i)->gameObject());
+}
+} // namespace
+
 void PageConstructHero::LoadListHero() {
-    if (engine::RectTransform* c = contentHero.Get()) {
-        engine::Transform& t = c->gameObject()->transform();
-        for (int i = t.childCount() - 1; i >= 0; --i) engine::Destroy(t.GetChild(i)->gameObject());
-    }
+    if (engine::RectTransform* c = contentHero.Get()) DestroyChildren(c->gameObject());
+    DestroyChildren(thumbStandsHero.Get());
     mesLoadListHero = true;
     runLoadListHero = 0;
 }
 
 void PageConstructHero::LoadListSkis() {
-    if (engine::RectTransform* c = contentSkis.Get()) {
-        engine::Transform& t = c->gameObject()->transform();
-        for (int i = t.childCount() - 1; i >= 0; --i) engine::Destroy(t.GetChild(i)->gameObject());
-    }
+    if (engine::RectTransform* c = contentSkis.Get()) DestroyChildren(c->gameObject());
+    DestroyChildren(thumbStandsSkis.Get());
     mesLoadListSkis = true;
     runLoadListSkis = 0;
 }
@@ -218,6 +237,9 @@ void PageConstructHero::BuildEntry(bool hero) {
     if (!click) return;
     click->codeObject = id;
     click->page = gameObject();
+    if (const engine::GameObject* model =
+            (hero ? Modules.listHeroUse : Modules.listSkisUse)[static_cast<size_t>(index)].Get())
+        BuildThumbnail(hero, index, *model, *entry, *click);
     if (engine::GameObject* number = entry->FindChild("Number"))
         if (auto* t = number->GetComponent<engine::Text>()) t->SetText(std::to_string(index + 1));
     const auto& owned = hero ? Modules.listHeroUnlock : Modules.listSkisUnlock;
@@ -232,6 +254,63 @@ void PageConstructHero::BuildEntry(bool hero) {
     } else {
         click->CloseImageFront();
     }
+}
+
+void PageConstructHero::BuildThumbnail(bool hero, int index, const engine::GameObject& model,
+                                       engine::GameObject& entry, ChangeImageClick& click) {
+    engine::GameObject* stands = (hero ? thumbStandsHero : thumbStandsSkis).Get();
+    const engine::GameObject* cameraTemp = (hero ? thumbCameraHero : thumbCameraSkis).Get();
+    if (!stands || !cameraTemp) return;
+    // One texture holds every picture of the list: the list draws as one batch.
+    const int count = static_cast<int>(hero ? Modules.listHeroUse.size() : Modules.listSkisUse.size());
+    const int columns = std::clamp(thumbColumns, 1, 16), rows = (count + columns - 1) / columns;
+    const int cell = std::clamp(thumbCellPixels, 16, 512);
+    engine::TextureRef& texture = hero ? thumbTextureHero : thumbTextureSkis;
+    if (!texture || texture->width() != columns * cell || texture->height() != rows * cell) {
+        texture = engine::Texture::RenderTarget(columns * cell, rows * cell);
+        texture->name = hero ? "ThumbnailsHero" : "ThumbnailsSkis";
+    }
+    const int column = index % columns, row = rows - 1 - index / columns;
+
+    engine::Engine& e = engine::Engine::Current();
+    engine::GameObject* stand = e.CreateObject(hero ? "StandHero" : "StandSkis", &stands->transform());
+    stand->transform().SetLocalPosition({thumbSpacing * static_cast<float>(index), 0, 0});
+    engine::GameObject* thumbnail = e.Instantiate(model, &stand->transform());
+    engine::Transform& t = thumbnail->transform();
+    t.SetLocalPosition(hero ? pointShowThumHero : pointShowThumSkis);
+    t.SetLocalScale(hero ? scaleShowThumHero : scaleShowThumSkis);
+    t.SetLocalEulerAngles(hero ? engine::Vec3{0, 180, 0} : engine::Vec3{50, -215, -10});
+    ModulesRecord::SetLayer(thumbnail, GameLayers::kThumb, true);
+    if (hero) {
+        if (auto* h = thumbnail->GetComponent<HeroController>()) {
+            h->SetupShowMenu(2);
+            h->CallAniMenu(h->aniIdleMenu, 1.0f, true);
+        }
+    } else {
+        auto* spin = thumbnail->AddComponent<RotateZModels>();
+        spin->originAngle = t.localEulerAngles();
+    }
+    engine::GameObject* view = e.Instantiate(*cameraTemp, &stand->transform());
+    if (auto* camera = view->GetComponent<engine::Camera>()) {
+        camera->targetTexture = texture;
+        camera->renderOnDemand = true;
+        camera->rect = {static_cast<float>(column) / static_cast<float>(columns),
+                        static_cast<float>(row) / static_cast<float>(rows),
+                        1.0f / static_cast<float>(columns), 1.0f / static_cast<float>(rows)};
+        camera->RequestRender();
+        click.thumbView = camera;
+    }
+    click.thumb = thumbnail;
+    if (engine::GameObject* picture = entry.FindChild("Thumb"))
+        if (auto* image = picture->GetComponent<engine::Image>()) {
+            auto sprite = std::make_shared<engine::Sprite>();
+            sprite->texture = texture;
+            sprite->rect = {static_cast<float>(column * cell), static_cast<float>(row * cell),
+                            static_cast<float>(cell), static_cast<float>(cell)};
+            sprite->name = texture->name;
+            image->sprite = std::move(sprite);
+            image->color = engine::Color::White();
+        }
 }
 
 void PageConstructHero::FixedUpdate() {
@@ -285,6 +364,15 @@ void PageConstructHero::LoadHeroChoose() {
           ValueText(codeHeroChoose, Modules.codeHeroUse, Modules.listHeroUnlock, PriceOf(tmplHero->costHero)),
           textValueHero ? textValueHero->color : colorOriginButBuyHero);
     valueOriginButBuyHero = textValueHero ? textValueHero->text() : std::string();
+    if (static_cast<size_t>(i) < audioHero.size()) PlayAudioHero(audioHero[static_cast<size_t>(i)]);
+}
+
+void PageConstructHero::PlayAudioHero(const engine::AudioClipRef& audioPlay) {
+    engine::AudioSource* source = audioSource.Get();
+    if (!source || !audioPlay || Modules.volumeAction < 1) return;
+    source->Stop();
+    source->clip = audioPlay;
+    source->Play();
 }
 
 void PageConstructHero::LoadSkisChoose() {

@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
+class AudioSource;
+class Camera;
 class GameObject;
 class Image;
 class RectTransform;
@@ -24,20 +28,28 @@ class Text;
 namespace game {
 
 /// The button of one list entry: it tells the page which id it stands for and shows whether it
-/// is the one highlighted.
+/// is the one highlighted. Its thumbnail is a picture its own camera draws of a model standing
+/// away from everything: drawn once, and again every frame only while the entry is highlighted
+/// (a board's then spins).
 class ChangeImageClick : public engine::Behaviour<ChangeImageClick> {
 public:
     std::string codeObject;               ///< the id the entry stands for
     engine::Ref<engine::GameObject> page; ///< the object carrying the page
     engine::Ref<engine::Image> face;      ///< the entry's own image
     engine::Color colorFontButton{1.0f, 0.82f, 0.25f, 1}, colorOriginButton{1, 1, 1, 1};
+    engine::Ref<engine::GameObject> thumb; ///< the thumbnail model (a board's carries a RotateZModels)
+    engine::Ref<engine::Camera> thumbView; ///< the camera drawing its picture
 
     static void DeclareOps(engine::OpTable& ops);
     /// Sends `nameFunction` with `codeObject` to the page, then highlights itself.
     void ButtonClick(const std::string& nameFunction);
+    /// Highlighted look; a board thumbnail starts spinning.
     void OpenImageFront();
+    /// Normal look; a board thumbnail stops at its rest angles (and its picture shows them).
     void CloseImageFront();
     bool front() const { return front_; }
+
+    void Update() override;
 
 private:
     bool front_ = false;
@@ -54,10 +66,23 @@ public:
     engine::Ref<engine::GameObject> itemTempHero, itemTempSkis;  ///< one entry (ChangeImageClick)
     engine::Vec3 pointShowHero{0, 0, 0}, pointShowSkis{0, 0, 0}; ///< world places of the large model
     engine::Vec3 scaleShowHero{1, 1, 1}, scaleShowSkis{1, 1, 1};
+    engine::Vec3 pointShowThumHero{0, 0, 0}, pointShowThumSkis{0, 0, 0}; ///< a thumbnail's place on its stand
+    engine::Vec3 scaleShowThumHero{1, 1, 1}, scaleShowThumSkis{1, 1, 1};
+    /// Where the thumbnails stand (one stand per entry, `thumbSpacing` apart), each with a copy
+    /// of the list's camera template; nothing else is on their layer.
+    engine::Ref<engine::GameObject> thumbStandsHero, thumbStandsSkis;
+    engine::Ref<engine::GameObject> thumbCameraHero, thumbCameraSkis; ///< camera templates
+    float thumbSpacing = 8;                                           ///< metres between stands
+    int thumbCellPixels = 160;                             ///< side of one picture in the list's texture
+    int thumbColumns = 4;                                  ///< pictures per row of that texture
+    engine::TextureRef thumbTextureHero, thumbTextureSkis; ///< every picture of a list, one texture
     engine::Color colorError{1, 0, 0, 1};
     engine::Color colorOriginButBuyHero{1, 1, 1, 1}, colorOriginButBuySkis{1, 1, 1, 1};
     std::string valueOriginButBuyHero = "10000", valueOriginButBuySkis = "10000";
     float entryWidth = 150; ///< width of an entry with its spacing, for the scroll to the highlight
+    /// Each character's voice, parallel to `Modules.listHeroUse` (a missing one is silence).
+    std::vector<engine::AudioClipRef> audioHero;
+    engine::Ref<engine::AudioSource> audioSource; ///< the page's own: a new voice cuts the last
 
     engine::Ref<engine::GameObject> heroChooseShow; ///< the large model, one for both tabs
     std::string codeHeroChoose = "001", codeSkisChoose = "001";
@@ -85,6 +110,8 @@ public:
     void ShowMessageErrorSkis(const std::string& textError);
     void ResetValueOriginHero();
     void ResetValueOriginSkis();
+    /// Plays a voice on the page's own source (not with the sound effects off).
+    void PlayAudioHero(const engine::AudioClipRef& audioPlay);
     void ButtonPlayClick();
     void ButtonGoHomeClick();
     void ButtonRankClick();
@@ -94,6 +121,8 @@ public:
 
 private:
     void BuildEntry(bool hero);
+    void BuildThumbnail(bool hero, int index, const engine::GameObject& model, engine::GameObject& entry,
+                        ChangeImageClick& click);
     void ResetButtonList(const engine::Ref<engine::RectTransform>& content, const std::string& codeActive);
     void Label(const engine::Ref<engine::Text>& label, const std::string& text, engine::Color color);
     void UpdateTotals();

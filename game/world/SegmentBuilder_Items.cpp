@@ -7,8 +7,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/runner/CharacterModels.h"
 #include "game/runner/ItemInformation.h"
 #include "game/runner/MoveToMagnet.h"
+#include "game/shop/ChangeMeshHoverboard.h"
 #include "game/world/ColourBlindCue.h"
 #include "game/world/MeshKit.h"
 #include "game/world/SegmentBuilder.h"
@@ -181,6 +183,12 @@ engine::GameObject* BuildItem(const PlacementSpec& p, SegmentBuildContext& c) {
             AddColourBlindCue(model, c, CueShape::item, {0, 0.05f - kItemHeight, 0}, 1.6f, true, spokes);
         // Pads and arches stand still; the balloon turns slowly.
         if (type == TypeItems::trampoline || type == TypeItems::roadBonus) item->speedRotate = 0;
+        // The pick-up looks like the board the player rides.
+        if (type == TypeItems::hoverboard) {
+            engine::Engine& engine = engine::Engine::Current();
+            const RunnerTemplates boards = BuildRunnerTemplates(engine, LoadCharacterCatalogue());
+            model->AddComponent<AddChangeMesh>()->objectCheck = ChosenBoardTemplate(engine, boards.boards);
+        }
         if (big) item->speedRotate = 15;
     }
     return root;

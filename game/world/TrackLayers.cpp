@@ -10,6 +10,7 @@ void DefineTrackLayers() {
     engine::Layers::Define(9, "Zel-Barrier");
     engine::Layers::Define(10, "Zel-Hero");
     engine::Layers::Define(11, "Zel-Night");
+    engine::Layers::Define(12, "Zel-Thumb");
 }
 
 } // namespace game

@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Names the game's layers ("Zel-Terrain" 8, "Zel-Barrier" 9, "Zel-Hero" 10, "Zel-Night" 11).
+/// Names the game's layers ("Zel-Terrain" 8, "Zel-Barrier" 9, "Zel-Hero" 10, "Zel-Night" 11, "Zel-Thumb" 12).
 /// Safe to call again.
 void DefineTrackLayers();
 

@@ -20,14 +20,15 @@ using namespace engine;
 namespace {
 
 // Every clip the resource list registers, plus the coin (its rising pitch is keyed on the name
-// "EatCoin") and the trains' horn.
+// "EatCoin"), the trains' horn and the characters' voices.
 const char* const kGameClips[] = {
     "audioBackgrond",   "audioRoadBonus",   "audioButton",      "audioTapPlay",    "audioOpenBox",
     "audioSwipeMove",   "audioSwipeUp",     "audioSwipeDown",   "audioUpSkis",     "audioCollider",
     "audioColliderDie", "audioSurprise",    "audioShowMessage", "audioRocket",     "audioCable",
     "audioTrapoline",   "audioBrokenGlass", "audioParReborn",   "audioParColSkis", "audioBonusText",
     "audioEatBonusBox", "audioPoStart",     "audioPoNear",      "audioPoFar",      "EatCoin",
-    "audioHorn",
+    "audioHorn",        "audioHero001",     "audioHero002",     "audioHero003",    "audioHero004",
+    "audioHero005",     "audioHero006",     "audioHero007",
 };
 
 std::string ReadBytes(const std::filesystem::path& p) {
@@ -176,6 +177,21 @@ TEST(AudioSoundSet, BadManifestsGiveMissingClipsNotFailures) {
     EXPECT_TRUE(good.Find("a")->loop);
     EXPECT_FALSE(good.Get("b"));
     EXPECT_FALSE(good.Get("nothing"));
+
+    // A page that wants a few clips reads only those (the bad file is never opened, so no warning).
+    warnings = 0;
+    LogSink previous = SetLogSink([&](LogLevel, const std::string&) { ++warnings; });
+    SoundBank voices = SoundBank::FromManifest(R"({"clips": [{"name": "voiceA", "file": "tone.wav"},
+                                                            {"name": "a", "file": "tone.wav"},
+                                                            {"name": "voic", "file": "tone.wav"},
+                                                            {"name": "b", "file": "bad.wav"},
+                                                            {"name": "voiceB", "file": "tone.wav"}]})",
+                                               dir.path(), "voice");
+    SetLogSink(previous);
+    ASSERT_EQ(voices.entries().size(), 2u);
+    EXPECT_TRUE(voices.Get("voiceA"));
+    EXPECT_TRUE(voices.Get("voiceB"));
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST(AudioSoundSet, AssetLookupFallsBackToTheGeneratedRoot) {

@@ -10,15 +10,25 @@
 #include <vector>
 
 #include "GameScenarioTest.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
 #include "game/locale/AllLanguages.h"
+#include "game/runner/GameLayers.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/ItemInformation.h"
 #include "game/runner/SkisController.h"
+#include "game/shop/CallAniRandom.h"
+#include "game/shop/ChangeMeshHoverboard.h"
 #include "game/shop/PageConstructHero.h"
 #include "game/shop/PageSwitch.h"
+#include "game/shop/RotateZModels.h"
 #include "game/shop/ShopRules.h"
 #include "game/state/Modules.h"
 
@@ -97,6 +107,17 @@ protected:
             if (auto* e = t.GetChild(i)->gameObject()->GetComponent<game::ChangeImageClick>())
                 out.push_back(e);
         return out;
+    }
+    std::vector<std::string> Voices() {
+        std::vector<std::string> out;
+        for (const engine::PlayedSound& p : game.playedSounds())
+            if (p.clip.starts_with("audioHero")) out.emplace_back(p.clip);
+        return out;
+    }
+    int Heard(std::string_view clip) {
+        int n = 0;
+        for (const engine::PlayedSound& p : game.playedSounds()) n += p.clip == clip;
+        return n;
     }
     void Press(const char* name) {
         engine::GameObject* button = game.Find(name);
@@ -223,6 +244,292 @@ TEST_F(HeroPageTest, AChosenIdNoTemplateCarriesShowsNothingAndBuysNothing) {
     EXPECT_EQ(Modules.totalCoin, 1000000);
     EXPECT_EQ(Modules.codeHeroUse, "zz");
     EXPECT_NE(Modules.statusGame, StatusGame::over);
+}
+
+TEST_F(HeroPageTest, OnlyTheHighlightedBoardsThumbnailSpinsAndItSnapsBackWhenAnotherIsChosen) {
+    ToMenu();
+    TapButton("ButtonHero");
+    game::PageConstructHero* p = heroPage();
+    ASSERT_NE(p, nullptr);
+    TapButton("TabSkis");
+    ASSERT_TRUE(game.RunUntil([&] { return !p->mesLoadListSkis; }, 2));
+    std::vector<game::ChangeImageClick*> boards = Entries(p->contentSkis);
+    ASSERT_EQ(boards.size(), Modules.listSkisUse.size());
+    ASSERT_GE(boards.size(), 3u);
+    auto spin = [](game::ChangeImageClick* e) { return e->thumb->GetComponent<game::RotateZModels>(); };
+    auto rotation = [](game::ChangeImageClick* e) { return e->thumb->transform().localRotation(); };
+    auto rest = [&](game::ChangeImageClick* e) { return engine::Quat::Euler(spin(e)->originAngle); };
+    // The same orientation (either sign of the quaternion).
+    auto same = [](engine::Quat a, engine::Quat b) {
+        return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 0.99999f;
+    };
+    for (game::ChangeImageClick* e : boards) {
+        ASSERT_NE(e->thumb, nullptr) << e->codeObject;
+        ASSERT_NE(spin(e), nullptr) << e->codeObject;
+        EXPECT_EQ(e->thumb->layer(), engine::Layers::NameToLayer(game::GameLayers::kThumb)) << e->codeObject;
+    }
+    ASSERT_TRUE(boards[0]->front()) << "the chosen board, 001, is highlighted";
+    EXPECT_TRUE(spin(boards[0])->startStatus);
+
+    // Half a second: the highlighted one has turned by half its speed about its own z axis, the
+    // others have not moved from their rest angles.
+    const engine::Quat before = rotation(boards[0]);
+    game.RunSeconds(0.5f);
+    const float turned = spin(boards[0])->speedRotate * 0.5f;
+    EXPECT_TRUE(same(rotation(boards[0]), before * engine::Quat::Euler({0, 0, turned})))
+        << "expected " << turned << " degrees about z";
+    EXPECT_FALSE(same(rotation(boards[0]), before));
+    for (size_t i = 1; i < boards.size(); ++i) {
+        EXPECT_FALSE(spin(boards[i])->startStatus) << i;
+        EXPECT_TRUE(same(rotation(boards[i]), rest(boards[i]))) << i;
+    }
+
+    // Another board: the first snaps back to rest and stays, the new one turns.
+    boards[2]->gameObject()->GetComponent<engine::Button>()->Press();
+    game.StepFrames(1);
+    EXPECT_TRUE(same(rotation(boards[0]), rest(boards[0])));
+    const engine::Quat start = rotation(boards[2]);
+    game.RunSeconds(0.3f);
+    EXPECT_TRUE(same(rotation(boards[0]), rest(boards[0])));
+    EXPECT_FALSE(spin(boards[0])->startStatus);
+    EXPECT_TRUE(spin(boards[2])->startStatus);
+    EXPECT_FALSE(same(rotation(boards[2]), start));
+
+    // While the game is paused nothing turns.
+    const engine::Quat paused = rotation(boards[2]);
+    game.engine().time().timeScale = 0;
+    game.StepFrames(10);
+    EXPECT_TRUE(same(rotation(boards[2]), paused));
+    game.engine().time().timeScale = 1;
+}
+
+TEST_F(HeroPageTest, ThumbnailsArePicturesOfTheirOwnModelsEachInItsOwnCell) {
+    ToMenu();
+    TapButton("ButtonHero");
+    game::PageConstructHero* p = heroPage();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return !p->mesLoadListHero; }, 2));
+    TapButton("TabSkis");
+    ASSERT_TRUE(game.RunUntil([&] { return !p->mesLoadListSkis; }, 2));
+    const engine::LayerMask thumbs = engine::LayerMask::GetMask({game::GameLayers::kThumb});
+    struct Tab {
+        const char* what;
+        engine::Ref<engine::RectTransform> content;
+        const game::TemplateList* catalogue;
+        engine::TextureRef texture;
+    };
+    for (const Tab& tab : {Tab{"characters", p->contentHero, &Modules.listHeroUse, p->thumbTextureHero},
+                           Tab{"boards", p->contentSkis, &Modules.listSkisUse, p->thumbTextureSkis}}) {
+        SCOPED_TRACE(tab.what);
+        ASSERT_NE(tab.texture, nullptr);
+        EXPECT_TRUE(tab.texture->isRenderTarget());
+        std::vector<game::ChangeImageClick*> entries = Entries(tab.content);
+        ASSERT_EQ(entries.size(), tab.catalogue->size());
+        std::vector<engine::Rect> cells;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            game::ChangeImageClick* e = entries[i];
+            ASSERT_NE(e->thumb, nullptr) << i;
+            ASSERT_NE(e->thumbView, nullptr) << i;
+            // A copy of its own catalogue entry, drawn by a camera that sees only thumbnails.
+            EXPECT_EQ(e->thumb->name(), (*tab.catalogue)[i]->name()) << i;
+            EXPECT_EQ(e->thumbView->cullingMask.value, thumbs.value) << i;
+            EXPECT_EQ(e->thumbView->targetTexture, tab.texture) << i;
+            EXPECT_TRUE(e->thumbView->renderOnDemand) << i;
+            const engine::Image* picture = e->gameObject()->FindChild("Thumb")->GetComponent<engine::Image>();
+            ASSERT_NE(picture->sprite, nullptr) << i;
+            EXPECT_EQ(picture->sprite->texture, tab.texture) << i;
+            // The camera draws into the part of the texture the entry's picture shows.
+            const engine::Rect r = e->thumbView->rect;
+            const engine::Rect s = picture->sprite->rect;
+            EXPECT_NEAR(r.x * static_cast<float>(tab.texture->width()), s.x, 0.5f) << i;
+            EXPECT_NEAR(r.y * static_cast<float>(tab.texture->height()), s.y, 0.5f) << i;
+            EXPECT_NEAR(r.width * static_cast<float>(tab.texture->width()), s.width, 0.5f) << i;
+            for (const engine::Rect& other : cells)
+                EXPECT_FALSE(other.x == s.x && other.y == s.y) << i << " shares a cell";
+            cells.push_back(s);
+            // No two thumbnails stand in each other's view.
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_GT(
+                    (entries[j]->thumb->transform().position() - e->thumb->transform().position()).Length(),
+                    4.0f);
+        }
+    }
+    // A purchase rebuilds the list: the thumbnails go with their entries, none is left behind.
+    const size_t stands = p->thumbStandsSkis->transform().childCount();
+    p->LoadListSkis();
+    game.StepFrames(1);
+    ASSERT_TRUE(game.RunUntil([&] { return !p->mesLoadListSkis; }, 2));
+    EXPECT_EQ(p->thumbStandsSkis->transform().childCount(), stands);
+}
+
+TEST_F(HeroPageTest, EachCharacterSpeaksWithItsOwnVoiceAndNotWithTheSoundsOff) {
+    ToMenu();
+    game.ClearPlayedSounds();
+    TapButton("ButtonHero");
+    game::PageConstructHero* p = heroPage();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->audioHero.size(), Modules.listHeroUse.size());
+    for (size_t i = 0; i < p->audioHero.size(); ++i) {
+        ASSERT_NE(p->audioHero[i], nullptr) << i;
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(p->audioHero[i], p->audioHero[j]) << i << " and " << j;
+    }
+    // On entry: the chosen one's voice, and no button sound but the menu button's own.
+    EXPECT_EQ(Voices(), std::vector<std::string>{"audioHero001"});
+    EXPECT_EQ(Heard("audioButton"), 1);
+    ASSERT_TRUE(game.RunUntil([&] { return !p->mesLoadListHero; }, 2));
+    std::vector<game::ChangeImageClick*> entries = Entries(p->contentHero);
+    ASSERT_GE(entries.size(), 3u);
+    game.ClearPlayedSounds();
+    entries[2]->gameObject()->GetComponent<engine::Button>()->Press();
+    game.StepFrames(1);
+    EXPECT_EQ(Voices(), std::vector<std::string>{"audioHero" + entries[2]->codeObject});
+    EXPECT_EQ(Heard("audioButton"), 1);
+
+    // The board tab is silent; back on the characters, the one shown stands (not riding) and speaks.
+    game.ClearPlayedSounds();
+    TapButton("TabSkis");
+    EXPECT_TRUE(Voices().empty());
+    TapButton("TabHero");
+    EXPECT_EQ(Voices(), std::vector<std::string>{"audioHero" + entries[2]->codeObject});
+    ASSERT_NE(p->heroChooseShow, nullptr);
+    for (const auto& part : p->heroChooseShow->GetComponent<game::HeroController>()->listObjectHide)
+        if (part) {
+            EXPECT_TRUE(part->activeSelf()) << "a new standing model, not the rider";
+        }
+
+    // Sound effects off: no voice either.
+    Modules.volumeAction = 0;
+    game.ClearPlayedSounds();
+    ASSERT_TRUE(game.RunUntil([&] { return !p->mesLoadListHero; }, 2));
+    entries = Entries(p->contentHero);
+    entries[1]->gameObject()->GetComponent<engine::Button>()->Press();
+    game.StepFrames(1);
+    EXPECT_TRUE(Voices().empty());
+}
+
+TEST_F(HeroPageTest, PlayAfterBuyingStartsARunWithTheCharacterJustBought) {
+    ToMenu();
+    TapButton("ButtonHero");
+    game::PageConstructHero* p = heroPage();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return !p->mesLoadListHero; }, 2));
+    std::vector<game::ChangeImageClick*> entries = Entries(p->contentHero);
+    ASSERT_GE(entries.size(), 4u);
+    const auto* bought = Modules.listHeroUse[3]->GetComponent<game::HeroController>();
+    entries[3]->gameObject()->GetComponent<engine::Button>()->Press();
+    game.StepFrames(1);
+    Modules.totalCoin = static_cast<int>(bought->costHero);
+    Press("ButtonCoin");
+    ASSERT_EQ(Modules.codeHeroUse, bought->idHero);
+    ASSERT_EQ(Modules.statusGame, StatusGame::over);
+
+    Press("ButtonPlay");
+    EXPECT_TRUE(Shown(Modules.containMainGame));
+    EXPECT_FALSE(Shown(Modules.containHeroConstruct));
+    // The menu is rebuilt with the new runner and the run starts without a tap.
+    ASSERT_TRUE(game.RunUntil([&] { return Modules.statusGame == StatusGame::play; }, 10));
+    ASSERT_NE(Modules.mainCharacter, nullptr);
+    EXPECT_EQ(Modules.mainCharacter->GetComponent<game::HeroController>()->idHero, bought->idHero);
+    EXPECT_EQ(Modules.totalCoin, 0);
+}
+
+TEST_F(HeroPageTest, BoardModelsShowTheChosenBoard) {
+    ToMenu();
+    engine::Engine& e = game.engine();
+    std::vector<engine::GameObject*> boards;
+    for (const auto& ref : Modules.listSkisUse) boards.push_back(ref.Get());
+    engine::GameObject* check = game::ChosenBoardTemplate(e, boards);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(game::ChosenBoardTemplate(e, {}), check) << "built once";
+
+    // The track's hoverboard pick-ups carry one (the template existed when the track was built).
+    std::vector<game::ItemInformation*> items;
+    e.FindObjectsOfType(items, true);
+    int pickups = 0;
+    for (game::ItemInformation* item : items) {
+        if (item->typeItem != game::TypeItems::hoverboard || !item->meshShow) continue;
+        ++pickups;
+        auto* add = item->meshShow->GetComponent<game::AddChangeMesh>();
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->objectCheck.Get(), check);
+    }
+    EXPECT_GT(pickups, 0);
+
+    // A board model: it takes the chosen board's deck and pads each time it is shown.
+    auto meshes = [](const engine::GameObject* o) {
+        std::vector<engine::MeshRenderer*> r;
+        o->GetComponents(r);
+        return r;
+    };
+    engine::GameObject* model = e.CreateObject("BoardModel");
+    model->SetActive(false);
+    auto* own = model->AddComponent<engine::MeshRenderer>();
+    const engine::MeshRef original = std::make_shared<engine::Mesh>();
+    own->mesh = original;
+    model->AddComponent<game::AddChangeMesh>()->objectCheck = check;
+    struct Case {
+        const char* chosen;
+        int board; // index in the catalogue whose meshes show; -1: the model's own
+    };
+    const Case cases[] = {{"004", 3}, {"zz", 3}, {"001", 0}, {"010", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        Modules.codeSkisUse = c.chosen;
+        model->SetActive(true);
+        const std::vector<engine::MeshRenderer*> shown = meshes(model), wanted = meshes(boards[c.board]);
+        ASSERT_GE(shown.size(), wanted.size());
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            EXPECT_EQ(shown[i]->mesh, wanted[i]->mesh) << i;
+            EXPECT_EQ(shown[i]->material, wanted[i]->material) << i;
+        }
+        model->SetActive(false);
+    }
+    EXPECT_EQ(model->transform().childCount(), 1) << "one copy, however often it is shown";
+}
+
+TEST(CallAniRandom, WaitsWithinItsRangeWhicheverWayRoundItIsGiven) {
+    struct Case {
+        engine::Vec2 range;
+        float lo, hi;
+    };
+    const Case cases[] = {{{1, 5}, 1, 5}, {{5, 1}, 1, 5}, {{2, 2}, 2, 2}, {{-3, 0.05f}, 0.1f, 0.1f}};
+    for (const Case& c : cases) {
+        game::CallAniRandom a;
+        a.timeRandom = c.range;
+        float least = 1e9f, most = -1e9f;
+        for (int i = 0; i < 500; ++i) {
+            const float t = a.NextDelay();
+            least = std::min(least, t);
+            most = std::max(most, t);
+        }
+        EXPECT_GE(least, c.lo) << c.range.x << ".." << c.range.y;
+        EXPECT_LE(most, c.hi) << c.range.x << ".." << c.range.y;
+        if (c.hi > c.lo) {
+            EXPECT_LT(most, c.hi);
+            EXPECT_GT(most - least, (c.hi - c.lo) * 0.8f) << "spread over the range";
+        }
+    }
+}
+
+TEST_F(HeroPageTest, TheMenuButtonsHopNowAndThenOnlyWhileTheMenuShows) {
+    ToMenu();
+    engine::GameObject* icon = game.Find("ButtonHero")->FindChild("Icon");
+    ASSERT_NE(icon, nullptr);
+    auto* hop = icon->GetComponent<game::CallAniRandom>();
+    ASSERT_NE(hop, nullptr);
+    auto* animator = icon->GetComponent<engine::Animator>();
+    ASSERT_EQ(hop->myAnimator.Get(), animator);
+    ASSERT_TRUE(game.RunUntil([&] { return animator->IsInState("Hop"); }, hop->timeRandom.y + 1));
+    ASSERT_TRUE(game.RunUntil([&] { return animator->IsInState("Idle"); }, 1));
+    // Behind the character page the menu is hidden: no hop is asked for in many of its intervals.
+    TapButton("ButtonHero");
+    ASSERT_FALSE(Shown(Modules.containMainGame));
+    bool hopped = false;
+    for (int i = 0; i < 40 * 50 && !hopped; ++i) {
+        game.StepFrames(1);
+        hopped = animator->GetTrigger("TriPlay") || animator->IsInState("Hop");
+    }
+    EXPECT_FALSE(hopped);
 }
 
 } // namespace

@@ -31,6 +31,15 @@ Buffer BonusText();
 Buffer BonusBox();
 Buffer Surprise();
 
+// Voices (Voices.cpp): one call per character, by catalogue order.
+Buffer VoiceMilo();
+Buffer VoiceZara();
+Buffer VoiceKenji();
+Buffer VoiceRosa();
+Buffer VoiceBruno();
+Buffer VoiceLuna();
+Buffer VoiceRex();
+
 // Music (Music.cpp): whole bars that loop without a seam.
 Buffer RunMusic();
 Buffer BonusRoadMusic();

@@ -38,6 +38,14 @@ const std::vector<SoundRecipe>& SoundRecipes() {
         {"audioPoNear", "siren_near.wav", false, 0.7, -17, SirenNear},
         {"audioPoFar", "siren_far.wav", false, 0.55, -19, SirenFar},
         {"audioHorn", "train_horn.wav", false, 0.7, -16, TrainHorn},
+        // The character page's voices, "audioHero" + the character's id.
+        {"audioHero001", "voice_001.wav", false, 0.7, -16, VoiceMilo},
+        {"audioHero002", "voice_002.wav", false, 0.7, -16, VoiceZara},
+        {"audioHero003", "voice_003.wav", false, 0.7, -16, VoiceKenji},
+        {"audioHero004", "voice_004.wav", false, 0.7, -16, VoiceRosa},
+        {"audioHero005", "voice_005.wav", false, 0.7, -16, VoiceBruno},
+        {"audioHero006", "voice_006.wav", false, 0.7, -16, VoiceLuna},
+        {"audioHero007", "voice_007.wav", false, 0.7, -16, VoiceRex},
     };
     return recipes;
 }

@@ -102,7 +102,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    for (auto& [uid, t] : s_->textures) glDeleteTextures(1, &t.id);
+    for (auto& [uid, t] : s_->textures) s_->DeleteTexture(t);
     s_->DeleteOffscreen();
     glDeleteBuffers(kInstanceRing, s_->instanceBuffers);
     glDeleteVertexArrays(1, &s_->emptyVao);
@@ -172,10 +172,8 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     LeakCheckPause pause; // the driver compiles state on first use and keeps it
     State& s = *s_;
     s.FreeReleased();
-    if (s.offWidth > 0)
-        glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo);
-    else
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint screenFbo = s.offWidth > 0 ? s.drawFbo : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     s.lastWidth = s.offWidth > 0 ? s.offWidth : frame.width;
     s.lastHeight = s.offWidth > 0 ? s.offHeight : frame.height;
 
@@ -216,11 +214,24 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     glUniform4f(s.mu.bend, frame.bend.bend.x, frame.bend.bend.y, frame.bend.bias.x, frame.bend.bias.y);
     glUniform1f(s.mu.bendOn, frame.bend.enabled ? 1.0f : 0.0f);
 
+    GLuint boundFbo = screenFbo;
     for (const CameraPass& pass : frame.passes) {
+        GLuint fbo = screenFbo;
+        if (pass.target) {
+            const GpuTexture* gt = s.TargetFor(*pass.target);
+            if (!gt) continue;
+            fbo = gt->fbo;
+        }
+        if (fbo != boundFbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            boundFbo = fbo;
+        }
         ScissorViewport(pass.viewport);
         GLbitfield clear = 0;
         if (pass.clear == CameraClear::skybox || pass.clear == CameraClear::solidColor) {
-            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1);
+            // A texture keeps the clear colour's alpha: its picture is laid over other things.
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b,
+                         pass.target ? pass.clearColor.a : 1);
             clear |= GL_COLOR_BUFFER_BIT;
         }
         if (pass.clear != CameraClear::nothing) clear |= GL_DEPTH_BUFFER_BIT;
@@ -297,6 +308,8 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         for (uint32_t i = 0; i < pass.blendedCount; ++i)
             drawPacket(frame.packets[pass.firstPacket + pass.opaqueCount + i]);
     }
+
+    if (boundFbo != screenFbo) glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
 
     // The overlays: screen pixels over everything, clipped by their commands.
     glDisable(GL_DEPTH_TEST);

@@ -36,6 +36,7 @@ struct GpuTexture {
     int width = 0, height = 0;
     Texture::Format format = Texture::Format::rgba8;
     bool valid = false;
+    GLuint fbo = 0, depth = 0; ///< a render target's frame buffer and depth
 };
 
 inline constexpr int kInstanceRing = 3;
@@ -78,6 +79,10 @@ struct GlRenderer::State {
 
     const GpuMesh* MeshFor(const Mesh& mesh);
     const GpuTexture* TextureFor(const Texture& texture);
+    /// A render target's texture with its frame buffer, made on first use; null when the GPU
+    /// refuses it.
+    const GpuTexture* TargetFor(const Texture& texture);
+    void DeleteTexture(GpuTexture& texture);
     void FreeReleased();
     void DeleteOffscreen();
     void WarnOnce(uint64_t uid, const char* what, const std::string& name) {

@@ -70,7 +70,62 @@ const GpuMesh* GlRenderer::State::MeshFor(const Mesh& mesh) {
     return &g;
 }
 
+const GpuTexture* GlRenderer::State::TargetFor(const Texture& tex) {
+    GpuTexture& g = textures[tex.uid()];
+    if (g.version != 0) return g.valid ? &g : nullptr;
+    g.version = tex.version();
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (tex.width() > maxSize || tex.height() > maxSize) {
+        WarnOnce(tex.uid(), "render target larger than the GPU allows", tex.name);
+        return nullptr;
+    }
+    glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    const GLint filter = tex.linearFilter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g.width = tex.width();
+    g.height = tex.height();
+    g.format = Texture::Format::rgba8;
+    glGenRenderbuffers(1, &g.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, tex.width(), tex.height());
+    glGenFramebuffers(1, &g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    g.valid = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (g.valid) {
+        // Transparent until a camera draws: an entry shown before its picture is made shows nothing.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, g.width, g.height);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        WarnOnce(tex.uid(), "render target the GPU refuses", tex.name);
+    }
+    return g.valid ? &g : nullptr;
+}
+
+void GlRenderer::State::DeleteTexture(GpuTexture& g) {
+    if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
+    if (g.depth) glDeleteRenderbuffers(1, &g.depth);
+    if (g.id) glDeleteTextures(1, &g.id);
+    g.fbo = g.depth = g.id = 0;
+}
+
 const GpuTexture* GlRenderer::State::TextureFor(const Texture& tex) {
+    if (tex.isRenderTarget()) {
+        auto it = textures.find(tex.uid());
+        // Drawn into by a camera of this or an earlier frame; never drawn: nothing to show.
+        return it != textures.end() && it->second.valid ? &it->second : nullptr;
+    }
     GpuTexture& g = textures[tex.uid()];
     if (g.version != 0 && g.version == tex.version()) return g.valid ? &g : nullptr;
     const bool alpha = tex.format() == Texture::Format::alpha8;
@@ -115,7 +170,7 @@ void GlRenderer::State::FreeReleased() {
         }
     for (uint64_t uid : releasedTextures)
         if (auto it = textures.find(uid); it != textures.end()) {
-            glDeleteTextures(1, &it->second.id);
+            DeleteTexture(it->second);
             textures.erase(it);
         }
 }

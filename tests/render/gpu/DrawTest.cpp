@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GpuFixture.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -169,6 +170,61 @@ TEST_F(DrawTest, OverlaysDrawCoverageTexturesAndClipToTheirRectangles) {
     img = Draw();
     EXPECT_TRUE(ColorNear(img.AtScreen(64, 32), {0, 0, 0}, 1));
     world.RemoveOverlaySource(&panel);
+}
+
+TEST_F(DrawTest, ACameraDrawsIntoATextureOnceAndTheOverlayShowsIt) {
+    Camera* screen = MakeCamera();
+    world.settings().fog = false;
+    screen->clearFlags = CameraClear::solidColor;
+    screen->backgroundColor = {0, 0, 1};
+    screen->cullingMask = LayerMask::None();
+    // A red box far from the screen's camera, seen only by a camera drawing into the texture's
+    // right half, over a see-through background.
+    Layers::Define(13, "Pictures");
+    MeshRenderer* box = Box({100, 0, 10}, {2, 2, 2}, Unlit({1, 0, 0}));
+    box->gameObject()->SetLayer(13);
+    auto picture = Texture::RenderTarget(64, 32);
+    GameObject* eye = engine->CreateObject("PictureCamera");
+    eye->transform().SetLocalPosition({100, 0, 0});
+    Camera* cam = eye->AddComponent<Camera>();
+    cam->targetTexture = picture;
+    cam->renderOnDemand = true;
+    cam->rect = {0.5f, 0, 0.5f, 1};
+    cam->clearFlags = CameraClear::solidColor;
+    cam->backgroundColor = {0, 1, 0, 0};
+    cam->cullingMask = LayerMask::GetMask({"Pictures"});
+    EXPECT_EQ(world.mainCamera(), screen) << "a texture camera is not the screen's";
+    struct Panel : OverlaySource {
+        DrawList2D list;
+        const DrawList2D& BuildOverlay(int, int) override { return list; }
+    } panel;
+    // The whole texture over the whole screen.
+    const uint32_t white = DrawList2D::PackColor(Color::White());
+    panel.list.vertices = {{{0, 0}, {0, 0}, white},
+                           {{256, 0}, {1, 0}, white},
+                           {{256, 256}, {1, 1}, white},
+                           {{0, 256}, {0, 1}, white}};
+    panel.list.indices = {0, 1, 2, 0, 2, 3};
+    panel.list.commands.push_back({picture.get(), {}, 0, 6});
+    world.AddOverlaySource(&panel);
+    Bitmap img = Draw();
+    EXPECT_EQ(world.frame().passes.size(), 2u);
+    // Right half: the box in the middle of its half, the clear colour's alpha round it (the screen
+    // shows through); left half: never drawn, so nothing of the texture shows.
+    EXPECT_TRUE(ColorNear(img.AtScreen(192, 128), {1, 0, 0}, 2));
+    EXPECT_TRUE(ColorNear(img.AtScreen(250, 250), {0, 0, 1}, 2));
+    EXPECT_TRUE(ColorNear(img.AtScreen(64, 128), {0, 0, 1}, 2));
+    // Drawn once: the box moves away, the picture keeps it until asked again.
+    box->transform().SetLocalPosition({130, 0, 10});
+    img = Draw();
+    EXPECT_EQ(world.frame().passes.size(), 1u);
+    EXPECT_TRUE(ColorNear(img.AtScreen(192, 128), {1, 0, 0}, 2));
+    cam->RequestRender();
+    img = Draw();
+    EXPECT_TRUE(ColorNear(img.AtScreen(192, 128), {0, 0, 1}, 2));
+    world.RemoveOverlaySource(&panel);
+    Destroy(eye);
+    Destroy(box->gameObject());
 }
 
 TEST_F(DrawTest, GpuCopiesFollowMeshesAndBadDataDrawsNothing) {

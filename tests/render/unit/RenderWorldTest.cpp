@@ -123,6 +123,40 @@ TEST_F(RenderWorldTest, CamerasDrawTheirLayersInDepthOrderAndCullWhatTheyCannotS
     EXPECT_EQ(world.mainCamera(), camera);
 }
 
+TEST_F(RenderWorldTest, TextureCamerasDrawIntoTheirPartOfTheTextureWhenAsked) {
+    Cube({0, 0, 10});
+    GameObject* eye = engine->CreateObject("PictureCamera");
+    auto* picture = eye->AddComponent<Camera>();
+    picture->depth = -5;
+    picture->targetTexture = Texture::RenderTarget(640, 320);
+    picture->rect = {0.25f, 0.5f, 0.25f, 0.5f};
+    // Every frame while it is not on demand, into its part of the texture, never the screen's.
+    EXPECT_EQ(world.mainCamera(), camera);
+    const RenderFrame& f = world.BuildFrame();
+    ASSERT_EQ(f.passes.size(), 2u);
+    EXPECT_EQ(f.passes[0].target, picture->targetTexture.get());
+    EXPECT_EQ(f.passes[0].viewport, (Rect{160, 160, 160, 160}));
+    EXPECT_EQ(f.passes[1].target, nullptr);
+    EXPECT_EQ(world.BuildFrame().passes.size(), 2u);
+    // On demand: the frame after it is made or asked, and no other.
+    picture->renderOnDemand = true;
+    struct Step {
+        bool ask;
+        size_t passes;
+    };
+    const Step steps[] = {{false, 1}, {true, 2}, {false, 1}, {false, 1}, {true, 2}};
+    picture->RequestRender();
+    EXPECT_EQ(world.BuildFrame().passes.size(), 2u);
+    for (const Step& s : steps) {
+        if (s.ask) picture->RequestRender();
+        EXPECT_EQ(world.BuildFrame().passes.size(), s.passes) << s.ask;
+    }
+    // A texture of pixels is not a place to draw: that camera draws nowhere.
+    picture->renderOnDemand = false;
+    picture->targetTexture = std::make_shared<Texture>(8, 8);
+    EXPECT_EQ(world.BuildFrame().passes.size(), 1u);
+}
+
 TEST_F(RenderWorldTest, BendFollowsItsControllerObject) {
     EXPECT_FALSE(world.BuildFrame().bend.enabled);
     GameObject* curved = engine->CreateObject("Curved");
