@@ -32,7 +32,9 @@ cleanup() {
 trap cleanup EXIT
 
 start_server() { # args: extra server flags
-    "${pinServer[@]}" "$server" --port 0 --data-dir "$work/data" --rate-limit 0 "$@" \
+    # wrk's connections all come from one address: let them past the per-address cap.
+    "${pinServer[@]}" "$server" --port 0 --data-dir "$work/data" --rate-limit 0 \
+        --max-connections-per-address $((connections > 64 ? connections : 64)) "$@" \
         >"$work/server.out" 2>>"$work/server.log" &
     pid=$!
     for _ in $(seq 1 600); do
