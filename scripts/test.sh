@@ -12,7 +12,9 @@ jobs="$(nproc)"
 release_debug=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 asan_debug=(-DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1")
-disk() { echo "== $1: $(df -h --output=avail . | tail -1 | tr -d ' ') free on disk"; }
+disk() {
+    echo "== $1: $((SECONDS / 60)) min $((SECONDS % 60)) s in, $(df -h --output=avail . | tail -1 | tr -d ' ') free on disk"
+}
 disk "start"
 # Formatting first (a few seconds): a file clang-format would change fails the run.
 scripts/check-format.sh
@@ -38,3 +40,4 @@ if [ "${LANEDASH_SKIP_ASAN:-0}" != "1" ]; then
     # same code through the sanitizers.
     ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE slow -E '^NormalScenes/CameraView\.'
 fi
+disk "done"
