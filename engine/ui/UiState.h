@@ -39,7 +39,11 @@ public:
     }
     void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
     // Bits, not values: -0 and 0 differ (a harmless extra layout), a NaN equals itself.
-    void Add(float v) { Put(std::bit_cast<uint32_t>(v)); }
+    void Add(float v) {
+        uint32_t b;
+        std::memcpy(&b, &v, sizeof b);
+        Put(b);
+    }
     void Add(Vec2 v) { Add(v.x), Add(v.y); }
     void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
     void Add(Vec4 v) { Add(v.x), Add(v.y), Add(v.z), Add(v.w); }
