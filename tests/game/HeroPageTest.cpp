@@ -380,9 +380,11 @@ TEST_F(HeroPageTest, EachCharacterSpeaksWithItsOwnVoiceAndNotWithTheSoundsOff) {
     std::vector<game::ChangeImageClick*> entries = Entries(p->contentHero);
     ASSERT_GE(entries.size(), 3u);
     game.ClearPlayedSounds();
+    // The entries go when the list is built again (the tab switch below): keep the id.
+    const std::string third = entries[2]->codeObject;
     entries[2]->gameObject()->GetComponent<engine::Button>()->Press();
     game.StepFrames(1);
-    EXPECT_EQ(Voices(), std::vector<std::string>{"audioHero" + entries[2]->codeObject});
+    EXPECT_EQ(Voices(), std::vector<std::string>{"audioHero" + third});
     EXPECT_EQ(Heard("audioButton"), 1);
 
     // The board tab is silent; back on the characters, the one shown stands (not riding) and speaks.
@@ -390,7 +392,7 @@ TEST_F(HeroPageTest, EachCharacterSpeaksWithItsOwnVoiceAndNotWithTheSoundsOff) {
     TapButton("TabSkis");
     EXPECT_TRUE(Voices().empty());
     TapButton("TabHero");
-    EXPECT_EQ(Voices(), std::vector<std::string>{"audioHero" + entries[2]->codeObject});
+    EXPECT_EQ(Voices(), std::vector<std::string>{"audioHero" + third});
     ASSERT_NE(p->heroChooseShow, nullptr);
     for (const auto& part : p->heroChooseShow->GetComponent<game::HeroController>()->listObjectHide)
         if (part) {
