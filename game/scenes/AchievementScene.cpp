@@ -32,7 +32,7 @@
 #include "game/online/OnlineSession.h"
 #include "game/online/PageAchievement.h"
 #include "game/runner/GameLayers.h"
-#include "game/scenes/GameSprites.h"
+#include "game/scenes/PageKit.h"
 #include "game/state/Modules.h"
 #include "game/world/MeshKit.h"
 #include "game/world/TextLoading.h"
@@ -60,52 +60,8 @@ constexpr Vec3 kHighScoreStage{0, 1600, 0};
 constexpr Vec3 kStageCamera{0, 1.0f, -8};
 constexpr float kStageFieldOfView = 50;
 
-struct PageKit {
-    engine::Engine& engine = engine::Engine::Current();
-    const engine::SpriteFactory& sprites = GameSprites();
-    engine::FontRef words = AllLanguages::FontLangA(kDefaultLanguage);
-    engine::FontRef digits = AllLanguages::FontLangA(0);
-
-    engine::RectTransform* Node(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 at,
-                                bool isTemplate = false) {
-        engine::GameObject* go =
-            isTemplate ? engine.CreateTemplate(name, parent) : engine.CreateObject(name, parent);
-        auto* rect = go->AddComponent<engine::RectTransform>();
-        rect->Place(anchor, size, at);
-        return rect;
-    }
-    engine::Image* Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 at,
-                           const char* sprite, Color color) {
-        auto* image = Node(name, parent, anchor, size, at)->gameObject()->AddComponent<engine::Image>();
-        image->sprite = sprite ? sprites.Get(sprite) : nullptr;
-        image->color = color;
-        if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
-        image->preserveAspect = image->type == engine::ImageType::simple;
-        image->raycastTarget = false;
-        return image;
-    }
-    engine::Text* Label(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 at,
-                        const engine::FontRef& font, int fontSize, Color color, TextAnchor alignment,
-                        std::string_view text = {}) {
-        auto* label = Node(name, parent, anchor, size, at)->gameObject()->AddComponent<engine::Text>();
-        label->font = font;
-        label->fontSize = fontSize;
-        label->color = color;
-        label->alignment = alignment;
-        label->horizontalOverflow = true;
-        label->resizeTextForBestFit = true;
-        label->resizeTextMinSize = fontSize / 2;
-        label->resizeTextMaxSize = fontSize;
-        label->SetText(text);
-        return label;
-    }
-    engine::Button* ButtonOn(engine::Image* image, engine::Component* target, const char* op) {
-        image->raycastTarget = true;
-        auto* button = image->gameObject()->AddComponent<engine::Button>();
-        button->pressedScale = 0.94f;
-        button->onClick.AddOp(target, op);
-        return button;
-    }
+/// The pages' kit, with the stages these two pages stand on.
+struct StageKit : PageKit {
     /// A page container on its stage: the "MainCamera" child (the stage's camera, clearing to
     /// `background`) and the canvas child drawn over it, returned in `canvas`.
     engine::GameObject* Container(const char* name, Vec3 stage, Color background, int order,
@@ -201,7 +157,7 @@ engine::GameObject* BuildPodium(PageKit& k, engine::Transform* parent, Vec3 feet
     return podium;
 }
 
-PageAchievement* BuildAchievement(PageKit& k) {
+PageAchievement* BuildAchievement(StageKit& k) {
     engine::GameObject* camera = nullptr;
     engine::Transform* c = nullptr;
     engine::GameObject* contain =
@@ -249,7 +205,7 @@ PageAchievement* BuildAchievement(PageKit& k) {
     CountUpOn(page->textHighCoin.Get(), 40);
     engine::Image* twice =
         k.Picture("DoubleCoin", r, {1, 0}, {200, 88}, {-112, 52}, "button", Color::White());
-    k.ButtonOn(twice, page, "DoubleCoins");
+    k.ButtonFace(twice, page, "DoubleCoins");
     page->textDoubleCoin = k.Label("Text", &twice->transform(), {0.5f, 0.5f}, {184, 72}, {0, 2}, k.words, 30,
                                    Color::Black(), TextAnchor::middleCenter);
     page->doubleCoin = twice->gameObject();
@@ -257,7 +213,7 @@ PageAchievement* BuildAchievement(PageKit& k) {
     // The tabs.
     const auto tab = [&](const char* name, float x, const char* op, engine::Ref<engine::Text>& label) {
         engine::Image* button = k.Picture(name, c, {0.5f, 1}, {216, 72}, {x, -476}, "button", kBlue);
-        k.ButtonOn(button, page, op);
+        k.ButtonFace(button, page, op);
         label = k.Label("Text", &button->transform(), {0.5f, 0.5f}, {200, 60}, {0, 2}, k.words, 30,
                         Color::White(), TextAnchor::middleCenter);
     };
@@ -280,10 +236,10 @@ PageAchievement* BuildAchievement(PageKit& k) {
     // Home and play again.
     engine::Image* home =
         k.Picture("ButtonHome", c, {0.5f, 0}, {150, 110}, {-230, 100}, "button", Color::Hex(0x24365e));
-    k.ButtonOn(home, page, "ButtonGoHomeClick");
+    k.ButtonFace(home, page, "ButtonGoHomeClick");
     k.Picture("Icon", &home->transform(), {0.5f, 0.5f}, {64, 64}, {0, 2}, "back", Color::White());
     engine::Image* play = k.Picture("ButtonPlay", c, {0.5f, 0}, {380, 110}, {90, 100}, "button", kOrange);
-    k.ButtonOn(play, page, "ButtonPlayClick");
+    k.ButtonFace(play, page, "ButtonPlayClick");
     k.Picture("Icon", &play->transform(), {0, 0.5f}, {60, 60}, {60, 2}, "play", Color::White());
     page->textPlay = k.Label("Text", &play->transform(), {0.5f, 0.5f}, {280, 80}, {30, 2}, k.words, 44,
                              Color::White(), TextAnchor::middleCenter);
@@ -293,7 +249,7 @@ PageAchievement* BuildAchievement(PageKit& k) {
     return page;
 }
 
-PageHighScore* BuildHighScore(PageKit& k) {
+PageHighScore* BuildHighScore(StageKit& k) {
     engine::GameObject* camera = nullptr;
     engine::Transform* c = nullptr;
     engine::GameObject* contain =
@@ -323,7 +279,7 @@ PageHighScore* BuildHighScore(PageKit& k) {
 } // namespace
 
 void BuildOnlinePages(PageMainGame& main) {
-    PageKit k;
+    StageKit k;
     PageAchievement* achievement = BuildAchievement(k);
     PageHighScore* highScore = BuildHighScore(k);
     main.containAchievement = achievement->transform().parent()->gameObject();
