@@ -34,11 +34,11 @@
 #include "game/locale/AllLanguages.h"
 #include "game/locale/ListLanguageDialog.h"
 #include "game/locale/MessageListLanguage.h"
-#include "game/scenes/GameSprites.h"
 #include "game/scenes/GoalsScene.h"
 #include "game/scenes/ItemsScene.h"
 #include "game/scenes/MainGameScene.h"
 #include "game/scenes/MultiplayerScene.h"
+#include "game/scenes/PageKit.h"
 #include "game/scenes/ShopScenes.h"
 #include "game/state/SaveNotice.h"
 #include "game/world/TerrainController.h"
@@ -63,51 +63,8 @@ constexpr Color kCream = Color::Hex(0xfff8ec);
 // [SECTION] Kit
 //-----------------------------------------------------------------------------
 
-struct Kit {
-    engine::Engine& engine = engine::Engine::Current();
-    const engine::SpriteFactory& sprites = GameSprites();
-    engine::FontRef words = AllLanguages::FontLangA(kDefaultLanguage); // the fixed labels' language
-    engine::FontRef digits = AllLanguages::FontLangA(0);               // bold Latin numerals
-
-    engine::RectTransform* Node(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
-                                Vec2 position, bool isTemplate = false) {
-        engine::GameObject* go =
-            isTemplate ? engine.CreateTemplate(name, parent) : engine.CreateObject(name, parent);
-        auto* rect = go->AddComponent<engine::RectTransform>();
-        rect->Place(anchor, size, position);
-        return rect;
-    }
-    engine::RectTransform* Full(const char* name, engine::Transform* parent) {
-        auto* rect = Node(name, parent, {0.5f, 0.5f}, {}, {});
-        rect->Stretch();
-        return rect;
-    }
-    /// Pictures never take touches unless a button sits on them.
-    engine::Image* Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
-                           const char* sprite, Color color) {
-        auto* image = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
-        image->sprite = sprite ? sprites.Get(sprite) : nullptr;
-        image->color = color;
-        if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
-        image->preserveAspect = image->type == engine::ImageType::simple;
-        image->raycastTarget = false;
-        return image;
-    }
-    engine::Text* Label(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
-                        const engine::FontRef& font, int fontSize, Color color, TextAnchor alignment,
-                        std::string_view text = {}) {
-        auto* label = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
-        label->font = font;
-        label->fontSize = fontSize;
-        label->color = color;
-        label->alignment = alignment;
-        label->horizontalOverflow = true;
-        label->resizeTextForBestFit = true;
-        label->resizeTextMinSize = fontSize / 2;
-        label->resizeTextMaxSize = fontSize;
-        label->SetText(text);
-        return label;
-    }
+/// The pages' kit, with the menu's shadowed labels.
+struct Kit : PageKit {
     /// A label with a soft dark copy beneath it, for text standing on the 3D world.
     engine::Text* Shadowed(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
                            const engine::FontRef& font, int fontSize, Color color, std::string_view text) {
@@ -115,17 +72,6 @@ struct Kit {
               Color::Hex(0x0b1430, 0.55f), TextAnchor::middleCenter, text);
         return Label(name, parent, anchor, size, position, font, fontSize, color, TextAnchor::middleCenter,
                      text);
-    }
-    /// A dark rounded chip with an icon at its left end and a value beside it; returns the value.
-    engine::Text* Chip(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size, Vec2 position,
-                       const char* icon, Color valueColor, int fontSize = 34) {
-        engine::Image* back = Picture(name, parent, anchor, size, position, "pill", kChip);
-        const float iconSize = size.y + 8;
-        Picture("Icon", &back->transform(), {0, 0.5f}, {iconSize, iconSize}, {size.y * 0.42f, 2}, icon,
-                Color::White());
-        return Label("Value", &back->transform(), {0, 0.5f}, {size.x - iconSize - 14, size.y},
-                     {(size.x + iconSize) * 0.5f + 2, 0}, digits, fontSize, valueColor,
-                     TextAnchor::middleLeft, "0");
     }
 };
 

@@ -66,13 +66,14 @@ engine::Text* PageKit::Label(const char* name, engine::Transform* parent, Vec2 a
 }
 
 engine::Text* PageKit::Chip(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
-                            Vec2 position, const char* icon, Color valueColor) {
+                            Vec2 position, const char* icon, Color valueColor, int fontSize) {
     engine::Image* back = Picture(name, parent, anchor, size, position, "pill", kit::kChip);
     const float iconSize = size.y + 8;
     Picture("Icon", &back->transform(), {0, 0.5f}, {iconSize, iconSize}, {size.y * 0.42f, 2}, icon,
             Color::White());
     return Label("Value", &back->transform(), {0, 0.5f}, {size.x - iconSize - 14, size.y},
-                 {(size.x + iconSize) * 0.5f + 2, 0}, digits, 34, valueColor, TextAnchor::middleLeft, "0");
+                 {(size.x + iconSize) * 0.5f + 2, 0}, digits, fontSize, valueColor, TextAnchor::middleLeft,
+                 "0");
 }
 
 engine::Button* PageKit::ButtonFace(engine::Image* face, engine::Component* target, const char* op,

@@ -40,9 +40,9 @@ struct PageKit {
     engine::Text* Label(const char* name, engine::Transform* parent, engine::Vec2 anchor, engine::Vec2 size,
                         engine::Vec2 position, const engine::FontRef& font, int fontSize, engine::Color color,
                         engine::TextAnchor alignment, std::string_view text = {});
-    /// A dark chip with an icon and a number; returns the number's label.
+    /// A dark chip with an icon at its left end and a number beside it; returns the number's label.
     engine::Text* Chip(const char* name, engine::Transform* parent, engine::Vec2 anchor, engine::Vec2 size,
-                       engine::Vec2 position, const char* icon, engine::Color valueColor);
+                       engine::Vec2 position, const char* icon, engine::Color valueColor, int fontSize = 34);
     /// A button face bound to `op` of `target` (with `arg`, when given).
     engine::Button* ButtonFace(engine::Image* face, engine::Component* target, const char* op,
                                engine::Value arg = {});
