@@ -17,27 +17,22 @@ WebCanvas* Self(void* user) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     if (e->button != 0) return EM_FALSE;
-    WebCanvas* c = Self(user);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
-        c->PointerPress(e->targetX, e->targetY);
-    else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
-        c->PointerRelease(e->targetX, e->targetY);
-    else
-        c->PointerMove(e->targetX, e->targetY);
+    using Phase = WebCanvas::PointerPhase;
+    const Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Phase::press
+                        : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::release
+                                                           : Phase::move;
+    Self(user)->PointerEvent(phase, WebCanvas::kMouse, e->targetX, e->targetY);
     return EM_TRUE;
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-    WebCanvas* c = Self(user);
+    using Phase = WebCanvas::PointerPhase;
+    const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::press
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::move
+                                                             : Phase::release; // end or cancel
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
-            c->TouchStart(t.identifier, t.targetX, t.targetY);
-        else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
-            c->TouchMove(t.identifier, t.targetX, t.targetY);
-        else
-            c->TouchEnd(t.identifier, t.targetX, t.targetY);
+        if (t.isChanged) Self(user)->PointerEvent(phase, t.identifier, t.targetX, t.targetY);
     }
     // Handled here: no page scroll or zoom, and no mouse events made up from the touch.
     return EM_TRUE;
@@ -165,38 +160,24 @@ Vec2 WebCanvas::ToScreen(double x, double y) const {
     return {static_cast<float>(x * sx), static_cast<float>(height_ - y * sy)};
 }
 
-void WebCanvas::PointerPress(double x, double y) {
-    if (touch_ >= 0 || mouseHeld_) return;
-    mouseHeld_ = true;
-    engine_.input().PointerPress(ToScreen(x, y));
-}
-
-void WebCanvas::PointerMove(double x, double y) {
-    if (touch_ >= 0) return;
-    engine_.input().PointerMove(ToScreen(x, y));
-}
-
-void WebCanvas::PointerRelease(double x, double y) {
-    if (!mouseHeld_) return;
-    mouseHeld_ = false;
-    engine_.input().PointerRelease(ToScreen(x, y));
-}
-
-void WebCanvas::TouchStart(long id, double x, double y) {
-    if (touch_ >= 0 || mouseHeld_) return;
-    touch_ = id;
-    engine_.input().PointerPress(ToScreen(x, y));
-}
-
-void WebCanvas::TouchMove(long id, double x, double y) {
-    if (id != touch_) return;
-    engine_.input().PointerMove(ToScreen(x, y));
-}
-
-void WebCanvas::TouchEnd(long id, double x, double y) {
-    if (id != touch_) return;
-    touch_ = -1;
-    engine_.input().PointerRelease(ToScreen(x, y));
+void WebCanvas::PointerEvent(PointerPhase phase, long source, double x, double y) {
+    Input& input = engine_.input();
+    switch (phase) {
+    case PointerPhase::press:
+        if (holder_ != kNobody) return;
+        holder_ = source;
+        input.PointerPress(ToScreen(x, y));
+        return;
+    case PointerPhase::move:
+        if (holder_ != source && !(source == kMouse && holder_ == kNobody)) return;
+        input.PointerMove(ToScreen(x, y));
+        return;
+    case PointerPhase::release:
+        if (holder_ != source) return;
+        holder_ = kNobody;
+        input.PointerRelease(ToScreen(x, y));
+        return;
+    }
 }
 
 bool WebCanvas::KeyEvent(const char* code, bool down, bool repeat) {
@@ -234,9 +215,8 @@ void WebCanvas::ReleaseAll() {
     for (int k = 1; k < static_cast<int>(Key::count); ++k)
         if (heldKeys_ & (uint64_t{1} << k)) input.KeyRelease(static_cast<Key>(k));
     heldKeys_ = 0;
-    if (mouseHeld_ || touch_ >= 0) input.PointerRelease(input.pointerPosition());
-    mouseHeld_ = false;
-    touch_ = -1;
+    if (holder_ != kNobody) input.PointerRelease(input.pointerPosition());
+    holder_ = kNobody;
 }
 
 } // namespace engine

@@ -40,12 +40,13 @@ public:
     int height() const { return height_; }
 
     // The page's events, for the callbacks (positions in CSS pixels from the canvas's top left).
-    void PointerPress(double x, double y);
-    void PointerMove(double x, double y);
-    void PointerRelease(double x, double y);
-    void TouchStart(long id, double x, double y);
-    void TouchMove(long id, double x, double y);
-    void TouchEnd(long id, double x, double y);
+    enum class PointerPhase { press, move, release };
+    /// The `source` of a mouse event; a touch's is its identifier.
+    static constexpr long kMouse = -2;
+    /// The mouse (its main button) or a finger. The game has one pointer: the mouse or the first
+    /// finger down drives it until it lets go, and the others are ignored meanwhile; a mouse
+    /// moving with no button held still moves it.
+    void PointerEvent(PointerPhase phase, long source, double x, double y);
     /// False when the key is not one of the game's (the page then keeps its default action).
     bool KeyEvent(const char* code, bool down, bool repeat);
     void VisibilityChanged(bool hidden);
@@ -65,8 +66,8 @@ private:
     double cssWidth_ = 0, cssHeight_ = 0, ratio_ = 1;
     bool hidden_ = false;
     std::function<void()> onHidden_;
-    bool mouseHeld_ = false;
-    long touch_ = -1;       // the touch that drives the pointer; -1: none
+    static constexpr long kNobody = -1;
+    long holder_ = kNobody; // the mouse or the touch that drives the pointer
     uint64_t heldKeys_ = 0; // bit per engine::Key
 };
 
