@@ -6,11 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SpriteFactory.h"
 #include "engine/ui/Text.h"
 #include "game/ads/TavoGlobal.h"
 #include "game/locale/AllLanguages.h"
-#include "game/scenes/GameSprites.h"
 #include "game/scenes/PageKit.h"
 #include "game/state/Modules.h"
 
@@ -102,29 +100,19 @@ TavoPanelConfig Config(const std::string& text, Color panel, Color accent, TavoW
 }
 
 /// The pieces of the template, drawn with the game's sprites (white, tinted by their colour).
+/// The pages' kit, making the template's pieces in the template store.
 struct PanelKit {
-    engine::Engine& engine;
-    const engine::SpriteFactory& sprites;
+    PageKit kit;
 
-    engine::RectTransform* Node(const char* name, engine::Transform* parent, engine::Vec2 anchor,
-                                engine::Vec2 size, engine::Vec2 position) {
-        auto* rect = engine.CreateTemplate(name, parent)->AddComponent<engine::RectTransform>();
-        rect->Place(anchor, size, position);
-        return rect;
-    }
     engine::Image* Picture(const char* name, engine::Transform* parent, engine::Vec2 anchor,
                            engine::Vec2 size, engine::Vec2 position, const char* sprite, Color color) {
-        auto* image = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
-        image->sprite = sprite ? sprites.Get(sprite) : nullptr;
-        image->color = color;
-        if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;
-        image->preserveAspect = image->type == engine::ImageType::simple;
-        image->raycastTarget = false;
-        return image;
+        return kit.Picture(name, parent, anchor, size, position, sprite, color, /*isTemplate=*/true);
     }
     engine::Text* Label(const char* name, engine::Transform* parent, engine::Vec2 anchor, engine::Vec2 size,
                         engine::Vec2 position, int fontSize, engine::TextAnchor alignment, const char* text) {
-        auto* label = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Text>();
+        auto* label = kit.Node(name, parent, anchor, size, position, /*isTemplate=*/true)
+                          ->gameObject()
+                          ->AddComponent<engine::Text>();
         label->fontSize = fontSize;
         label->color = Color::White();
         label->alignment = alignment;
@@ -137,7 +125,7 @@ struct PanelKit {
 
 engine::GameObject* BuildTavoPanelTemplate(bool isPrivacy) {
     engine::Engine& engine = engine::Engine::Current();
-    PanelKit k{engine, GameSprites()};
+    PanelKit k;
     engine::GameObject* root = engine.CreateTemplate(isPrivacy ? "TavoPrivacyPolicy" : "TavoAgeAppropriate");
     root->AddComponent<engine::RectTransform>()->Stretch();
     root->AddComponent<engine::Image>()->color = Color::Hex(0x0b1430, 0.7f); // the screen behind dims

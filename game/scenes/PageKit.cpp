@@ -39,8 +39,9 @@ engine::RectTransform* PageKit::Full(const char* name, engine::Transform* parent
 }
 
 engine::Image* PageKit::Picture(const char* name, engine::Transform* parent, Vec2 anchor, Vec2 size,
-                                Vec2 position, const char* sprite, Color color) {
-    auto* image = Node(name, parent, anchor, size, position)->gameObject()->AddComponent<engine::Image>();
+                                Vec2 position, const char* sprite, Color color, bool isTemplate) {
+    auto* image =
+        Node(name, parent, anchor, size, position, isTemplate)->gameObject()->AddComponent<engine::Image>();
     image->sprite = sprite ? sprites.Get(sprite) : nullptr;
     image->color = color;
     if (image->sprite && image->sprite->border.x > 0) image->type = engine::ImageType::sliced;

@@ -34,9 +34,10 @@ struct PageKit {
     engine::RectTransform* Node(const char* name, engine::Transform* parent, engine::Vec2 anchor,
                                 engine::Vec2 size, engine::Vec2 position, bool isTemplate = false);
     engine::RectTransform* Full(const char* name, engine::Transform* parent);
-    /// A picture that takes no touches.
+    /// A picture that takes no touches (`isTemplate`: made in the template store, as Node's).
     engine::Image* Picture(const char* name, engine::Transform* parent, engine::Vec2 anchor,
-                           engine::Vec2 size, engine::Vec2 position, const char* sprite, engine::Color color);
+                           engine::Vec2 size, engine::Vec2 position, const char* sprite, engine::Color color,
+                           bool isTemplate = false);
     engine::Text* Label(const char* name, engine::Transform* parent, engine::Vec2 anchor, engine::Vec2 size,
                         engine::Vec2 position, const engine::FontRef& font, int fontSize, engine::Color color,
                         engine::TextAnchor alignment, std::string_view text = {});
