@@ -27,7 +27,7 @@ public:
     /// Same words, and neither side holds an unknown component.
     bool Matches(const UiState& other) const {
         return !unknown_ && !other.unknown_ && size_ == other.size_ &&
-               std::memcmp(words_.data(), other.words_.data(), size_ * sizeof(uint32_t)) == 0;
+               (size_ == 0 || std::memcmp(words_.data(), other.words_.data(), size_ * sizeof(uint32_t)) == 0);
     }
 
     void Add(uint32_t v) { Put(v); }
