@@ -106,7 +106,8 @@ engine::Routine RoomNetwork::RivalAvatarRoutine(std::string url) {
     // Only http(s) addresses are fetched; anything else keeps the default face.
     engine::WebRequestRef request = GameServer::GetImage(url);
     if (!request) co_return;
-    while (!request->isDone()) co_await engine::WaitSeconds{0.1f};
+    // Resumes the frame the picture lands, even while the time stands still.
+    co_await engine::WaitForReply(request);
     // The race may have ended, or another begun, while the picture came.
     if (!request->error().empty() || !Modules.startViewOnline || Modules.fbAvatarEnemy.empty() ||
         Modules.fbAvatarEnemy.back() != url)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "GameScenarioTest.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PageMainGame.h"
@@ -57,7 +57,6 @@ public:
         server.set_keep_alive_max_count(1);
         server.Get("/face.png", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(png, "image/png");
-            ++served;
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -70,17 +69,9 @@ public:
         thread.join();
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/face.png"; }
-    /// Waits, without playing, until the picture has been asked for `count` times.
-    bool WaitServed(int count, double realSeconds = 15) const {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (served.load() < count && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return served.load() >= count;
-    }
 
 private:
     std::string png;
-    std::atomic<int> served{0};
     httplib::Server server;
     int port = 0;
     std::thread thread;
@@ -271,11 +262,11 @@ TEST_F(MultiplayerTest, TheNextRivalsFaceIsFetchedForTheDuelPanel) {
     ASSERT_EQ(JoinAs("rival", "Ann", 5000, "Room1", pictures.Url()), "null");
     ToMenu();
     RaceInRoom1();
-    // Stepping while the picture travels would play the race on, and on a loaded machine a
-    // crash could end it before the picture lands (a late picture is rightly dropped then).
-    ASSERT_TRUE(pictures.WaitServed(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The race stands still while the picture travels: played on, a loaded machine's crash could
+    // end it first, and a picture that lands after its race is rightly dropped.
+    engine::GetTime().timeScale = 0;
     ASSERT_TRUE(StepUntil([] { return Modules.fbEnemyAvatar != nullptr; }));
+    engine::GetTime().timeScale = 1;
     // The picture's lower-left 128 x 128, on the panel even when it arrived after the panel.
     EXPECT_EQ(Modules.fbEnemyAvatar->rect.width, 128);
     EXPECT_EQ(Modules.fbEnemyAvatar->rect.height, 128);
