@@ -12,23 +12,11 @@
 #include "game/missions/DailyGoals.h"
 #include "game/online/GameServer.h"
 #include "game/state/Modules.h"
+#include "game/state/SavedValues.h"
 
 namespace game {
 
 namespace {
-
-std::vector<std::string> Fields(std::string_view text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(';', start);
-        fields.emplace_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return fields;
-        start = end + 1;
-    }
-}
-
 void SetLabel(const engine::Ref<engine::Text>& label, const engine::FontRef& font, std::string_view text) {
     if (engine::Text* t = label.Get()) {
         t->font = font;
@@ -204,7 +192,7 @@ const DailyGoalDialog::Goal& MissionsController::goal() const {
 }
 
 void MissionsController::SetValueContent(const std::string& value) {
-    const std::vector<std::string> f = Fields(value);
+    const std::vector<std::string> f = saved::Split(value);
     if (f.size() < 6) return;
     const int item = ModulesRecord::IntParseFast(f[2]);
     const int reward = ModulesRecord::IntParseFast(f[4]);
@@ -247,7 +235,7 @@ const DailyGoalDialog::Goal& ChallengeController::goal() const {
 }
 
 void ChallengeController::SetValueContent(const std::string& value) {
-    const std::vector<std::string> f = Fields(value);
+    const std::vector<std::string> f = saved::Split(value);
     if (f.size() < 5) return;
     if (engine::Text* t = textValueText.Get()) t->SetText(f[2]);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/state/Modules.h"
+#include "game/state/SavedValues.h"
 
 namespace game {
 
@@ -15,18 +16,6 @@ size_t FieldCount(std::string_view text) {
     size_t fields = 1;
     for (const char c : text) fields += c == ';';
     return fields;
-}
-
-std::vector<std::string> Fields(std::string_view text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(';', start);
-        fields.emplace_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return fields;
-        start = end + 1;
-    }
 }
 
 /// The longest daily string the game keeps; the server's are a few dozen bytes.
@@ -55,7 +44,7 @@ bool IsCount(std::string_view field) {
 bool DailyGoals::AcceptMission(std::string_view reply) {
     if (!Accept(reply, 6, Modules.newMissions, Modules.dataMissionsOld)) return false;
     // An item kind the game has no item for could be shown but never collected.
-    const std::vector<std::string> f = Fields(reply);
+    const std::vector<std::string> f = saved::Split(reply);
     for (size_t i = 2; i < 6; ++i)
         if (!IsCount(f[i])) return false;
     const int item = ModulesRecord::IntParseFast(f[2]);
@@ -67,7 +56,7 @@ bool DailyGoals::AcceptMission(std::string_view reply) {
 
 bool DailyGoals::AcceptChallenge(std::string_view reply) {
     if (!Accept(reply, 5, Modules.newChallenge, Modules.dataChallengeOld)) return false;
-    const std::vector<std::string> f = Fields(reply);
+    const std::vector<std::string> f = saved::Split(reply);
     const size_t comma = f[4].find(',');
     if (f[2].empty() || !IsCount(f[3]) || comma == std::string::npos) return false;
     if (!IsCount(std::string_view(f[4]).substr(0, comma)) ||

@@ -12,23 +12,11 @@
 #include "game/missions/DailyGoals.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
+#include "game/state/SavedValues.h"
 
 namespace game {
 
 namespace {
-
-std::vector<std::string> Fields(std::string_view text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(';', start);
-        fields.emplace_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return fields;
-        start = end + 1;
-    }
-}
-
 int AddWithin(int total, long long amount, long long limit) {
     long long sum = static_cast<long long>(total) + amount;
     if (sum > limit) sum = limit;
@@ -54,7 +42,7 @@ engine::GameObject* ChildAt(engine::GameObject* parent, size_t index) {
 
 void ModulesRecord::ResetMissions() {
     if (dataMissionsUse.empty()) return;
-    const std::vector<std::string> f = Fields(dataMissionsUse);
+    const std::vector<std::string> f = saved::Split(dataMissionsUse);
     if (f.size() < 6) return;
     indexItemMissions = IntParseFast(f[2]);
     totalItemMissions = IntParseFast(f[3]);
@@ -65,7 +53,7 @@ void ModulesRecord::ResetMissions() {
 
 void ModulesRecord::ResetChallenge() {
     if (dataChallengeUse.empty()) return;
-    const std::vector<std::string> f = Fields(dataChallengeUse);
+    const std::vector<std::string> f = saved::Split(dataChallengeUse);
     if (f.size() < 5) return;
     listTextRequire = DailyGoals::LettersOf(f[2]);
     listTextColect.clear();
