@@ -32,9 +32,11 @@ cleanup() {
 trap cleanup EXIT
 
 start_server() { # args: extra server flags
-    # wrk's connections all come from one address: let them past the per-address cap.
+    # wrk's connections all come from one address: let them past the per-address cap, with room
+    # to spare: a connection the server ends (every 1,000 requests) still counts until its session
+    # is gone, and wrk reconnects at once; at exactly the cap the newcomer would be refused.
     "${pinServer[@]}" "$server" --port 0 --data-dir "$work/data" --rate-limit 0 \
-        --max-connections-per-address $((connections > 64 ? connections : 64)) "$@" \
+        --max-connections-per-address $((connections * 2 > 64 ? connections * 2 : 64)) "$@" \
         >"$work/server.out" 2>>"$work/server.log" &
     pid=$!
     for _ in $(seq 1 600); do
