@@ -7,12 +7,40 @@
 
 namespace lanedash::server {
 
+namespace {
+
+// Batches in flight at once never share a player: their rows (every table of a deletion) are apart.
+const std::string& PlayerOf(const StoreOp& op) {
+    return op.kind == StoreOp::Kind::post ? op.post.device : op.device;
+}
+
+// How far past the writes held back (their player in another writer's batch) a writer looks for
+// writes it may take. Those beyond wait until a writer finishes, which looks again.
+constexpr std::size_t kScanWindow = 4096;
+
+std::vector<std::unique_ptr<Store>> One(std::unique_ptr<Store> store) {
+    std::vector<std::unique_ptr<Store>> stores;
+    stores.push_back(std::move(store));
+    return stores;
+}
+
+} // namespace
+
 Committer::Committer(std::unique_ptr<Store> store, Rankings& rankings, std::vector<int> boards,
                      CommitterSettings settings, std::function<void(const std::string&)> logError)
-    : store(std::move(store)), rankings(rankings), boards(std::move(boards)), settings(settings),
+    : Committer(One(std::move(store)), rankings, std::move(boards), settings, std::move(logError)) {}
+
+Committer::Committer(std::vector<std::unique_ptr<Store>> stores, Rankings& rankings, std::vector<int> boards,
+                     CommitterSettings settings, std::function<void(const std::string&)> logError)
+    : stores(std::move(stores)), rankings(rankings), boards(std::move(boards)), settings(settings),
       logError(std::move(logError)) {
-    thread = std::thread([this] { Run(); });
-    if (!this->store->DurableOnApply())
+    const bool syncsApart = !this->stores.front()->DurableOnApply();
+    // A store that syncs apart has one connection that writes; the syncers keep its disk busy.
+    if (syncsApart) this->stores.resize(1);
+    writerCount = this->stores.size();
+    for (std::size_t i = 0; i < this->stores.size(); ++i)
+        writers.emplace_back([this, i] { Run(*this->stores[i], i == 0); });
+    if (syncsApart)
         for (int i = 0; i < kSyncers; ++i) syncers.emplace_back([this] { SyncLoop(); });
 }
 
@@ -22,7 +50,7 @@ Committer::~Committer() {
         stopping = true;
     }
     wake.notify_all();
-    thread.join();
+    for (auto& writer : writers) writer.join();
     {
         std::lock_guard lock(mutex);
         writerDone = true;
@@ -50,29 +78,82 @@ bool Committer::Healthy() const {
     return !lastCommitFailed;
 }
 
-void Committer::Run() {
+bool Committer::CanTake() const {
+    if (queue.empty()) return false;
+    if (inFlight.empty()) return true;
+    std::size_t scanned = 0;
+    for (const Pending& pending : queue) {
+        if (inFlight.find(PlayerOf(pending.op)) == inFlight.end()) return true;
+        if (++scanned >= kScanWindow) break;
+    }
+    return false;
+}
+
+void Committer::Take(std::vector<Pending>& batch) {
+    if (writerCount == 1) {
+        while (!queue.empty() && batch.size() < settings.maxBatch) {
+            batch.push_back(std::move(queue.front()));
+            queue.pop_front();
+        }
+        return;
+    }
+    // A player whose earlier write is in another writer's batch waits, and so does every later
+    // write of theirs: the two batches could commit in either order.
+    std::vector<Pending> heldBack;
+    std::unordered_map<std::string, int> mine;
+    while (!queue.empty() && batch.size() < settings.maxBatch && heldBack.size() < kScanWindow) {
+        Pending& pending = queue.front();
+        const std::string& player = PlayerOf(pending.op);
+        if (mine.find(player) == mine.end() && inFlight.find(player) != inFlight.end())
+            heldBack.push_back(std::move(pending));
+        else {
+            ++mine[player];
+            batch.push_back(std::move(pending));
+        }
+        queue.pop_front();
+    }
+    for (auto it = heldBack.rbegin(); it != heldBack.rend(); ++it) queue.push_front(std::move(*it));
+    for (auto& [player, count] : mine) inFlight[player] += count;
+}
+
+void Committer::Release(const std::vector<std::string>& players) {
+    if (players.empty()) return;
+    {
+        std::lock_guard lock(mutex);
+        for (const std::string& player : players) {
+            const auto it = inFlight.find(player);
+            if (it != inFlight.end() && --it->second <= 0) inFlight.erase(it);
+        }
+    }
+    wake.notify_all(); // writes held back for these players may go now
+}
+
+void Committer::Run(Store& store, bool first) {
     auto lastCheck = std::chrono::steady_clock::now();
     std::vector<Pending> batch;
+    std::vector<std::string> players;
     for (;;) {
         {
             std::unique_lock lock(mutex);
-            wake.wait_for(lock, settings.externalCheck, [&] { return !queue.empty() || stopping; });
+            wake.wait_for(lock, settings.externalCheck,
+                          [&] { return CanTake() || (queue.empty() && stopping); });
             if (queue.empty() && stopping) return;
-            while (!queue.empty() && batch.size() < settings.maxBatch) {
-                batch.push_back(std::move(queue.front()));
-                queue.pop_front();
-            }
+            Take(batch);
         }
-        if (!batch.empty()) Write(batch);
+        if (writerCount > 1)
+            for (const Pending& pending : batch) players.push_back(PlayerOf(pending.op));
+        if (!batch.empty()) Write(store, batch);
         batch.clear();
+        Release(players);
+        players.clear();
 
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastCheck >= settings.externalCheck) {
+        if (first && now - lastCheck >= settings.externalCheck) {
             lastCheck = now;
             try {
                 // Someone else wrote to the file (the delete command, say): our lists may be stale.
-                if (store->ChangedElsewhere())
-                    for (int board : boards) rankings.Load(board, *store);
+                if (store.ChangedElsewhere())
+                    for (int board : boards) rankings.Load(board, store);
             } catch (const StoreError& error) {
                 logError(error.what());
             }
@@ -92,7 +173,7 @@ void Committer::SyncLoop() {
         }
         bool ok = true;
         try {
-            store->Sync(); // covers every batch taken: all had committed before it started
+            stores.front()->Sync(); // covers every batch taken: all had committed before it started
         } catch (const StoreError& error) {
             logError(error.what());
             ok = false;
@@ -141,7 +222,7 @@ void SortByRow(std::vector<StoreOp>& ops, std::vector<std::size_t>& order) {
 
 } // namespace
 
-void Committer::Write(std::vector<Pending>& batch) {
+void Committer::Write(Store& store, std::vector<Pending>& batch) {
     std::vector<StoreOp> unordered;
     unordered.reserve(batch.size());
     for (auto& pending : batch) unordered.push_back(std::move(pending.op));
@@ -158,7 +239,7 @@ void Committer::Write(std::vector<Pending>& batch) {
     std::vector<OpResult> results;
     for (int attempt = 1;; ++attempt) {
         try {
-            results = store->Apply(ops);
+            results = store.Apply(ops);
             break;
         } catch (const StoreError& error) {
             if (error.retryable && attempt < settings.maxAttempts) {
@@ -173,8 +254,8 @@ void Committer::Write(std::vector<Pending>& batch) {
     }
     for (std::size_t i = 0; i < ops.size(); ++i) sorted[i].op = std::move(ops[i]);
     auto written = std::make_shared<Written>(Written{std::move(sorted), std::move(results)});
-    if (store->DurableOnApply()) {
-        UpdateLists(*written);
+    if (store.DurableOnApply()) {
+        UpdateLists(store, *written);
         {
             std::lock_guard lock(mutex);
             lastCommitFailed = false;
@@ -187,7 +268,7 @@ void Committer::Write(std::vector<Pending>& batch) {
         unsynced.push_back(written);
     }
     syncWake.notify_one();
-    UpdateLists(*written);
+    UpdateLists(store, *written);
     bool answer;
     {
         std::lock_guard lock(mutex);
@@ -208,14 +289,14 @@ void Committer::Fail(std::vector<Pending>& batch) {
 // On the writer's thread, in commit order, as each batch commits: a later batch's rows already
 // hold an earlier one's merge. The lists may so show a score a moment before its sync returns;
 // its post is answered only after.
-void Committer::UpdateLists(Written& written) {
+void Committer::UpdateLists(Store& store, Written& written) {
     for (std::size_t i = 0; i < written.batch.size(); ++i) {
         const StoreOp& op = written.batch[i].op;
         try {
             if (op.kind == StoreOp::Kind::post)
-                rankings.ApplyPost(op.board, written.results[i].row, *store);
+                rankings.ApplyPost(op.board, written.results[i].row, store);
             else if (written.results[i].erased > 0)
-                rankings.ApplyErase(op.device, *store);
+                rankings.ApplyErase(op.device, store);
         } catch (const StoreError& error) {
             logError(error.what()); // stored all the same; the next reload corrects the lists
         }

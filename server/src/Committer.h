@@ -1,9 +1,12 @@
-// Group commit: every write goes through one thread that stores whatever has queued up in a single
-// transaction, then updates the lists, then answers the waiting requests. A request is answered
-// "Done" only after its transaction is on disk, and posts share the cost of each sync. Where the
-// store syncs apart from committing (SQLite), a second thread syncs while the writer already
-// commits the next batch, so the disk is never idle while posts wait: one sync covers every batch
-// committed before it started.
+// Group commit: a writer thread stores whatever has queued up in a single transaction, then updates
+// the lists, then answers the waiting requests. A request is answered "Done" only after its
+// transaction is on disk, and posts share the cost of each sync. Where the store syncs apart from
+// committing (SQLite), sync threads sync while the writer already commits the next batch, so the
+// disk is never idle while posts wait: one sync covers every batch committed before it started.
+// Where a commit returns only once it is durable (PostgreSQL), several writers, each on a
+// connection of its own, commit at once: the database flushes their commits together, and no
+// writer waits for another's flush. Batches in flight at once never share a player, so each
+// player's posts are stored, listed and answered in the order they came.
 #pragma once
 
 #include "Rankings.h"
@@ -16,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace lanedash::server {
 
@@ -34,7 +38,11 @@ public:
         std::int64_t erased = 0;
     };
 
-    /// Takes over the store; `boards` are the table ids whose lists it keeps current.
+    /// Takes over the stores, one writer each (only the first where it syncs apart from committing,
+    /// since there every write goes through one connection); `boards` are the table ids whose lists
+    /// it keeps current.
+    Committer(std::vector<std::unique_ptr<Store>> stores, Rankings& rankings, std::vector<int> boards,
+              CommitterSettings settings, std::function<void(const std::string&)> logError);
     Committer(std::unique_ptr<Store> store, Rankings& rankings, std::vector<int> boards,
               CommitterSettings settings, std::function<void(const std::string&)> logError);
     ~Committer(); ///< stores what is queued, then stops
@@ -61,17 +69,23 @@ private:
     /// another, so a batch waits for one sync, not for the one before it too.
     static constexpr int kSyncers = 4;
 
-    void Run();
+    /// One writer: `first` also looks for changes made by other processes.
+    void Run(Store& store, bool first);
+    /// Moves into `batch` the queued writes of players no other writer has in flight, and marks
+    /// them in flight (under the mutex).
+    void Take(std::vector<Pending>& batch);
+    bool CanTake() const;                                  ///< under the mutex
+    void Release(const std::vector<std::string>& players); ///< their batch is written
     void SyncLoop();
-    void Write(std::vector<Pending>& batch);
+    void Write(Store& store, std::vector<Pending>& batch);
     /// Lists first, replies second: a player who reads a list right after "Done" finds the score.
-    void UpdateLists(Written& written);
+    void UpdateLists(Store& store, Written& written);
     void Answer(Written& written);
     /// After the sync or the list update: the other's work is done too, so the batch is answered.
     void Finish(Written& written);
     void Fail(std::vector<Pending>& batch);
 
-    std::unique_ptr<Store> store;
+    std::vector<std::unique_ptr<Store>> stores;
     Rankings& rankings;
     std::vector<int> boards;
     CommitterSettings settings;
@@ -80,12 +94,14 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<Pending> queue;
+    std::unordered_map<std::string, int> inFlight;  ///< players in batches being written, and how many ops
     std::vector<std::shared_ptr<Written>> unsynced; ///< committed, waiting for a syncer
     bool writerDone = false;
     std::condition_variable syncWake;
     bool stopping = false;
     bool lastCommitFailed = false;
-    std::thread thread;
+    std::size_t writerCount = 1; ///< set before any writer starts
+    std::vector<std::thread> writers;
     std::vector<std::thread> syncers;
 };
 

@@ -147,6 +147,10 @@ Command ParseCommand(int argc, char** argv) {
     app.add_option("--max-queue", s.maxQueue, "score posts waiting for a commit before more are refused")
         ->envname("LANEDASH_MAX_QUEUE")
         ->check(CLI::Range(1, 1000000));
+    app.add_option("--write-connections", s.writeConnections,
+                   "PostgreSQL: connections committing batches of posts at once (SQLite writes on one)")
+        ->envname("LANEDASH_WRITE_CONNECTIONS")
+        ->check(CLI::Range(1, 64));
     app.add_option("--list-refresh", s.listRefresh,
                    "seconds between reloads of the lists from the database, for several servers on one "
                    "database (default: 0 on SQLite, 2 on PostgreSQL)")

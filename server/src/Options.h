@@ -31,6 +31,7 @@ struct Settings {
     std::vector<std::string> corsOrigins; ///< origins whose pages may call the server from a browser
     std::string adsSwitchFile;            ///< JSON served at ads/switch; empty = 404
     std::size_t maxQueue = 20000;         ///< score posts waiting for a commit
+    int writeConnections = 4;             ///< PostgreSQL: connections committing batches at once
     double listRefresh = -1; ///< seconds between list reloads; < 0 = 0 for SQLite, 2 for PostgreSQL
     std::string adminToken;  ///< empty = admin requests off
     std::string fixedDate;   ///< serve this day's content (YYYY-MM-DD) instead of today's

@@ -151,7 +151,13 @@ int Serve(const Settings& requested) {
         }
         CommitterSettings commitSettings;
         commitSettings.maxQueue = settings.maxQueue;
-        Committer committer(std::move(store), rankings, boardIds, commitSettings,
+        std::vector<std::unique_ptr<Store>> writeStores;
+        writeStores.push_back(std::move(store));
+        // More connections commit at once: each waits for its own flush, not for the others'.
+        if (postgres)
+            for (int i = 1; i < settings.writeConnections; ++i)
+                writeStores.push_back(OpenStore(ConfigFor(settings, settings.databaseUrl)));
+        Committer committer(std::move(writeStores), rankings, boardIds, commitSettings,
                             [&log](const std::string& error) { log.Event("store_error", error); });
         RateLimiter limiter(settings.rateLimit, settings.rateBurst);
         std::unique_ptr<AdsSwitch> adsSwitch;
