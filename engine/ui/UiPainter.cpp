@@ -51,6 +51,18 @@ void UiPainter::Reset(DrawList2D& list) {
     scratch_.clear();
     clip_ = {};
     itemOpen_ = false;
+    elementFirstVertex_ = 0;
+    keep_ = false;
+    pieces_.clear();
+    pieceIndices_.clear();
+}
+
+void UiPainter::BeginElement(bool keep) {
+    FlushItem();
+    keep_ = keep;
+    elementFirstVertex_ = static_cast<uint32_t>(list_->vertices.size());
+    pieces_.clear();
+    pieceIndices_.clear();
 }
 
 void UiPainter::SetClip(const Rect& clip) {
@@ -112,11 +124,22 @@ void UiPainter::FlushItem() {
         }
         bounds = {x0, y0, x1 - x0, y1 - y0};
     }
+    Join(itemTexture_, bounds, scratch_.data(), scratch_.size(), 0);
+    if (keep_) {
+        pieces_.push_back({itemTexture_, bounds, static_cast<uint32_t>(pieceIndices_.size()),
+                           static_cast<uint32_t>(scratch_.size())});
+        for (const uint32_t i : scratch_) pieceIndices_.push_back(i - elementFirstVertex_);
+    }
+    scratch_.clear();
+}
+
+void UiPainter::Join(const Texture* texture, const Rect& bounds, const uint32_t* indices, size_t count,
+                     uint32_t offset) {
     // The latest batch it may join: same texture and clip, with nothing in between covering it.
     Batch* target = nullptr;
     for (size_t j = batches_.size(); j-- > 0;) {
         Batch& b = batches_[j];
-        if (b.texture == itemTexture_ && b.clip == clip_) {
+        if (b.texture == texture && b.clip == clip_) {
             target = &b;
             break;
         }
@@ -126,13 +149,28 @@ void UiPainter::FlushItem() {
         const size_t pool = batches_.size();
         if (pool_.size() <= pool) pool_.emplace_back();
         pool_[pool].clear();
-        batches_.push_back({itemTexture_, clip_, {}, 0, pool});
+        batches_.push_back({texture, clip_, {}, 0, pool});
         target = &batches_.back();
     }
     target->Cover(bounds);
-    auto& indices = pool_[target->pool];
-    indices.insert(indices.end(), scratch_.begin(), scratch_.end());
-    scratch_.clear();
+    auto& out = pool_[target->pool];
+    if (offset == 0) {
+        out.insert(out.end(), indices, indices + count);
+    } else {
+        for (size_t i = 0; i < count; ++i) out.push_back(indices[i] + offset);
+    }
+}
+
+void UiPainter::Replay(const Vertex2D* vertices, size_t vertexCount, const Piece* pieces, size_t pieceCount,
+                       const uint32_t* indices) {
+    FlushItem();
+    auto& out = list_->vertices;
+    const auto base = static_cast<uint32_t>(out.size());
+    out.insert(out.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < pieceCount; ++i) {
+        const Piece& p = pieces[i];
+        Join(p.texture, p.bounds, indices + p.firstIndex, p.indexCount, base);
+    }
 }
 
 void UiPainter::Finish() {

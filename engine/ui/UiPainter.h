@@ -2,7 +2,8 @@
 // element by element in drawing order; the painter gathers them into as few draw commands as it
 // can: an element joins an earlier command with the same texture and clip when nothing drawn
 // since that command overlaps it (so the picture is the same as drawing in order). Elements
-// entirely outside their clip are dropped.
+// entirely outside their clip are dropped. What an element added can be kept and added again in a
+// later frame (`Replay`): the same triangles join the batches exactly as drawing it again would.
 #pragma once
 
 #include <array>
@@ -35,10 +36,28 @@ public:
     void Reset(DrawList2D& list);
     /// Clip for the next element, in screen pixels; width 0: none.
     void SetClip(const Rect& clip);
+    /// Starts an element; with `keep`, its pieces are kept until the next one starts (`pieces`).
+    void BeginElement(bool keep);
     /// Closes the element being drawn; call after each graphic (and its mesh effect).
     void EndElement() { FlushItem(); }
     /// Writes the gathered commands and indices into the list.
     void Finish();
+
+    /// A run of an element's triangles with one texture, as it joined a batch: `bounds` is what
+    /// it covers on the screen inside the clip, its indices count from the element's first vertex.
+    struct Piece {
+        const Texture* texture;
+        Rect bounds;
+        uint32_t firstIndex, indexCount; // in `pieceIndices()`
+    };
+    /// What the element begun last added (after its EndElement): its vertices from
+    /// `elementFirstVertex()` to the end of the list, the pieces that were not dropped, their indices.
+    uint32_t elementFirstVertex() const { return elementFirstVertex_; }
+    const std::vector<Piece>& pieces() const { return pieces_; }
+    const std::vector<uint32_t>& pieceIndices() const { return pieceIndices_; }
+    /// Adds an element as it was kept, drawn with the current clip (the one it was drawn with).
+    void Replay(const Vertex2D* vertices, size_t vertexCount, const Piece* pieces, size_t pieceCount,
+                const uint32_t* indices);
 
     // For graphics ------------------------------------------------------------
     /// Starts vertices drawn with `texture` (null: plain colour) and returns the index of the
@@ -70,6 +89,9 @@ private:
         void Cover(const Rect& r);
     };
     void FlushItem();
+    // Adds triangles covering `bounds` (indices + `offset`) to the latest batch they may join.
+    void Join(const Texture* texture, const Rect& bounds, const uint32_t* indices, size_t count,
+              uint32_t offset);
 
     GlyphAtlas& atlas_;
     DrawList2D* list_ = nullptr;
@@ -78,6 +100,10 @@ private:
     uint32_t itemFirstVertex_ = 0;
     bool itemOpen_ = false;
     std::vector<uint32_t> scratch_;
+    uint32_t elementFirstVertex_ = 0;
+    bool keep_ = false;
+    std::vector<Piece> pieces_;
+    std::vector<uint32_t> pieceIndices_;
     std::vector<Batch> batches_;
     std::vector<std::vector<uint32_t>> pool_;
 };

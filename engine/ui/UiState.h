@@ -24,10 +24,23 @@ public:
     /// A component that cannot say what it reads: every frame counts as changed while it is there.
     void Unknown() { unknown_ = true; }
     bool unknown() const { return unknown_; }
+    /// Whether a component added since the last call was unknown, and forgets it (a state of
+    /// many components' words, one judged at a time).
+    bool TakeUnknown() {
+        const bool u = unknown_;
+        unknown_ = false;
+        return u;
+    }
     /// Same words, and neither side holds an unknown component.
     bool Matches(const UiState& other) const {
         return !unknown_ && !other.unknown_ && size_ == other.size_ &&
                (size_ == 0 || std::memcmp(words_.data(), other.words_.data(), size_ * sizeof(uint32_t)) == 0);
+    }
+
+    /// `count` words from `offset` equal `other`'s from `otherOffset` (both in use).
+    bool Matches(size_t offset, const UiState& other, size_t otherOffset, size_t count) const {
+        return count == 0 || std::memcmp(words_.data() + offset, other.words_.data() + otherOffset,
+                                         count * sizeof(uint32_t)) == 0;
     }
 
     void Add(uint32_t v) { Put(v); }

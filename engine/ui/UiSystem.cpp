@@ -4,6 +4,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -62,7 +63,6 @@ void UiSystem::Layout(Vec2 screen) {
     if (!skipUnchangedFrames) {
         LayoutCanvases(screen);
         ++layoutPasses_;
-        drawStale_ = true;
         laidOut_ = false;
         return;
     }
@@ -76,7 +76,6 @@ void UiSystem::Layout(Vec2 screen) {
     }
     LayoutCanvases(screen);
     ++layoutPasses_;
-    drawStale_ = true;
     // Kept: what this layout was made from. One that changes what it reads (a fitting group
     // measures its children by their last rectangles, an element syncs its Transform, a toggle
     // shows its check mark) finds the difference at the next look and runs again, until a layout
@@ -93,13 +92,12 @@ void UiSystem::Layout(Vec2 screen) {
     laidOutScreen_ = screen;
 }
 
+// What the layout reads. Graphics and mesh effects are read when drawing, element by element.
 void UiSystem::WriteState(UiState& s) const {
     for (const Canvas* c : canvases_) c->AddUiState(s);
     for (const Node& n : nodes_) {
         n.rect->AddUiState(s);
-        if (n.graphic) n.graphic->AddUiState(s);
         if (n.selectable) n.selectable->AddUiState(s);
-        if (n.effect) n.effect->AddUiState(s);
         if (n.group) n.group->AddUiState(s);
         if (n.layout) n.layout->AddUiState(s);
         if (n.mask) n.mask->AddUiState(s);
@@ -213,15 +211,140 @@ void UiSystem::LayoutTree(GameObject* object, const Parent& parent, float scale,
 const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
     Layout({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
     const float scaleOfText = textScale > 0 ? textScale : 1.0f;
-    if (skipUnchangedFrames && !drawStale_ && scaleOfText == drawnTextScale_ &&
-        atlas_.generation() == drawnAtlasGeneration_)
+    if (!skipUnchangedFrames) {
+        BuildEveryElement(scaleOfText);
         return drawList_;
+    }
     const uint32_t generation = atlas_.generation();
-    UiPainter& painter = painter_;
-    painter.Reset(drawList_);
+    // The elements of the last list are this frame's by index while the hierarchy stands still
+    // (and their graphic is the same: a canvas's drawing order can change without it).
+    const bool usable = drawnUsable_ && engine_.hierarchyVersion() == drawnVersion_ &&
+                        drawn_.elements.size() == nodes_.size() && scaleOfText == drawnTextScale_ &&
+                        generation == drawnAtlasGeneration_;
+    // No layout since that list: the same elements in the same places, only their words to read.
+    const bool placed = usable && layoutPasses_ == drawnLayoutPasses_;
+    DrawCache& now = drawing_;
+    now.words.Clear();
+    now.elements.resize(nodes_.size());
+    bool unchanged = usable;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        Drawn& d = now.elements[i];
+        d.same = false;
+        if (placed) {
+            const Drawn& was = drawn_.elements[i];
+            d.graphic = was.graphic;
+            if (!d.graphic) {
+                d.same = true;
+                continue;
+            }
+            d.effect = was.effect;
+        } else if (n.graphic && n.drawGraphic && !n.clippedOut && !(n.alpha <= 0.0f)) {
+            d.graphic = n.graphic;
+            d.effect = n.effect;
+            d.placement = {n.rect->localToScreen(), n.rect->rect(), n.clip, n.alpha, n.canvasScale};
+        } else {
+            d.graphic = nullptr;
+            d.same = usable && !drawn_.elements[i].graphic;
+            unchanged = unchanged && d.same;
+            continue;
+        }
+        // An element that moved draws anew whatever it reads; its words are read the frame it
+        // stays (and it draws anew once more), so a scrolled list is not read twice a frame.
+        const Drawn* was = usable ? &drawn_.elements[i] : nullptr;
+        const bool moved =
+            was && !placed && std::memcmp(&d.placement, &was->placement, sizeof(Placement)) != 0;
+        d.firstWord = static_cast<uint32_t>(now.words.size());
+        d.wordCount = 0;
+        d.known = false;
+        if (moved) {
+            unchanged = false;
+            continue;
+        }
+        d.graphic->AddUiState(now.words);
+        if (d.effect) d.effect->AddUiState(now.words);
+        d.wordCount = static_cast<uint32_t>(now.words.size()) - d.firstWord;
+        d.known = !now.words.TakeUnknown();
+        if (!was) continue;
+        d.same = d.graphic == was->graphic && d.effect == was->effect && d.known && was->known &&
+                 d.wordCount == was->wordCount &&
+                 now.words.Matches(d.firstWord, drawn_.words, was->firstWord, d.wordCount);
+        unchanged = unchanged && d.same;
+    }
+    if (unchanged) return drawList_;
+    if (placed)
+        for (size_t i = 0; i < nodes_.size(); ++i) now.elements[i].placement = drawn_.elements[i].placement;
+
+    painter_.Reset(drawList_);
+    now.vertices.clear();
+    now.pieces.clear();
+    now.indices.clear();
+    const auto& vertices = drawList_.vertices;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        Drawn& d = now.elements[i];
+        if (!d.graphic) continue;
+        painter_.SetClip(n.clip);
+        d.firstVertex = static_cast<uint32_t>(now.vertices.size());
+        d.firstPiece = static_cast<uint32_t>(now.pieces.size());
+        d.firstIndex = static_cast<uint32_t>(now.indices.size());
+        if (d.same) {
+            const Drawn& was = drawn_.elements[i];
+            const Vertex2D* v = drawn_.vertices.data() + was.firstVertex;
+            const UiPainter::Piece* p = drawn_.pieces.data() + was.firstPiece;
+            const uint32_t* x = drawn_.indices.data() + was.firstIndex;
+            painter_.Replay(v, was.vertexCount, p, was.pieceCount, x);
+            now.vertices.insert(now.vertices.end(), v, v + was.vertexCount);
+            now.pieces.insert(now.pieces.end(), p, p + was.pieceCount);
+            const uint32_t indexCount =
+                was.pieceCount ? p[was.pieceCount - 1].firstIndex + p[was.pieceCount - 1].indexCount : 0;
+            now.indices.insert(now.indices.end(), x, x + indexCount);
+            d.vertexCount = was.vertexCount;
+            d.pieceCount = was.pieceCount;
+            continue;
+        }
+        painter_.BeginElement(d.known);
+        UiGeometry g;
+        g.toScreen = d.placement.toScreen;
+        g.rect = d.placement.rect;
+        g.alpha = n.alpha;
+        g.canvasScale = n.canvasScale;
+        g.textScale = scaleOfText;
+        const size_t first = vertices.size();
+        n.graphic->Populate(painter_, g);
+        if (n.effect && vertices.size() > first)
+            n.effect->ModifyMesh(drawList_.vertices.data() + first, vertices.size() - first);
+        painter_.EndElement();
+        ++graphicsDrawn_;
+        // Kept only when it can be used again: its words were read.
+        d.vertexCount = d.pieceCount = 0;
+        if (!d.known) continue;
+        const size_t from = painter_.elementFirstVertex();
+        now.vertices.insert(now.vertices.end(), vertices.begin() + static_cast<ptrdiff_t>(from),
+                            vertices.end());
+        now.pieces.insert(now.pieces.end(), painter_.pieces().begin(), painter_.pieces().end());
+        now.indices.insert(now.indices.end(), painter_.pieceIndices().begin(), painter_.pieceIndices().end());
+        d.vertexCount = static_cast<uint32_t>(vertices.size() - from);
+        d.pieceCount = static_cast<uint32_t>(painter_.pieces().size());
+    }
+    painter_.Finish();
+    ++drawListBuilds_;
+    std::swap(drawn_, drawing_);
+    drawnVersion_ = engine_.hierarchyVersion();
+    drawnTextScale_ = scaleOfText;
+    drawnAtlasGeneration_ = generation;
+    drawnLayoutPasses_ = layoutPasses_;
+    // Labels drawn before the atlas started over point at glyphs it no longer holds.
+    drawnUsable_ = atlas_.generation() == generation;
+    return drawList_;
+}
+
+// The check of the skipping: every element draws itself, nothing is kept.
+void UiSystem::BuildEveryElement(float scaleOfText) {
+    painter_.Reset(drawList_);
     for (const Node& n : nodes_) {
         if (!n.graphic || !n.drawGraphic || n.clippedOut || n.alpha <= 0.0f) continue;
-        painter.SetClip(n.clip);
+        painter_.SetClip(n.clip);
         UiGeometry g;
         g.toScreen = n.rect->localToScreen();
         g.rect = n.rect->rect();
@@ -229,18 +352,15 @@ const DrawList2D& UiSystem::BuildOverlay(int screenWidth, int screenHeight) {
         g.canvasScale = n.canvasScale;
         g.textScale = scaleOfText;
         const size_t first = drawList_.vertices.size();
-        n.graphic->Populate(painter, g);
+        n.graphic->Populate(painter_, g);
         if (n.effect && drawList_.vertices.size() > first)
             n.effect->ModifyMesh(drawList_.vertices.data() + first, drawList_.vertices.size() - first);
-        painter.EndElement();
+        painter_.EndElement();
+        ++graphicsDrawn_;
     }
-    painter.Finish();
+    painter_.Finish();
     ++drawListBuilds_;
-    drawnTextScale_ = scaleOfText;
-    drawnAtlasGeneration_ = atlas_.generation();
-    // Labels drawn before the atlas started over point at glyphs it no longer holds.
-    drawStale_ = drawnAtlasGeneration_ != generation;
-    return drawList_;
+    drawnUsable_ = false; // the list is no longer the one the kept elements made
 }
 
 } // namespace engine

@@ -3,11 +3,14 @@
 // Update), moves scroll views, and builds the 2D draw list the renderer asks for.
 //
 // Nothing changed, nothing done: while no object or component came, went, showed, hid or moved
-// in the hierarchy, and every component the layout used reads as it did after the last layout
-// (`UiComponent::AddUiState`, compared exactly) as it did before the last layout, the layout and
-// the draw list of the last frame stand. A layout that changed what it reads (a fitting group
-// growing to its new children) sees the change at the next look and runs again, as it would have
-// run every frame.
+// in the hierarchy, and every component the layout uses (rectangles, groups, layouts, masks,
+// selectables, canvases: `UiComponent::AddUiState`, compared exactly) reads as it did before the
+// last layout, the layout stands. A layout that changed what it reads (a fitting group growing to
+// its new children) sees the change at the next look and runs again, as it would have run every
+// frame. Graphics and mesh effects are not the layout's to read: what they read is looked at
+// when drawing, element by element, and an element whose words and place (rectangle, screen
+// transform, clip, opacity, scale) are those it was drawn with adds the triangles it added then;
+// only the others draw anew. A draw list all of whose elements are unchanged is not built again.
 //
 // Touches: the topmost graphic with `raycastTarget` (or handler that catches without one) under
 // the pointer takes the press; it goes to the nearest button, toggle, slider, scroll view or touch
@@ -64,9 +67,11 @@ public:
     /// Lays every canvas out for a screen of that size now (BeginFrame and BuildOverlay do it),
     /// unless nothing it reads changed since the last layout.
     void Layout(Vec2 screenSize);
-    /// Layouts run and draw lists built since start (frames that changed nothing skip both).
+    /// Layouts run and draw lists built since start (frames that changed nothing skip both), and
+    /// graphics that drew themselves anew in those lists (the rest added what they drew before).
     uint64_t layoutPassCount() const { return layoutPasses_; }
     uint64_t drawListBuildCount() const { return drawListBuilds_; }
+    uint64_t graphicsDrawnCount() const { return graphicsDrawn_; }
 
     /// True when the current press (or the last one, after release) began on an element that
     /// catches touches other than a touch area: the swipe recogniser ignores such presses.
@@ -116,6 +121,7 @@ private:
     void LayoutCanvases(Vec2 screen);
     void LayoutTree(GameObject* object, const Parent& parent, float scale, Vec2 screen);
     void WriteState(UiState& state) const; // adds to `state` (recording or comparing)
+    void BuildEveryElement(float textScale);
     int HitTest(Vec2 screen) const;
     int HandlerNode(int node) const;
     int NodeOf(const UiPointerHandler* handler) const;
@@ -140,10 +146,37 @@ private:
     bool laidOut_ = false;
     uint64_t laidOutVersion_ = 0;
     Vec2 laidOutScreen_;
-    bool drawStale_ = true; // a layout ran since the draw list was built
+    uint64_t layoutPasses_ = 0, drawListBuilds_ = 0, graphicsDrawn_ = 0;
+
+    // What each element of the last draw list built while skipping drew, and from what.
+    struct Placement { // bits compared
+        Affine2 toScreen;
+        Rect rect, clip;
+        float alpha = 0, canvasScale = 0;
+    };
+    struct Drawn {
+        const Graphic* graphic = nullptr; // null: the element drew nothing
+        const UiMeshEffect* effect = nullptr;
+        Placement placement;
+        uint32_t firstWord = 0, wordCount = 0;
+        uint32_t firstVertex = 0, vertexCount = 0;
+        uint32_t firstPiece = 0, pieceCount = 0;
+        uint32_t firstIndex = 0;
+        bool known = false; // it said what it reads
+        bool same = false;  // (this frame) as it was drawn last
+    };
+    struct DrawCache {
+        std::vector<Drawn> elements; // per node
+        UiState words;               // graphics' and mesh effects' words
+        std::vector<Vertex2D> vertices;
+        std::vector<UiPainter::Piece> pieces;
+        std::vector<uint32_t> indices;
+    };
+    DrawCache drawn_, drawing_; // the last list's, this one's
+    bool drawnUsable_ = false;  // drawn_ holds the elements of drawList_, none of them stale
+    uint64_t drawnVersion_ = 0, drawnLayoutPasses_ = 0;
     float drawnTextScale_ = 0;
     uint32_t drawnAtlasGeneration_ = 0;
-    uint64_t layoutPasses_ = 0, drawListBuilds_ = 0;
 
     Ref<UiPointerHandler> pressHandler_;
     Vec2 pressPosition_, lastPosition_;

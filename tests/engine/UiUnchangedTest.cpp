@@ -112,6 +112,16 @@ protected:
 };
 FontLibrary* UiUnchanged::fonts = nullptr;
 
+// A mesh effect that says what it reads: its graphic draws anew only when its colour changes.
+class Shade : public Behaviour<Shade, UiMeshEffect> {
+public:
+    uint32_t colour = 0xff202020u;
+    void ModifyMesh(Vertex2D* vertices, size_t count) override {
+        for (size_t i = 0; i < count; i += 2) vertices[i].color = colour;
+    }
+    void AddUiState(UiState& s) const override { s.Add(colour); }
+};
+
 TEST_F(UiUnchanged, EveryChangeShowsInTheNextFrameAndAStillScreenIsNotRedone) {
     // A screen with one of everything the layout and the painter read.
     auto texture = std::make_shared<Texture>(64, 64);
@@ -165,6 +175,14 @@ TEST_F(UiUnchanged, EveryChangeShowsInTheNextFrameAndAStillScreenIsNotRedone) {
         rows.back()->color = Color(0.9f, 0.9f - 0.1f * static_cast<float>(i), 0.8f);
     }
     Text* rowLabel = Label("Row label", {300, 60}, {}, "First", rows[0]->gameObject());
+    auto* shade = Panel("Shaded", {100, 60}, {250, 250})->gameObject()->AddComponent<Shade>();
+    // A second canvas over the first, partly covering Back and Front.
+    GameObject* popupObject = engine->CreateObject("Popup");
+    popupObject->AddComponent<RectTransform>();
+    auto* popup = popupObject->AddComponent<Canvas>();
+    popup->sortingOrder = 1;
+    Panel("Over", {200, 100}, {100, 350}, popupObject)->color = Color::Hex(0x884400);
+    Label("Over label", {200, 60}, {100, 350}, "On top", popupObject);
 
     struct Case {
         const char* what;
@@ -240,6 +258,9 @@ TEST_F(UiUnchanged, EveryChangeShowsInTheNextFrameAndAStillScreenIsNotRedone) {
         {"drawing order", [&] { front->transform().SetSiblingIndex(0); }},
         {"re-parented", [&] { front->transform().SetParent(&group->transform(), false); }},
         {"element destroyed", [&] { engine->Destroy(rows[4]->gameObject()); }},
+        {"mesh effect setting", [&] { shade->colour = 0xff40c0ffu; }},
+        // The same elements in another order, the hierarchy untouched.
+        {"canvases' order", [&] { popup->sortingOrder = -1; }},
         {"text scale", [&] { ui.textScale = 1.4f; }},
         {"landscape screen", [] {}, {1280, 720}},
     };
@@ -284,6 +305,58 @@ TEST_F(UiUnchanged, EveryChangeShowsInTheNextFrameAndAStillScreenIsNotRedone) {
         Frame();
     }
     EXPECT_EQ(ui.drawListBuildCount(), draws + 5);
+}
+
+// A label changing every frame is neither laid out again nor makes the others draw themselves
+// again: the list is built from what they drew before, and it is the list drawing anew would make.
+TEST_F(UiUnchanged, AChangingLabelAloneDrawsItselfAnew) {
+    Panel("Back", {600, 300}, {0, 400});
+    Text* score = Label("Score", {400, 80}, {0, 400}, "0");
+    Image* view = Panel("View", {500, 300}, {0, -300});
+    view->gameObject()->AddComponent<Mask>();
+    Text* inList = nullptr;
+    for (int i = 0; i < 8; ++i) {
+        Image* row = Panel("Row", {480, 50}, {0, 150.0f - 60.0f * static_cast<float>(i)}, view->gameObject());
+        inList = Label("Row label", {300, 40}, {}, "Still", row->gameObject());
+    }
+    Frame();
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        Text* changing = i % 2 ? score : inList;
+        const uint64_t layouts = ui.layoutPassCount(), draws = ui.drawListBuildCount(),
+                       drawn = ui.graphicsDrawnCount();
+        changer->change = [changing, i] { changing->SetText(std::to_string(i * 7)); };
+        Frame();
+        EXPECT_EQ(ui.layoutPassCount(), layouts) << i;
+        EXPECT_EQ(ui.drawListBuildCount(), draws + 1) << i;
+        EXPECT_EQ(ui.graphicsDrawnCount(), drawn + 1) << i;
+    }
+    const uint64_t drawn = ui.graphicsDrawnCount();
+    const Picture still = Frame();
+    EXPECT_EQ(ui.graphicsDrawnCount(), drawn);
+    changer->change = [&] { score->SetText("1234"); };
+    const Picture changed = Frame();
+    EXPECT_NE(changed, still);
+    EXPECT_EQ(changed, Fresh({720, 1280}));
+}
+
+// Two canvases trading places draw the same elements in the other order: each element is matched
+// with what it drew itself, not with what was drawn at its place in the order (here two labels
+// of the same style and place, whose words differ only in their text).
+TEST_F(UiUnchanged, CanvasesTradingPlacesDrawTheirOwnElements) {
+    Text* first = Label("First", {300, 80}, {0, 100}, "AAAA");
+    GameObject* otherObject = engine->CreateObject("Other");
+    otherObject->AddComponent<RectTransform>();
+    auto* other = otherObject->AddComponent<Canvas>();
+    other->sortingOrder = 1;
+    Text* second = Label("Second", {300, 80}, {0, 100}, "WWWW", otherObject);
+    second->color = first->color;
+    Frame();
+    const Picture before = Frame();
+    changer->change = [&] { other->sortingOrder = -1; };
+    const Picture after = Frame();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, Fresh({720, 1280}));
 }
 
 // A mesh effect that does not say what it reads is asked nothing: its screen is redone every frame.
