@@ -71,6 +71,66 @@ bool RightToLeftThroughout(const FriBidiCharType* types, uint32_t n) {
     return strong;
 }
 
+// Right-to-left letters with numbers among them (a score, a price, a date: digits, their
+// separators and terminators) and neutrals, nothing else (no left-to-right letter, no explicit
+// embedding or isolate, no boundary neutral, no segment or paragraph separator): Unicode's
+// rules reduce to a few passes over the types, in place. The paragraph is at level 1 (its first
+// strong letter is right-to-left); marks take their predecessor's type (W1); European digits
+// after an Arabic letter become Arabic numbers (W2); one separator between two numbers of a kind
+// joins them (W4), terminators next to European digits too (W5); every other neutral lies among
+// right-to-left text (numbers count as such, N1) and stays at 1, as letters do; numbers rise to
+// 2 (I2). False, and the types untouched, for anything else.
+bool RightToLeftWithNumbers(FriBidiCharType* t, uint32_t n, FriBidiLevel* levels) {
+    bool strong = false;
+    for (uint32_t i = 0; i < n; ++i) {
+        switch (t[i]) {
+        case FRIBIDI_TYPE_RTL:
+        case FRIBIDI_TYPE_AL:
+            strong = true;
+            break;
+        case FRIBIDI_TYPE_EN:
+        case FRIBIDI_TYPE_AN:
+        case FRIBIDI_TYPE_ES:
+        case FRIBIDI_TYPE_ET:
+        case FRIBIDI_TYPE_CS:
+        case FRIBIDI_TYPE_NSM:
+        case FRIBIDI_TYPE_ON:
+        case FRIBIDI_TYPE_WS:
+            break;
+        default:
+            return false;
+        }
+    }
+    if (!strong) return false;
+    FriBidiCharType lastStrong = FRIBIDI_TYPE_RTL; // the start of the paragraph counts as R
+    for (uint32_t i = 0; i < n; ++i) {
+        if (t[i] == FRIBIDI_TYPE_NSM) t[i] = i == 0 ? FRIBIDI_TYPE_RTL : t[i - 1]; // W1
+        if (t[i] == FRIBIDI_TYPE_RTL || t[i] == FRIBIDI_TYPE_AL) lastStrong = t[i];
+        if (t[i] == FRIBIDI_TYPE_EN && lastStrong == FRIBIDI_TYPE_AL) t[i] = FRIBIDI_TYPE_AN; // W2
+    }
+    for (uint32_t i = 1; i + 1 < n; ++i) { // W4
+        const FriBidiCharType before = t[i - 1], after = t[i + 1];
+        if (t[i] == FRIBIDI_TYPE_ES && before == FRIBIDI_TYPE_EN && after == FRIBIDI_TYPE_EN)
+            t[i] = FRIBIDI_TYPE_EN;
+        else if (t[i] == FRIBIDI_TYPE_CS && before == after &&
+                 (before == FRIBIDI_TYPE_EN || before == FRIBIDI_TYPE_AN))
+            t[i] = before;
+    }
+    for (uint32_t i = 0; i < n;) { // W5
+        if (t[i] != FRIBIDI_TYPE_ET) {
+            ++i;
+            continue;
+        }
+        uint32_t end = i;
+        while (end < n && t[end] == FRIBIDI_TYPE_ET) ++end;
+        if ((i > 0 && t[i - 1] == FRIBIDI_TYPE_EN) || (end < n && t[end] == FRIBIDI_TYPE_EN))
+            for (uint32_t j = i; j < end; ++j) t[j] = FRIBIDI_TYPE_EN;
+        i = end;
+    }
+    for (uint32_t i = 0; i < n; ++i) levels[i] = t[i] == FRIBIDI_TYPE_EN || t[i] == FRIBIDI_TYPE_AN ? 2 : 1;
+    return true;
+}
+
 // The embedding levels of one paragraph into `levels` (size n); true when it is right-to-left.
 bool ResolveLevels(const char32_t* chars, uint32_t n, std::vector<FriBidiCharType>& types,
                    std::vector<FriBidiBracketType>& brackets, std::vector<FriBidiLevel>& levels) {
@@ -83,6 +143,7 @@ bool ResolveLevels(const char32_t* chars, uint32_t n, std::vector<FriBidiCharTyp
         levels.assign(n, 1);
         return true;
     }
+    if (RightToLeftWithNumbers(types.data(), n, levels.data())) return true;
     brackets.resize(n);
     fribidi_get_bracket_types(fc, static_cast<FriBidiStrIndex>(n), types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_ON;

@@ -1,5 +1,6 @@
 // Text shaping with the game's own fonts: coverage of every language, Arabic joining and
 // right-to-left order, colour tags, line breaks and alignment.
+#include <fribidi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,6 +160,75 @@ TEST(TextBidi, ParagraphsResolveToUnicodesLevels) {
         EXPECT_EQ(digits, c.levels) << shown;
         EXPECT_EQ(rtl, c.rtl) << shown;
     }
+}
+
+// The levels shaping finds equal FriBidi's own for right-to-left text with numbers, which
+// shaping resolves without it: every paragraph of up to four characters of an alphabet with one
+// character of each kind involved, then longer ones drawn from it.
+TEST(TextBidi, RightToLeftTextWithNumbersResolvesAsFriBidiDoes) {
+    const char32_t alphabet[] = {
+        U'\u0633',                  // Arabic letter
+        U'\u05d0',                  // Hebrew letter
+        U'1',      U'\u06f1',       // European digits (the second in its Persian form)
+        U'\u0661',                  // an Arabic-Indic digit
+        U'+',      U'-',            // European separators
+        U'%',      U'$',            // terminators
+        U',',      U'.',      U':', // common separators
+        U'\u064e',                  // a mark
+        U'!',      U'(',      U')', U' ',
+    };
+    constexpr size_t kAlphabet = sizeof alphabet / sizeof alphabet[0];
+    const auto reference = [](const std::u32string& p, std::vector<uint8_t>& out) {
+        const auto n = static_cast<FriBidiStrIndex>(p.size());
+        std::vector<FriBidiCharType> types(p.size());
+        std::vector<FriBidiBracketType> brackets(p.size());
+        std::vector<FriBidiLevel> levels(p.size());
+        const auto* chars = reinterpret_cast<const FriBidiChar*>(p.data());
+        fribidi_get_bidi_types(chars, n, types.data());
+        fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
+        FriBidiParType direction = FRIBIDI_PAR_ON;
+        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                                levels.data()) == 0)
+            levels.assign(p.size(), 0);
+        out.assign(levels.begin(), levels.end());
+        return FRIBIDI_IS_RTL(direction);
+    };
+    std::u32string paragraph;
+    std::vector<uint8_t> ours, theirs;
+    int checked = 0, differing = 0;
+    const auto check = [&] {
+        const bool rtl = BidiLevels(paragraph, ours);
+        const bool expected = reference(paragraph, theirs);
+        ++checked;
+        if (rtl == expected && ours == theirs) return;
+        if (++differing > 5) return;
+        std::string shown;
+        for (char32_t c : paragraph) AppendUtf8(shown, c);
+        ADD_FAILURE() << "\"" << shown << "\" resolves differently from FriBidi";
+    };
+    for (size_t length = 1; length <= 4; ++length) {
+        size_t count = 1;
+        for (size_t i = 0; i < length; ++i) count *= kAlphabet;
+        for (size_t k = 0; k < count; ++k) {
+            paragraph.clear();
+            for (size_t i = 0, x = k; i < length; ++i, x /= kAlphabet)
+                paragraph.push_back(alphabet[x % kAlphabet]);
+            check();
+        }
+    }
+    uint32_t seed = 12345;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        const size_t length = 5 + (seed >> 28);
+        paragraph.clear();
+        for (size_t i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            paragraph.push_back(alphabet[(seed >> 16) % kAlphabet]);
+        }
+        check();
+    }
+    EXPECT_GT(checked, 20000);
+    EXPECT_EQ(differing, 0);
 }
 
 struct TagCase {
