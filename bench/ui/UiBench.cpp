@@ -186,6 +186,52 @@ void ShapingFigures(const FontLibrary& fonts) {
     }
 }
 
+// A label on a screen of its own whose text changes every frame (the sample line and a number
+// counting up), shaped and drawn through the UI as the game draws it.
+void ChangingLabelFigures(Engine& engine, UiSystem& ui, HeadlessDriver& driver, const FontLibrary& fonts) {
+    GameObject* canvas = engine.CreateObject("Label canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto* rt = engine.CreateObject("Label", &canvas->transform())->AddComponent<RectTransform>();
+    rt->Place({0.5f, 0.5f}, {600, 400}, {});
+    Text* label = rt->gameObject()->AddComponent<Text>();
+    label->fontSize = 28;
+    auto samples = ReadAssetText("fonts/samples.txt").value_or("");
+    std::istringstream lines(samples);
+    std::string line;
+    std::printf("\na label changing every frame (its sample line and a number counting), shaped and drawn "
+                "(per frame):\n");
+    int value = 0;
+    std::string text;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string code = line.substr(0, line.find('\t')), sample = line.substr(line.find('\t') + 1);
+        label->font = fonts.TitleFont(fonts.FindLanguage(code));
+        label->language.clear();
+        constexpr int kWarm = 100, kFrames = 1000;
+        uint64_t allocations = 0, graphics = 0;
+        Clock::duration spent{};
+        for (int f = 0; f < kWarm + kFrames; ++f) {
+            text = sample;
+            text += ' ';
+            text += std::to_string(value += 7);
+            const uint64_t before = g_allocations, drawn = ui.graphicsDrawnCount();
+            const auto a = Clock::now();
+            label->SetText(text);
+            driver.Step();
+            ui.BuildOverlay(720, 1280);
+            const auto b = Clock::now();
+            if (f < kWarm) continue;
+            spent += b - a;
+            allocations += g_allocations - before;
+            graphics += ui.graphicsDrawnCount() - drawn;
+        }
+        std::printf("  %s %7.2f us  %.2f heap allocations  %.2f graphics drawn anew\n", code.c_str(),
+                    Ms(spent) * 1000.0 / kFrames, static_cast<double>(allocations) / kFrames,
+                    static_cast<double>(graphics) / kFrames);
+    }
+}
+
 } // namespace
 
 int main() {
@@ -220,7 +266,7 @@ int main() {
                                                "standing still"};
     struct Figures {
         Clock::duration frame{}, draw{};
-        uint64_t allocations = 0, layouts = 0, draws = 0;
+        uint64_t allocations = 0, layouts = 0, draws = 0, graphics = 0;
         int frames = 0;
     };
     Figures figures[kScreens][2]; // [screen][skipping]
@@ -246,7 +292,7 @@ int main() {
                             driver.PointerMove(at);
                     }
                     const uint64_t before = g_allocations, layouts = ui.layoutPassCount(),
-                                   draws = ui.drawListBuildCount();
+                                   draws = ui.drawListBuildCount(), graphics = ui.graphicsDrawnCount();
                     const auto a = Clock::now();
                     driver.Step();
                     const auto b = Clock::now();
@@ -258,6 +304,7 @@ int main() {
                     fig.allocations += g_allocations - before;
                     fig.layouts += ui.layoutPassCount() - layouts;
                     fig.draws += ui.drawListBuildCount() - draws;
+                    fig.graphics += ui.graphicsDrawnCount() - graphics;
                     ++fig.frames;
                 }
                 if (which == kScrolling && finger % 120 != 0) { // lift the finger and let the list stop
@@ -282,13 +329,15 @@ int main() {
             const Figures& fig = figures[which][skipping];
             const double n = fig.frames;
             std::printf("  %-30s %-22s layout and touches %6.1f us, draw list %6.1f us, %.2f layout passes, "
-                        "%.2f draw lists, %.2f heap allocations\n",
+                        "%.2f draw lists, %.1f graphics drawn anew, %.2f heap allocations\n",
                         screenNames[which], skipping ? "skipping the unchanged" : "every frame redone",
                         Ms(fig.frame) * 1000.0 / n, Ms(fig.draw) * 1000.0 / n,
                         static_cast<double>(fig.layouts) / n, static_cast<double>(fig.draws) / n,
-                        static_cast<double>(fig.allocations) / n);
+                        static_cast<double>(fig.graphics) / n, static_cast<double>(fig.allocations) / n);
         }
     }
     ShapingFigures(fonts);
+    screen.canvas->SetActive(false);
+    ChangingLabelFigures(engine, ui, driver, fonts);
     return 0;
 }
