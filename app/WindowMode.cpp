@@ -15,6 +15,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/systems/StandardSystems.h"
 #include "game/GameSession.h"
+#include "game/SessionStarter.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainGameScene.h"
 #ifdef LANEDASH_HAVE_OPENAL
@@ -36,6 +37,49 @@ std::string SeriesPath(const std::string& path, int frame) {
 
 int RunWindow(const WindowOptions& o) {
     const bool shot = !o.screenshot.empty();
+    // The session and the loading scene are built beside the window: opening the window loads
+    // the GL driver, which takes about as long as the build, and neither needs the other until
+    // the scene's first game code runs.
+    game::StartPlan plan;
+    plan.config = game::SessionConfig{o.dataDir, o.seed, !o.demo};
+    plan.scene = o.demo ? std::string(kDemoScene) : o.scene;
+    plan.prepare = [&o, shot](game::GameSession& session) {
+        engine::Platform& platform = session.platform();
+        // Two instances on one folder would lose each other's saves: the second one only says so.
+        if (platform.readOnly() && !o.demo) {
+            std::fprintf(
+                stderr,
+                "lanedash: another Lane Dash is already running on the data folder %s; close it first\n",
+                platform.dataDir().c_str());
+            return 3;
+        }
+        // A player at the window gets the addresses the game opens in the desktop's browser; a
+        // screenshot run only records them.
+        platform.device().SetOpenForReal(!shot);
+        engine::Engine& engine = session.engine();
+        if (o.demo) {
+            RegisterDemoScene(engine, DemoOptions{o.demoProps});
+            return 0;
+        }
+        // A run started at once is still the game's run: it ends with its result, and the menu
+        // or the next run follow, whoever plays it.
+        if (o.run || o.autopilot || !o.open.empty() || !o.language.empty())
+            game::RegisterMainGame(engine, game::MainGameOptions{o.autopilot, o.letGo, o.run},
+                                   game::MenuOpening{o.open, o.language});
+        if (!o.scene.empty() && !engine.HasScene(o.scene)) {
+            std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
+            return 2;
+        }
+        return 0;
+    };
+#ifdef LANEDASH_HAVE_OPENAL
+    if (!shot)
+        plan.openSound = [](engine::Engine& engine) -> std::unique_ptr<engine::AudioDevice> {
+            return engine::OpenAlAudioDevice::Open(engine);
+        };
+#endif
+    game::SessionStarter starter(std::move(plan));
+
     engine::WindowConfig wc;
     wc.width = o.width;
     wc.height = o.height;
@@ -57,49 +101,14 @@ int RunWindow(const WindowOptions& o) {
         std::fprintf(stderr, "lanedash: cannot draw a %d x %d picture\n", o.width, o.height);
         return 1;
     }
-
-    game::GameSession session(game::SessionConfig{o.dataDir, o.seed, !o.demo});
-    engine::Platform& platform = session.platform();
-    // Two instances on one folder would lose each other's saves: the second one only says so.
-    if (platform.readOnly() && !o.demo) {
-        std::fprintf(stderr,
-                     "lanedash: another Lane Dash is already running on the data folder %s; close it first\n",
-                     platform.dataDir().c_str());
-        return 3;
-    }
-    // A player at the window gets the addresses the game opens in the desktop's browser; a
-    // screenshot run only records them.
-    platform.device().SetOpenForReal(!shot);
-    engine::Engine& engine = session.engine();
-    engine::StandardSystems& systems = session.systems();
-    systems.render().SetBackend(gl.get());
-#ifdef LANEDASH_HAVE_OPENAL
-    auto sound = !shot ? engine::OpenAlAudioDevice::Open(engine) : nullptr;
-#endif
     window->SetScreenFollowsWindow(!shot);
-    if (shot) {
-        engine.screen().width = o.width;
-        engine.screen().height = o.height;
-    } else {
-        engine.screen().width = window->drawableWidth();
-        engine.screen().height = window->drawableHeight();
-    }
-
-    if (o.demo) {
-        RegisterDemoScene(engine, DemoOptions{o.demoProps});
-        session.Start(kDemoScene);
-    } else {
-        // A run started at once is still the game's run: it ends with its result, and the menu
-        // or the next run follow, whoever plays it.
-        if (o.run || o.autopilot || !o.open.empty() || !o.language.empty())
-            game::RegisterMainGame(engine, game::MainGameOptions{o.autopilot, o.letGo, o.run},
-                                   game::MenuOpening{o.open, o.language});
-        if (!o.scene.empty() && !engine.HasScene(o.scene)) {
-            std::fprintf(stderr, "lanedash: there is no scene named \"%s\"\n", o.scene.c_str());
-            return 2;
-        }
-        session.Start(o.scene);
-    }
+    starter.Proceed(
+        {shot ? o.width : window->drawableWidth(), shot ? o.height : window->drawableHeight(), gl.get()});
+    // From here the session is this thread's (declared after the renderer: it goes first).
+    game::StartedSession started = starter.Take();
+    if (started.exitCode != 0) return started.exitCode;
+    engine::Engine& engine = started.session->engine();
+    engine::StandardSystems& systems = started.session->systems();
 
     engine::FrameLoopOptions loop;
     loop.frames = shot ? std::max(o.frames, 1) : o.frames;
