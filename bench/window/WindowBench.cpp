@@ -1,11 +1,15 @@
-// Window benchmark: the shipped game in a 720 × 1280 window, as a player starts it. Prints the time
-// from process start to the first menu frame beside the loading scene's designed minimum (its two
-// timers plus one physics step per pooled segment), then, on the menu, the CPU time the whole
-// process spends per frame (every thread: the frame loop's waiting, the engine, the GL driver) and
-// the spread of the intervals between frames. run_window_bench.sh runs it under Xvfb with the
-// rasteriser off, so what is left of the driver is about what a phone's driver costs the CPU.
-//   window_bench [--data DIR] [--frames N]
+// Window benchmark: the shipped game in a 720 × 1280 window, as a player starts it (the session
+// and loading scene built beside the window, the sound device opened). Prints the time from the
+// process's launch (run_window_bench.sh stamps it just before starting the program; without the
+// stamp, the kernel's start time of the process, to 10 ms) to the first menu frame beside the
+// loading scene's designed minimum (its two timers plus one physics step per pooled segment), then, on the
+// menu, the CPU time the whole process spends per frame (every thread: the frame loop's waiting, the engine,
+// the GL driver) and the spread of the intervals between frames. run_window_bench.sh runs it under Xvfb with
+// the rasteriser off, so what is left of the driver is about what a phone's driver costs the CPU.
+//   window_bench [--data DIR] [--frames N] [--launched UNIX_SECONDS]
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,8 +29,12 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
+#ifdef LANEDASH_HAVE_OPENAL
+#include "engine/audio/openal/OpenAlAudioDevice.h"
+#endif
 #include "engine/systems/StandardSystems.h"
 #include "game/GameSession.h"
+#include "game/SessionStarter.h"
 #include "game/flow/PageMainGame.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/Modules.h"
@@ -56,6 +65,25 @@ int ThreadCount() {
     return 0;
 }
 
+/// Seconds from the process's start to now by the kernel's record of it (whole clock ticks, so
+/// up to one tick short), or a negative number when it cannot be read.
+double SecondsSinceExec() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos) return -1;
+    // Field 22, counted from the state (field 3) after the program's name.
+    std::istringstream fields(stat.substr(name + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    timespec boot{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return -1;
+    return static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9 -
+           std::atof(field.c_str()) / static_cast<double>(ticks);
+}
+
 bool MenuShown() {
     const game::PageMainGame* page = game::PageMainGame::Find();
     const engine::GameObject* menu = page ? page->containUIMenu.Get() : nullptr;
@@ -66,21 +94,47 @@ bool MenuShown() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto processStart = Clock::now();
-    const double cpuStart = ProcessCpu();
+    const auto mainStart = Clock::now();
+    const auto mainStartWall = std::chrono::system_clock::now();
     std::string data = "/tmp/lanedash-window-bench";
     int frames = 600;
+    double launched = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--data"))
             data = argv[i + 1];
         else if (!std::strcmp(argv[i], "--frames"))
             frames = std::max(std::atoi(argv[i + 1]), 10);
+        else if (!std::strcmp(argv[i], "--launched"))
+            launched = std::atof(argv[i + 1]);
     }
+    // The player waits from the launch: loading the program and its libraries counts too.
+    double beforeMain = -1;
+    if (launched > 0)
+        beforeMain = std::chrono::duration<double>(mainStartWall.time_since_epoch()).count() - launched;
+    if (beforeMain < 0 || beforeMain > 10) beforeMain = SecondsSinceExec();
+    beforeMain = std::clamp(beforeMain, 0.0, 10.0);
+    const auto processStart =
+        mainStart - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(beforeMain));
     engine::SetLogLevel(engine::LogLevel::warning);
     if (!engine::SdlWindow::DisplayAvailable()) {
         std::fprintf(stderr, "window bench: needs a display (run_window_bench.sh starts Xvfb)\n");
         return 2;
     }
+    // As the game's window mode starts: the session, the sound device and the loading scene on
+    // a worker while this thread opens the window and GL.
+    double sessionBuilt = -1;
+    game::StartPlan plan;
+    plan.config = game::SessionConfig{data, 1, true, false};
+    plan.prepare = [&](game::GameSession&) {
+        sessionBuilt = Seconds(Clock::now() - processStart);
+        return 0;
+    };
+#ifdef LANEDASH_HAVE_OPENAL
+    plan.openSound = [](engine::Engine& engine) -> std::unique_ptr<engine::AudioDevice> {
+        return engine::OpenAlAudioDevice::Open(engine);
+    };
+#endif
+    game::SessionStarter starter(std::move(plan));
     engine::WindowConfig wc;
     wc.fitToDesktop = false;
     wc.samples = 0;
@@ -91,14 +145,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window bench: %s\n", error.c_str());
         return 1;
     }
-    game::GameSession session(game::SessionConfig{data, 1, true, false});
-    engine::Engine& engine = session.engine();
-    engine::StandardSystems& systems = session.systems();
-    systems.render().SetBackend(gl.get());
-    engine.screen().width = window->drawableWidth();
-    engine.screen().height = window->drawableHeight();
     const double windowReady = Seconds(Clock::now() - processStart);
-    session.Start();
+    starter.Proceed({window->drawableWidth(), window->drawableHeight(), gl.get()});
+    game::StartedSession started = starter.Take();
+    engine::Engine& engine = started.session->engine();
     const double loadingBuilt = Seconds(Clock::now() - processStart);
 
     // To the first menu frame; the pool's size gives the designed minimum.
@@ -114,7 +164,7 @@ int main(int argc, char** argv) {
                 pooled = std::max(pooled, create->totalObject);
         if (!MenuShown()) return true;
         toMenu = Seconds(Clock::now() - processStart);
-        toMenuCpu = ProcessCpu() - cpuStart;
+        toMenuCpu = ProcessCpu();
         return false;
     };
     engine::RunFrameLoop(engine, *window, loop);
@@ -152,13 +202,16 @@ int main(int argc, char** argv) {
                 engine.screen().width, engine.screen().height, gl->Describe().c_str(),
                 engine.screen().targetFrameRate, window->displayRefreshRate(),
                 window->vSyncActive() ? "pacing" : "not pacing", ThreadCount());
-    std::printf("  first menu frame: %.2f s after start (%.2f s of CPU); designed minimum %.2f s (1.0 s + %d "
-                "segments x %.2f s + 1.2 s): %.2fx\n",
-                toMenu, toMenuCpu, designed, pooled, engine.time().fixedDeltaTime, toMenu / designed);
-    std::printf("  on the way: window and GL %.2f s, loading scene built %.2f s, its first frame %.2f s, the "
-                "main scene's "
-                "first frame %.2f s\n",
-                windowReady, loadingBuilt, toFirstFrame, mainSceneAt);
+    std::printf(
+        "  first menu frame: %.2f s after launch (%.2f s of CPU); designed minimum %.2f s (1.0 s + %d "
+        "segments x %.2f s + 1.2 s): %.2fx\n",
+        toMenu, toMenuCpu, designed, pooled, engine.time().fixedDeltaTime, toMenu / designed);
+    std::printf(
+        "  on the way: program loaded %.3f s, session made %.2f s, window and GL %.2f s, loading scene "
+        "built %.2f s, its first frame %.2f s, the main scene's first frame %.2f s; first frame to "
+        "menu %.2f s\n",
+        beforeMain, sessionBuilt, windowReady, loadingBuilt, toFirstFrame, mainSceneAt,
+        toMenu - toFirstFrame);
     std::printf("  menu: %.1f fps over %d frames; CPU of the process %.3f ms a frame\n", frames / wall,
                 frames, cpuPerFrame * 1000.0);
     std::printf(

@@ -3,6 +3,7 @@
 # (GALLIUM_NOOP=1: the driver's CPU cost stays, the pixels are not drawn; the no-op driver
 # needs the threaded context off, GALLIUM_THREAD=0), twice: a cold start
 # on a fresh data folder (the first run after install), then a warm start on the same folder.
+# Time to the menu counts from the launch.
 #   run_window_bench.sh BENCH_BINARY [--frames N]
 set -euo pipefail
 bench=$1
@@ -17,5 +18,9 @@ trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$f
 read -r number <"$fifo"
 for start in cold warm; do
     echo "-- $start start"
-    DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_NOOP=1 GALLIUM_THREAD=0 "$bench" --data "$data" "$@"
+    # The launch is stamped here, so loading the program and its libraries counts (a locale may
+    # write the stamp with a decimal comma).
+    launched=${EPOCHREALTIME/,/.}
+    DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_NOOP=1 GALLIUM_THREAD=0 "$bench" --data "$data" "$@" \
+        --launched "$launched"
 done
