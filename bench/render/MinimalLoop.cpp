@@ -62,6 +62,7 @@ struct MinimalLoop::State {
     GLint oScreen = 0, oTextureMode = 0;
     std::vector<GLuint> buffers, vaos, textures;
     GLuint instanceBuffer = 0, emptyVao = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    size_t instanceCapacity = 0, overlayVertexCapacity = 0, overlayIndexCapacity = 0; // bytes
     std::vector<InstanceData> instances;
     struct Pass {
         CameraPass pass;
@@ -147,8 +148,6 @@ struct MinimalLoop::State {
 
 MinimalLoop::MinimalLoop(const RenderFrame& frame) : s_(std::make_unique<State>()) {
     State& s = *s_;
-    s.width = frame.width;
-    s.height = frame.height;
     s.meshProgram = Program(kMeshVertex, kMeshFragment);
     s.skyProgram = Program(kSkyVertex, kSkyFragment);
     s.overlayProgram = Program(kOverlayVertex, kOverlayFragment);
@@ -164,10 +163,38 @@ MinimalLoop::MinimalLoop(const RenderFrame& frame) : s_(std::make_unique<State>(
     s.oScreen = glGetUniformLocation(s.overlayProgram, "uScreen");
     s.oTextureMode = glGetUniformLocation(s.overlayProgram, "uTextureMode");
 
-    s.instances = frame.instances;
+    glGenBuffers(1, &s.instanceBuffer);
+    glGenVertexArrays(1, &s.emptyVao);
+    glGenVertexArrays(1, &s.overlayVao);
+    glGenBuffers(1, &s.overlayVbo);
+    glGenBuffers(1, &s.overlayIbo);
+    glBindVertexArray(s.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
+    glEnableVertexAttribArray(kOverlayPosition);
+    glVertexAttribPointer(kOverlayPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(kOverlayUv);
+    glVertexAttribPointer(kOverlayUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(kOverlayColor);
+    glVertexAttribPointer(kOverlayColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glBindVertexArray(0);
+    Prepare(frame);
+}
+
+void MinimalLoop::Prepare(const RenderFrame& frame) {
+    State& s = *s_;
+    s.width = frame.width;
+    s.height = frame.height;
+    s.instances.assign(frame.instances.begin(), frame.instances.end());
     s.light = frame.lightDirection;
     s.lightColor = frame.lightColor;
     s.bend = frame.bend;
+    s.passes.clear();
+    s.overlays.clear();
+    s.overlayDraws.clear();
     const RenderSettings& rs = *frame.settings;
     for (const CameraPass& pass : frame.passes) {
         State::Pass& out = s.passes.emplace_back();
@@ -192,31 +219,28 @@ MinimalLoop::MinimalLoop(const RenderFrame& frame) : s_(std::make_unique<State>(
             draws.push_back({c.clip.width > 0 ? c.clip : Rect{0, 0, float(frame.width), float(frame.height)},
                              s.TextureOf(c.texture), State::ModeOf(c.texture), c.firstIndex, c.indexCount});
     }
-    glGenBuffers(1, &s.instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)), nullptr,
-                 GL_DYNAMIC_DRAW);
-    glGenVertexArrays(1, &s.emptyVao);
-    glGenVertexArrays(1, &s.overlayVao);
-    glGenBuffers(1, &s.overlayVbo);
-    glGenBuffers(1, &s.overlayIbo);
-    glBindVertexArray(s.overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
+    // Room for this frame: the buffers grow, never shrink, so a steady run allocates nothing.
+    const size_t instanceBytes = s.instances.size() * sizeof(InstanceData);
+    if (instanceBytes > s.instanceCapacity) {
+        s.instanceCapacity = instanceBytes * 2;
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
     size_t vb = 0, ib = 0;
     for (const DrawList2D& l : s.overlays)
-        vb = std::max(vb, l.vertices.size()), ib = std::max(ib, l.indices.size());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb * sizeof(Vertex2D)), nullptr, GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib * 4), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(kOverlayPosition);
-    glVertexAttribPointer(kOverlayPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-    glEnableVertexAttribArray(kOverlayUv);
-    glVertexAttribPointer(kOverlayUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-    glEnableVertexAttribArray(kOverlayColor);
-    glVertexAttribPointer(kOverlayColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+        vb = std::max(vb, l.vertices.size() * sizeof(Vertex2D)), ib = std::max(ib, l.indices.size() * 4);
+    glBindVertexArray(s.overlayVao);
+    if (vb > s.overlayVertexCapacity) {
+        s.overlayVertexCapacity = vb * 2;
+        glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.overlayVertexCapacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (ib > s.overlayIndexCapacity) {
+        s.overlayIndexCapacity = ib * 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.overlayIndexCapacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
     glBindVertexArray(0);
 }
 

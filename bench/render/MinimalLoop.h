@@ -12,13 +12,17 @@
 
 class MinimalLoop {
 public:
-    /// Needs the current GL context. Copies what `frame` points at that may change (the overlays);
-    /// the meshes, materials and textures must outlive the loop.
+    /// Needs the current GL context. Prepares `frame` (below); the meshes, materials and textures
+    /// of every prepared frame must outlive the loop.
     explicit MinimalLoop(const engine::RenderFrame& frame);
     ~MinimalLoop();
     MinimalLoop(const MinimalLoop&) = delete;
     MinimalLoop& operator=(const MinimalLoop&) = delete;
 
+    /// The set-up for drawing `frame`, outside the timed part: uploads what is new, resolves every
+    /// packet's GL names and copies the instances and overlays (a moving world changes them every
+    /// frame, and a minimal loop would have its matrices at hand).
+    void Prepare(const engine::RenderFrame& frame);
     /// One frame's GL calls into the window's framebuffer (the caller swaps).
     void Draw();
     /// Draw calls per frame (the renderer's count to compare with).

@@ -134,47 +134,90 @@ int main(int argc, char** argv) {
                     static_cast<double>(allocations) / frames);
         if (s.drawCalls >= 300) result = 3;
 
-        // Side by side: the renderer building and drawing this frame, and the minimal loop drawing
-        // the frame it built, in turns (the machine's speed drifts; the ratio is taken per turn).
-        // Thread CPU time: with GALLIUM_NOOP=1 GALLIUM_THREAD=0 it is the driver's CPU cost and
-        // ours, nothing of the pixels.
-        world.BuildFrame();
-        MinimalLoop minimal(world.frame());
+        // Side by side: the renderer building and drawing a frame, drawing the frame it built, and
+        // the minimal loop drawing that same frame, in turns (the machine's speed drifts; the
+        // ratio is taken per turn). The world moves between frames as in a run: the track comes
+        // on, segments are laid ahead again, coins spin, are taken and come back, the runner
+        // bobs, the bend wanders. The engine's frame (with the drawing switched off, and the
+        // user interface's draw list made) is outside the timing; the timing is thread CPU time,
+        // with GALLIUM_NOOP=1 GALLIUM_THREAD=0 the driver's CPU cost and ours, none of the pixels.
+        engine::OverlaySource* ui = engine.GetSystem<engine::OverlaySource>();
+        auto advance = [&] {
+            world.SetBackend(nullptr);
+            window->PumpEvents(engine);
+            engine.Frame(1.0f / 60.0f);
+            world.SetBackend(gl.get());
+            if (ui) ui->BuildOverlay(engine.screen().width, engine.screen().height);
+        };
+        advance();
+        MinimalLoop minimal(world.BuildFrame());
         constexpr int kTurns = 15, kPerTurn = 40;
-        std::vector<double> ours, drawing, least, ratios, drawRatios;
+        std::vector<double> ours, plain, drawing, least, ratios, plainRatios, drawRatios;
+        long built = 0, drawn = 0;
         for (int turn = 0; turn < kTurns + 1; ++turn) {
-            const double a0 = ThreadSeconds();
+            double a = 0, p = 0, d = 0, m = 0;
             for (int i = 0; i < kPerTurn; ++i) {
+                advance();
+                const double t0 = ThreadSeconds();
                 gl->Draw(world.BuildFrame());
                 window->Swap();
+                a += ThreadSeconds() - t0;
             }
-            const double a1 = ThreadSeconds();
-            for (int i = 0; i < kPerTurn; ++i) { // the built frame drawn again: the GL side alone
+            world.keepDrawRecords = false; // every renderer read, culled and sorted afresh
+            for (int i = 0; i < kPerTurn; ++i) {
+                advance();
+                const double t0 = ThreadSeconds();
+                gl->Draw(world.BuildFrame());
+                window->Swap();
+                p += ThreadSeconds() - t0;
+            }
+            world.keepDrawRecords = true;
+            for (int i = 0; i < kPerTurn; ++i) { // the GL side alone
+                advance();
+                world.BuildFrame();
+                const double t0 = ThreadSeconds();
                 gl->Draw(world.frame());
                 window->Swap();
+                d += ThreadSeconds() - t0;
             }
-            const double a2 = ThreadSeconds();
             for (int i = 0; i < kPerTurn; ++i) {
+                advance();
+                minimal.Prepare(world.BuildFrame());
+                built += world.stats().drawCalls;
+                drawn += minimal.drawCalls();
+                const double t0 = ThreadSeconds();
                 minimal.Draw();
                 window->Swap();
+                m += ThreadSeconds() - t0;
             }
-            const double a3 = ThreadSeconds();
             if (turn == 0) continue; // warm-up
-            ours.push_back((a1 - a0) / kPerTurn);
-            drawing.push_back((a2 - a1) / kPerTurn);
-            least.push_back((a3 - a2) / kPerTurn);
-            ratios.push_back((a1 - a0) / (a3 - a2));
-            drawRatios.push_back((a2 - a1) / (a3 - a2));
+            ours.push_back(a / kPerTurn);
+            plain.push_back(p / kPerTurn);
+            drawing.push_back(d / kPerTurn);
+            least.push_back(m / kPerTurn);
+            ratios.push_back(a / m);
+            plainRatios.push_back(p / m);
+            drawRatios.push_back(d / m);
         }
+        const double calls = static_cast<double>(drawn) / ((kTurns + 1) * kPerTurn);
         std::printf(
-            "  side by side, CPU per frame of the drawing thread, median of %d turns of %d frames each:\n"
-            "    renderer, building and drawing the frame: %.3f ms\n"
-            "    renderer, drawing the frame it built:     %.3f ms\n"
-            "    minimal GL loop, the same %d draw calls:  %.3f ms\n"
-            "    ratio to the minimal loop: %.2f building and drawing (turns %.2f..%.2f), %.2f drawing\n",
-            kTurns, kPerTurn, Median(ours) * 1000.0, Median(drawing) * 1000.0, minimal.drawCalls(),
+            "  side by side, the world moving as in a run, CPU per frame of the drawing thread, median of %d "
+            "turns of %d frames each:\n"
+            "    renderer, building and drawing the frame:            %.3f ms\n"
+            "    the same, every renderer read and sorted each frame: %.3f ms\n"
+            "    renderer, drawing the frame it built:                %.3f ms\n"
+            "    minimal GL loop, the same frame (%.1f draw calls):   %.3f ms\n"
+            "    ratio to the minimal loop: %.2f building and drawing (turns %.2f..%.2f), %.2f read afresh, "
+            "%.2f "
+            "drawing\n",
+            kTurns, kPerTurn, Median(ours) * 1000.0, Median(plain) * 1000.0, Median(drawing) * 1000.0, calls,
             Median(least) * 1000.0, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-            *std::max_element(ratios.begin(), ratios.end()), Median(drawRatios));
+            *std::max_element(ratios.begin(), ratios.end()), Median(plainRatios), Median(drawRatios));
+        if (built != drawn) {
+            std::fprintf(stderr, "render bench: the minimal loop drew %ld calls, the renderer %ld\n", drawn,
+                         built);
+            result = 4;
+        }
     }
     std::filesystem::remove_all(dataDir);
     return result;

@@ -1,6 +1,7 @@
 // Game objects: a name, an active flag, a layer, a transform and an ordered list of components.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,8 +35,11 @@ public:
     int layer() const { return layer_; }
     void SetLayer(int layer) {
         layer_ = layer;
+        layerEpoch_.fetch_add(1, std::memory_order_relaxed);
         transform_.Written();
     }
+    /// Moves at every `SetLayer` of any object (systems that keep layers between frames look).
+    static uint32_t layerEpoch() { return layerEpoch_.load(std::memory_order_relaxed); }
 
     /// Creates a component of type T on this object. In a live scene its `Awake` runs now (or at
     /// the end of the scene build), then `OnEnable` if the object is active.
@@ -93,6 +97,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<Component*> components_; // owned
     int layer_ = 0;
+    static inline std::atomic<uint32_t> layerEpoch_{0};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;

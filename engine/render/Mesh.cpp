@@ -35,7 +35,10 @@ Mesh& Mesh::operator=(const Mesh& o) {
     return *this;
 }
 
+std::atomic<uint32_t> Mesh::editEpoch_{0};
+
 void Mesh::RecalculateBounds() {
+    editEpoch_.fetch_add(1, std::memory_order_relaxed);
     if (positions.empty()) {
         bounds_ = {};
         return;
@@ -90,6 +93,7 @@ bool Mesh::IsValid() const {
 
 void Mesh::MarkChanged() {
     ++version_;
+    editEpoch_.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // version changes and frees the GPU copy when the last holder lets go.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ public:
     /// Call after editing the arrays; the renderer re-uploads on the next frame.
     void MarkChanged();
     uint32_t version() const { return version_; }
+    /// Moves at every `MarkChanged` and `RecalculateBounds` of any mesh: the render world keeps
+    /// what it read from meshes between frames and reads them again when this moved.
+    static uint32_t editEpoch() { return editEpoch_.load(std::memory_order_relaxed); }
     /// Unique per mesh in this process (the renderer keys its GPU copies on it).
     uint64_t uid() const { return uid_; }
 
@@ -53,6 +57,7 @@ private:
     Bounds bounds_;
     uint32_t version_ = 1;
     uint64_t uid_;
+    static std::atomic<uint32_t> editEpoch_;
 };
 using MeshRef = std::shared_ptr<Mesh>;
 

@@ -9,7 +9,9 @@ namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Behaviour(o), mesh(o.mesh), material(o.material), isStatic(o.isStatic), batch_(o.batch_),
-      batchGroup_(o.batchGroup_), batchSource_(o.batchSource_) {}
+      batchGroup_(o.batchGroup_), batchSource_(o.batchSource_) {
+    Own();
+}
 
 Material* MeshRenderer::InstanceMaterial() {
     if (!material) return nullptr;

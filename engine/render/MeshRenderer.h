@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RendererRef.h"
 
 namespace engine {
 
@@ -13,12 +14,15 @@ class StaticBatch;
 
 class MeshRenderer : public Behaviour<MeshRenderer, Renderer> {
 public:
-    MeshRenderer() = default;
-    MeshRenderer(MeshRef mesh, MaterialRef material) : mesh(std::move(mesh)), material(std::move(material)) {}
+    MeshRenderer() { Own(); }
+    MeshRenderer(MeshRef mesh, MaterialRef material) : mesh(std::move(mesh)), material(std::move(material)) {
+        Own();
+    }
     MeshRenderer(const MeshRenderer& other);
 
-    MeshRef mesh;
-    MaterialRef material;
+    /// Both read and assign like `MeshRef` and `MaterialRef`; assigning one tells the render world.
+    RendererRef<Mesh> mesh;
+    RendererRef<Material> material;
     /// May be merged into the static batch of an ancestor (it must not move relative to it
     /// afterwards). Hiding it, or giving it another material or mesh, still works: it then drops
     /// out of the merged geometry and draws on its own. = false
@@ -36,6 +40,7 @@ public:
 private:
     friend class StaticBatch;
     friend class RenderWorld;
+    void Own() { mesh.owner_ = material.owner_ = this; }
     bool ownsMaterial_ = false;
     Ref<StaticBatch> batch_;
     int batchGroup_ = -1, batchSource_ = -1;

@@ -117,6 +117,7 @@ template <class T>
 void RenderWorld::AddTo(std::vector<T*>& list, int listId, T* item) {
     RenderSlot& slot = item->slot_;
     if (slot.index >= 0) return;
+    slot.world = this;
     slot.list = listId;
     slot.index = static_cast<int>(list.size());
     list.push_back(item);
@@ -131,21 +132,28 @@ void RenderWorld::RemoveFrom(std::vector<T*>& list, T* item) {
     list[i]->slot_.index = i;
     list.pop_back();
     slot.index = slot.list = -1;
+    slot.world = nullptr;
 }
 
 template <class T>
 void RenderWorld::Forget(std::vector<T*>& list) {
-    for (T* item : list) item->slot_.index = item->slot_.list = -1;
+    for (T* item : list) {
+        item->slot_.index = item->slot_.list = item->slot_.entry = -1;
+        item->slot_.world = nullptr;
+    }
     list.clear();
 }
 
 void RenderWorld::Add(Renderer* r) {
     switch (r->renderKind()) {
     case Renderer::Kind::mesh:
+        if (r->slot_.index >= 0) break;
         AddTo(meshes_, kMeshes, r);
+        r->slot_.entry = NewRecord(r);
         break;
     case Renderer::Kind::batch:
         AddTo(batches_, kBatches, r);
+        readAll_ = true; // what it covers draws merged now
         break;
     case Renderer::Kind::particles:
         AddTo(particles_, kParticles, r);
@@ -162,10 +170,13 @@ void RenderWorld::Add(Renderer* r) {
 void RenderWorld::Remove(Renderer* r) {
     switch (r->slot_.list) {
     case kMeshes:
+        if (r->slot_.entry >= 0) FreeRecord(r->slot_.entry);
+        r->slot_.entry = -1;
         RemoveFrom(meshes_, r);
         break;
     case kBatches:
         RemoveFrom(batches_, r);
+        readAll_ = true;
         break;
     case kParticles:
         RemoveFrom(particles_, r);
@@ -222,6 +233,7 @@ const RenderFrame& RenderWorld::BuildFrame() {
         f.lightColor = {l->color.r * k, l->color.g * k, l->color.b * k, 1};
     }
 
+    if (keepDrawRecords) SyncRecords();
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
     std::sort(cameraOrder_.begin(), cameraOrder_.end(),
               [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -230,7 +242,10 @@ const RenderFrame& RenderWorld::BuildFrame() {
             if (!c->renderRequested_) continue;
             c->renderRequested_ = false;
         }
-        BuildPass(*c);
+        if (keepDrawRecords)
+            BuildPassFromRecords(*c);
+        else
+            BuildPassAfresh(*c);
     }
     stats_.cameras = static_cast<int>(f.passes.size());
 
@@ -259,98 +274,82 @@ void RenderWorld::PushItem(const Mesh* mesh, const Material* material, uint32_t 
     (material->isBlended() ? blended_ : opaque_).push_back(it);
 }
 
-void RenderWorld::BuildPass(const Camera& cam) {
-    RenderFrame& f = frame_;
-    CameraPass pass;
+bool RenderWorld::BeginPass(const Camera& cam, PassView& v) {
+    const RenderFrame& f = frame_;
+    CameraPass& pass = v.pass;
     const Rect r = cam.rect;
     const Texture* target =
         cam.targetTexture && cam.targetTexture->isRenderTarget() ? cam.targetTexture.get() : nullptr;
-    if (cam.targetTexture && !target) return; // a texture of pixels is not drawn into
+    if (cam.targetTexture && !target) return false; // a texture of pixels is not drawn into
     const float w = target ? static_cast<float>(target->width()) : static_cast<float>(f.width);
     const float h = target ? static_cast<float>(target->height()) : static_cast<float>(f.height);
     pass.target = target;
     pass.viewport = {Clamp01(r.x) * w, Clamp01(r.y) * h, Clamp01(r.width) * w, Clamp01(r.height) * h};
-    if (pass.viewport.width < 1 || pass.viewport.height < 1) return;
+    if (pass.viewport.width < 1 || pass.viewport.height < 1) return false;
     const float aspect = pass.viewport.width / pass.viewport.height;
     pass.view = cam.ViewMatrix();
     pass.projection = cam.ProjectionMatrix(aspect);
     pass.position = cam.transform().position();
     pass.clear = cam.clearFlags;
     pass.clearColor = cam.clearFlags == CameraClear::solidColor ? cam.backgroundColor : settings_.fogColor;
-    const ViewFrustum frustum = ViewFrustum::Perspective(
-        pass.view, cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane, f.bend, cam.lensShift);
+    v.frustum = ViewFrustum::Perspective(pass.view, cam.fieldOfView, aspect, cam.nearClipPlane,
+                                         cam.farClipPlane, f.bend, cam.lensShift);
     const Quat rot = cam.transform().rotation();
-    const Vec3 right = rot * Vec3::Right(), up = rot * Vec3::Up(), forward = rot * Vec3::Forward();
-    const LayerMask mask = cam.cullingMask;
-    auto depthOf = [&](Vec3 p) { return Vec3::Dot(p - pass.position, forward); };
-
+    v.right = rot * Vec3::Right();
+    v.up = rot * Vec3::Up();
+    v.forward = rot * Vec3::Forward();
+    v.mask = cam.cullingMask;
     opaque_.clear();
     blended_.clear();
     temp_.clear();
-    auto visible = [&](const Bounds& b) {
-        if (frustum.Intersects(b)) {
-            ++stats_.visibleRenderers;
-            return true;
-        }
-        ++stats_.culledRenderers;
-        return false;
-    };
+    return true;
+}
 
-    for (Renderer* rr : meshes_) {
-        auto* m = static_cast<MeshRenderer*>(rr);
-        if (!m->mesh || !m->material || m->material->shader == ShaderKind::sky || m->mesh->indices.empty())
-            continue;
-        if (!mask.Contains(m->gameObject()->layer())) continue;
-        if (const StaticBatch* b = m->batch_.Get(); b && b->isVisible() && m->batchGroup_ >= 0) {
-            const auto& groups = b->groups();
-            if (m->batchGroup_ < static_cast<int>(groups.size())) {
-                const auto& g = groups[m->batchGroup_];
-                if (m->batchSource_ < static_cast<int>(g.sources.size()) &&
-                    g.sources[m->batchSource_].renderer.Get() == m &&
-                    b->Covers(g, g.sources[m->batchSource_]))
-                    continue;
-            }
-        }
-        const Mat4& world = m->transform().LocalToWorld();
-        Bounds bounds = TransformBounds(m->mesh->bounds(), world);
-        if (!visible(bounds)) continue;
-        uint32_t t = static_cast<uint32_t>(temp_.size());
-        temp_.push_back({world, Color::White()});
-        PushItem(m->mesh.get(), m->material.get(), 0, static_cast<uint32_t>(m->mesh->indices.size()), t, 1,
-                 depthOf(bounds.center));
+bool RenderWorld::Visible(const PassView& v, const Bounds& b) {
+    if (v.frustum.Intersects(b)) {
+        ++stats_.visibleRenderers;
+        return true;
     }
+    ++stats_.culledRenderers;
+    return false;
+}
 
-    for (Renderer* rr : batches_) {
-        auto* b = static_cast<StaticBatch*>(rr);
-        const Mat4& world = b->transform().LocalToWorld();
-        for (const StaticBatch::Group& g : b->groups()) {
-            if (!g.mesh || !g.material || !mask.Contains(g.layer)) continue;
-            Bounds bounds = TransformBounds(g.mesh->bounds(), world);
-            if (!visible(bounds)) continue;
-            uint32_t t = static_cast<uint32_t>(temp_.size());
-            temp_.push_back({world, Color::White()});
-            // Runs of covered pieces become one range each; usually the whole mesh is one run.
-            uint32_t runStart = 0, runCount = 0;
-            for (const StaticBatch::Source& s : g.sources) {
-                if (b->Covers(g, s)) {
-                    if (runCount == 0) runStart = s.firstIndex;
-                    runCount += s.indexCount;
-                    continue;
-                }
-                if (runCount)
-                    PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1,
-                             depthOf(bounds.center));
-                runCount = 0;
-            }
-            if (runCount)
-                PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1, depthOf(bounds.center));
-        }
+// Opaque: grouped so that equal mesh and material become one instanced call. Blended: by queue,
+// then far to near. The last keys only make the order of equal things the same every time.
+void RenderWorld::FinishPass(PassView& v, bool opaqueEmitted) {
+    RenderFrame& f = frame_;
+    CameraPass& pass = v.pass;
+    if (!opaqueEmitted) {
+        std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+            if (a.material->uid() != b.material->uid()) return a.material->uid() < b.material->uid();
+            if (a.mesh->uid() != b.mesh->uid()) return a.mesh->uid() < b.mesh->uid();
+            if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
+            return a.indexCount < b.indexCount;
+        });
+        pass.firstPacket = static_cast<uint32_t>(f.packets.size());
+        EmitPackets(opaque_, true);
     }
+    pass.opaqueCount = static_cast<uint32_t>(f.packets.size()) - pass.firstPacket;
+    std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.material->uid() != b.material->uid()) return a.material->uid() < b.material->uid();
+        if (a.mesh->uid() != b.mesh->uid()) return a.mesh->uid() < b.mesh->uid();
+        return a.firstIndex < b.firstIndex;
+    });
+    EmitPackets(blended_, false);
+    pass.blendedCount = static_cast<uint32_t>(f.packets.size()) - pass.firstPacket - pass.opaqueCount;
+    if (pass.clear == CameraClear::skybox && settings_.skybox) ++stats_.drawCalls;
+    f.passes.push_back(pass);
+}
 
+void RenderWorld::AddParticlesAndShadows(const PassView& v) {
+    const Vec3 right = v.right, up = v.up, forward = v.forward;
     for (Renderer* rr : particles_) {
         auto* p = static_cast<ParticleSystem*>(rr);
-        if (p->particleCount() == 0 || !mask.Contains(p->gameObject()->layer())) continue;
-        if (!visible(p->bounds())) continue;
+        if (p->particleCount() == 0 || !v.mask.Contains(p->gameObject()->layer())) continue;
+        if (!Visible(v, p->bounds())) continue;
         const Mat4 toWorld = p->SimulationToWorld();
         uint32_t t = static_cast<uint32_t>(temp_.size());
         const ParticleSystem::Particle* ps = p->particles();
@@ -372,42 +371,85 @@ void RenderWorld::BuildPass(const Camera& cam) {
         }
         const Material* mat = p->material ? p->material.get() : particleMaterial_.get();
         PushItem(quad_.get(), mat, 0, static_cast<uint32_t>(quad_->indices.size()), t,
-                 static_cast<uint32_t>(temp_.size()) - t, depthOf(p->bounds().center));
+                 static_cast<uint32_t>(temp_.size()) - t, v.Depth(p->bounds().center));
     }
 
     for (Renderer* rr : shadows_) {
         auto* s = static_cast<BlobShadow*>(rr);
         float alpha = s->currentOpacity();
-        if (alpha <= 0.0f || !mask.Contains(s->gameObject()->layer())) continue;
+        if (alpha <= 0.0f || !v.mask.Contains(s->gameObject()->layer())) continue;
         Mat4 m = s->DiscMatrix();
         Bounds bounds = TransformBounds(quad_->bounds(), m);
-        if (!visible(bounds)) continue;
+        if (!Visible(v, bounds)) continue;
         uint32_t t = static_cast<uint32_t>(temp_.size());
         temp_.push_back({m, {s->color.r, s->color.g, s->color.b, alpha}});
         const Material* mat = s->material ? s->material.get() : shadowMaterial_.get();
         PushItem(quad_.get(), mat, 0, static_cast<uint32_t>(quad_->indices.size()), t, 1,
-                 depthOf(bounds.center));
+                 v.Depth(bounds.center));
+    }
+}
+
+// Every renderer read, culled and sorted afresh: the plain way, and the yardstick of the records.
+void RenderWorld::BuildPassAfresh(const Camera& cam) {
+    PassView v;
+    if (!BeginPass(cam, v)) return;
+    const LayerMask mask = v.mask;
+    for (Renderer* rr : meshes_) {
+        auto* m = static_cast<MeshRenderer*>(rr);
+        if (!m->mesh || !m->material || m->material->shader == ShaderKind::sky || m->mesh->indices.empty())
+            continue;
+        if (!mask.Contains(m->gameObject()->layer())) continue;
+        if (const StaticBatch* b = m->batch_.Get(); b && b->isVisible() && m->batchGroup_ >= 0) {
+            const auto& groups = b->groups();
+            if (m->batchGroup_ < static_cast<int>(groups.size())) {
+                const auto& g = groups[m->batchGroup_];
+                if (m->batchSource_ < static_cast<int>(g.sources.size()) &&
+                    g.sources[m->batchSource_].renderer.Get() == m &&
+                    b->Covers(g, g.sources[m->batchSource_]))
+                    continue;
+            }
+        }
+        const Mat4& world = m->transform().LocalToWorld();
+        Bounds bounds = TransformBounds(m->mesh->bounds(), world);
+        if (!Visible(v, bounds)) continue;
+        uint32_t t = static_cast<uint32_t>(temp_.size());
+        temp_.push_back({world, Color::White()});
+        PushItem(m->mesh.get(), m->material.get(), 0, static_cast<uint32_t>(m->mesh->indices.size()), t, 1,
+                 v.Depth(bounds.center));
     }
 
-    // Opaque: grouped so that equal mesh and material become one instanced call. Blended: by
-    // queue, then far to near.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        if (a.material->uid() != b.material->uid()) return a.material->uid() < b.material->uid();
-        if (a.mesh->uid() != b.mesh->uid()) return a.mesh->uid() < b.mesh->uid();
-        return a.firstIndex < b.firstIndex;
-    });
-    std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
-        return a.depth > b.depth;
-    });
-    pass.firstPacket = static_cast<uint32_t>(f.packets.size());
-    EmitPackets(opaque_, true);
-    pass.opaqueCount = static_cast<uint32_t>(f.packets.size()) - pass.firstPacket;
-    EmitPackets(blended_, false);
-    pass.blendedCount = static_cast<uint32_t>(f.packets.size()) - pass.firstPacket - pass.opaqueCount;
-    if (pass.clear == CameraClear::skybox && settings_.skybox) ++stats_.drawCalls;
-    f.passes.push_back(pass);
+    for (Renderer* rr : batches_) {
+        auto* b = static_cast<StaticBatch*>(rr);
+        const Mat4& world = b->transform().LocalToWorld();
+        for (const StaticBatch::Group& g : b->groups()) {
+            if (!g.mesh || !g.material || !mask.Contains(g.layer)) continue;
+            // A merged mesh all of whose pieces draw on their own is not drawn (nor counted).
+            if (std::none_of(g.sources.begin(), g.sources.end(),
+                             [&](const StaticBatch::Source& s) { return b->Covers(g, s); }))
+                continue;
+            Bounds bounds = TransformBounds(g.mesh->bounds(), world);
+            if (!Visible(v, bounds)) continue;
+            uint32_t t = static_cast<uint32_t>(temp_.size());
+            temp_.push_back({world, Color::White()});
+            // Runs of covered pieces become one range each; usually the whole mesh is one run.
+            uint32_t runStart = 0, runCount = 0;
+            for (const StaticBatch::Source& s : g.sources) {
+                if (b->Covers(g, s)) {
+                    if (runCount == 0) runStart = s.firstIndex;
+                    runCount += s.indexCount;
+                    continue;
+                }
+                if (runCount)
+                    PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1,
+                             v.Depth(bounds.center));
+                runCount = 0;
+            }
+            if (runCount)
+                PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1, v.Depth(bounds.center));
+        }
+    }
+    AddParticlesAndShadows(v);
+    FinishPass(v, false);
 }
 
 void RenderWorld::EmitPackets(std::vector<Item>& items, bool merge) {

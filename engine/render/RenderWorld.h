@@ -3,6 +3,11 @@
 // into a culled, sorted and instanced `RenderFrame` for a GPU backend. It works without a backend
 // (headless game, tests): then it simulates particles and keeps the settings, but draws nothing.
 //
+// Mesh renderers and merged static geometry are kept as draw records in key order between frames
+// (RenderWorld_Records.cpp): a frame culls and instances them in that order, and only a record
+// whose renderer changed is read again and put back in place. Moving objects cost their bounds
+// and their instance, not a sort.
+//
 // [SECTION] Registration   [SECTION] Frame building
 #pragma once
 
@@ -10,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Culling.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -54,6 +60,13 @@ public:
     const RenderFrame& frame() const { return frame_; }
     const RenderStats& stats() const { return stats_; }
 
+    /// Builds frames from the draw records kept between frames. False: every renderer is read,
+    /// culled and sorted afresh each frame, the plain way (tests compare the two; the benchmark
+    /// prints both). = true
+    bool keepDrawRecords = true;
+    /// Draw records read again (new, or their renderer changed) in the last `BuildFrame`.
+    int recordsRefreshed() const { return recordsRefreshed_; }
+
     /// The engine's soft round dot (alpha8) and the unit quad, shared by particles and shadows.
     const TextureRef& softDotTexture() const { return softDot_; }
     const MeshRef& quadMesh() const { return quad_; }
@@ -75,6 +88,7 @@ public:
     void Remove(WorldBend* bend);
 
 private:
+    friend void RendererFieldChanged(Renderer* renderer);
     struct Item {
         const Mesh* mesh;
         const Material* material;
@@ -85,15 +99,59 @@ private:
     enum List : int { kMeshes, kBatches, kParticles, kShadows, kCameras, kLights, kBends };
 
     template <class T>
-    static void AddTo(std::vector<T*>& list, int listId, T* item);
+    void AddTo(std::vector<T*>& list, int listId, T* item);
     template <class T>
     static void RemoveFrom(std::vector<T*>& list, T* item);
     template <class T>
     static void Forget(std::vector<T*>& list);
-    void BuildPass(const Camera& camera);
+    // What a pass is drawn with, shared by both ways of building it.
+    struct PassView {
+        CameraPass pass;
+        ViewFrustum frustum;
+        Vec3 right, up, forward;
+        LayerMask mask;
+        float Depth(Vec3 p) const { return Vec3::Dot(p - pass.position, forward); }
+    };
+    bool BeginPass(const Camera& camera, PassView& view);
+    void FinishPass(PassView& view, bool opaqueEmitted);
+    bool Visible(const PassView& view, const Bounds& bounds);
+    void AddParticlesAndShadows(const PassView& view);
+    void BuildPassAfresh(const Camera& camera);
     void PushItem(const Mesh* mesh, const Material* material, uint32_t first, uint32_t count,
                   uint32_t tempFirst, uint32_t tempCount, float depth);
     void EmitPackets(std::vector<Item>& items, bool merge);
+
+    // [SECTION] Draw records (RenderWorld_Records.cpp)
+    /// What one mesh renderer, or one run of a merged mesh, draws: read from its renderer when it
+    /// is new or changed, with the world bounds it had at its transform's last world version.
+    struct Record {
+        Renderer* renderer = nullptr; ///< null: a free record
+        const Transform* transform = nullptr;
+        MeshRef mesh; ///< held, so no other mesh can take its address while the record lives
+        MaterialRef material;
+        uint64_t materialUid = 0, meshUid = 0;
+        uint32_t firstIndex = 0, indexCount = 0;
+        uint64_t sequence = 0; ///< orders equal keys: the record made first comes first
+        Bounds local, world;
+        uint32_t worldVersion = 0;
+        int layer = 0, renderQueue = 0;
+        ShaderKind shader = ShaderKind::lit;
+        BlendMode blend = BlendMode::opaque;
+        bool boundsValid = false;
+        bool drawn = false;       ///< drawable and not covered by a merged mesh
+        bool stale = false;       ///< to be read again from its renderer
+        bool batchSource = false; ///< merged into a static batch: its changes change the batch's runs
+        bool batchRun = false;    ///< a run of a merged mesh (owned by the world, not the renderer)
+        bool counted = true;      ///< counts in the stats (a merged mesh once, not once a run)
+    };
+    int NewRecord(Renderer* renderer);
+    void FreeRecord(int index);
+    void MarkStale(int index);
+    void SyncRecords();
+    void ReadRecord(Record& record);
+    void MakeBatchRuns();
+    bool OrderedBefore(uint32_t a, uint32_t b) const;
+    void BuildPassFromRecords(const Camera& camera);
 
     Engine& engine_;
     RenderSettings settings_;
@@ -110,6 +168,14 @@ private:
     RenderStats stats_;
     std::vector<Item> opaque_, blended_;
     std::vector<InstanceData> temp_;
+
+    std::vector<Record> records_;
+    std::vector<uint32_t> freeRecords_, staleRecords_, batchRuns_;
+    std::vector<uint32_t> opaqueOrder_, blendedRecords_, scratch_;
+    uint64_t nextSequence_ = 0;
+    bool orderDirty_ = false, readAll_ = true;
+    uint32_t meshEpoch_ = 0, layerEpoch_ = 0, batchEpoch_ = 0;
+    int recordsRefreshed_ = 0;
 
     TextureRef softDot_;
     MeshRef quad_;

@@ -27,6 +27,7 @@ public:
 
 private:
     friend class RenderWorld;
+    friend void RendererFieldChanged(Renderer* renderer);
     RenderSlot slot_;
 };
 

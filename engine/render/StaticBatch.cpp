@@ -40,10 +40,12 @@ int StaticBatch::Build() {
         groups_[g].mesh = builders[g].Build(false);
         groups_[g].mesh->name = gameObject()->name() + " (merged)";
     }
+    ++buildEpoch_;
     return static_cast<int>(groups_.size());
 }
 
 void StaticBatch::Clear() {
+    ++buildEpoch_;
     for (Group& g : groups_)
         for (Source& s : g.sources)
             if (MeshRenderer* r = s.renderer.Get(); r && r->batch_.Get() == this) {

@@ -47,7 +47,12 @@ public:
 
     Kind renderKind() const override { return Kind::batch; }
 
+    /// Moves at every `Build` and `Clear` of any batch (the render world then looks again at
+    /// what each batch covers).
+    static uint32_t buildEpoch() { return buildEpoch_; }
+
 private:
+    static inline uint32_t buildEpoch_ = 0;
     std::vector<Group> groups_;
 };
 
