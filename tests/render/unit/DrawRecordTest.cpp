@@ -267,7 +267,9 @@ TEST_F(DrawRecordTest, EveryChangeGameCodeMakesGivesTheFrameBuiltAfresh) {
     for (const Case& c : cases) {
         c.change();
         std::vector<PacketLook> now = Check(c.name);
-        if (c.changesPicture) EXPECT_FALSE(now == before) << c.name << ": the case changed nothing";
+        if (c.changesPicture) {
+            EXPECT_FALSE(now == before) << c.name << ": the case changed nothing";
+        }
         // The frame after, with nothing changed, is the same again.
         EXPECT_TRUE(Check(std::string(c.name) + ", the frame after") == now) << c.name;
         before = std::move(now);
