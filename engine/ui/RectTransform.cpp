@@ -70,16 +70,21 @@ void RectTransform::ComputeLayout(const Rect& parentRect, const Affine2& parentT
 }
 
 void RectTransform::AddUiState(UiState& s) const {
-    s.Add(anchorMin), s.Add(anchorMax), s.Add(pivot), s.Add(sizeDelta), s.Add(anchoredPosition_);
     // Layout reads the Transform's position only when code moved it since the last sync: the
     // sync itself (the element placed anew) is no change to look at again. The rectangle a
     // fitting group reads back is the group's to add.
     const Transform& t = transform();
     const Vec3 local = t.localPosition();
     const bool moved = local.x != syncedLocal_.x || local.y != syncedLocal_.y;
-    s.Add(moved);
-    if (moved) s.Add(Vec2{local.x, local.y});
-    s.Add(local.z), s.Add(t.localRotation()), s.Add(t.localScale());
+    const Quat q = t.localRotation();
+    const Vec3 scale = t.localScale();
+    const float m = moved ? 1.0f : 0.0f, x = moved ? local.x : 0.0f, y = moved ? local.y : 0.0f;
+    // clang-format off
+    const float words[] = {anchorMin.x, anchorMin.y, anchorMax.x, anchorMax.y, pivot.x, pivot.y,
+                           sizeDelta.x, sizeDelta.y, anchoredPosition_.x, anchoredPosition_.y,
+                           m, x, y, local.z, q.x, q.y, q.z, q.w, scale.x, scale.y, scale.z};
+    // clang-format on
+    s.AddFloats(words, sizeof words / sizeof words[0]);
 }
 
 void RectTransform::ComputeRootLayout(Vec2 screenSize, float scale, int64_t frame) {

@@ -43,6 +43,14 @@ public:
                                          count * sizeof(uint32_t)) == 0;
     }
 
+    /// Adds the bits of `count` floats at once (a component with many words reads them in one go).
+    void AddFloats(const float* v, size_t count) {
+        if (size_ + count > words_.size()) [[unlikely]]
+            Grow(size_ + count);
+        std::memcpy(words_.data() + size_, v, count * sizeof(float));
+        size_ += count;
+    }
+
     void Add(uint32_t v) { Put(v); }
     void Add(int v) { Put(static_cast<uint32_t>(v)); }
     void Add(bool v) { Put(v ? 1u : 0u); }
@@ -81,10 +89,14 @@ private:
     // A walk adds some ten thousand words a frame: no capacity check beyond the one compare.
     void Put(uint32_t w) {
         if (size_ == words_.size()) [[unlikely]]
-            Grow();
+            Grow(size_ + 1);
         words_[size_++] = w;
     }
-    [[gnu::noinline]] void Grow() { words_.resize(words_.size() < 256 ? 256 : words_.size() * 2); }
+    [[gnu::noinline]] void Grow(size_t atLeast) {
+        size_t n = words_.size() < 256 ? 256 : words_.size() * 2;
+        while (n < atLeast) n *= 2;
+        words_.resize(n);
+    }
 
     std::vector<uint32_t> words_; // [0, size_) in use
     size_t size_ = 0;
