@@ -152,30 +152,39 @@ int main(int argc, char** argv) {
         advance();
         MinimalLoop minimal(world.BuildFrame());
         constexpr int kTurns = 15, kPerTurn = 40;
-        std::vector<double> ours, plain, drawing, least, ratios, plainRatios, drawRatios;
+        std::vector<double> ours, oursBuild, plain, plainBuild, drawing, least, ratios, plainRatios,
+            drawRatios;
         long built = 0, drawn = 0;
         for (int turn = 0; turn < kTurns + 1; ++turn) {
-            double a = 0, p = 0, d = 0, m = 0;
+            double a = 0, ab = 0, p = 0, pb = 0, d = 0, m = 0;
             for (int i = 0; i < kPerTurn; ++i) {
                 advance();
                 const double t0 = ThreadSeconds();
-                gl->Draw(world.BuildFrame());
+                const engine::RenderFrame& frame = world.BuildFrame();
+                const double t1 = ThreadSeconds();
+                gl->Draw(frame);
                 window->Swap();
                 a += ThreadSeconds() - t0;
+                ab += t1 - t0;
             }
             world.keepDrawRecords = false; // every renderer read, culled and sorted afresh
             for (int i = 0; i < kPerTurn; ++i) {
                 advance();
                 const double t0 = ThreadSeconds();
-                gl->Draw(world.BuildFrame());
+                const engine::RenderFrame& frame = world.BuildFrame();
+                const double t1 = ThreadSeconds();
+                gl->Draw(frame);
                 window->Swap();
                 p += ThreadSeconds() - t0;
+                pb += t1 - t0;
             }
             world.keepDrawRecords = true;
+            // Every way is timed with the same three clock readings (each is a system call).
             for (int i = 0; i < kPerTurn; ++i) { // the GL side alone
                 advance();
                 world.BuildFrame();
                 const double t0 = ThreadSeconds();
+                (void)ThreadSeconds();
                 gl->Draw(world.frame());
                 window->Swap();
                 d += ThreadSeconds() - t0;
@@ -186,13 +195,16 @@ int main(int argc, char** argv) {
                 built += world.stats().drawCalls;
                 drawn += minimal.drawCalls();
                 const double t0 = ThreadSeconds();
+                (void)ThreadSeconds();
                 minimal.Draw();
                 window->Swap();
                 m += ThreadSeconds() - t0;
             }
             if (turn == 0) continue; // warm-up
             ours.push_back(a / kPerTurn);
+            oursBuild.push_back(ab / kPerTurn);
             plain.push_back(p / kPerTurn);
+            plainBuild.push_back(pb / kPerTurn);
             drawing.push_back(d / kPerTurn);
             least.push_back(m / kPerTurn);
             ratios.push_back(a / m);
@@ -203,15 +215,16 @@ int main(int argc, char** argv) {
         std::printf(
             "  side by side, the world moving as in a run, CPU per frame of the drawing thread, median of %d "
             "turns of %d frames each:\n"
-            "    renderer, building and drawing the frame:            %.3f ms\n"
-            "    the same, every renderer read and sorted each frame: %.3f ms\n"
+            "    renderer, building and drawing the frame:            %.3f ms (building %.3f ms)\n"
+            "    the same, every renderer read and sorted each frame: %.3f ms (building %.3f ms)\n"
             "    renderer, drawing the frame it built:                %.3f ms\n"
             "    minimal GL loop, the same frame (%.1f draw calls):   %.3f ms\n"
             "    ratio to the minimal loop: %.2f building and drawing (turns %.2f..%.2f), %.2f read afresh, "
             "%.2f "
             "drawing\n",
-            kTurns, kPerTurn, Median(ours) * 1000.0, Median(plain) * 1000.0, Median(drawing) * 1000.0, calls,
-            Median(least) * 1000.0, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+            kTurns, kPerTurn, Median(ours) * 1000.0, Median(oursBuild) * 1000.0, Median(plain) * 1000.0,
+            Median(plainBuild) * 1000.0, Median(drawing) * 1000.0, calls, Median(least) * 1000.0,
+            Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
             *std::max_element(ratios.begin(), ratios.end()), Median(plainRatios), Median(drawRatios));
         if (built != drawn) {
             std::fprintf(stderr, "render bench: the minimal loop drew %ld calls, the renderer %ld\n", drawn,

@@ -16,14 +16,11 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    if (dirty_) {
-        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->LocalToWorld() * local : local;
-        dirty_ = false;
-        ++worldVersion_;
-    }
-    return world_;
+void Transform::Recompute() const {
+    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    dirty_ = false;
+    ++worldVersion_;
 }
 
 Quat Transform::rotation() const {

@@ -86,7 +86,10 @@ public:
     /// Moves by `delta` in world space.
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
 
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        if (dirty_) Recompute();
+        return world_;
+    }
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const;
@@ -115,6 +118,7 @@ private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void Recompute() const;
     void DetachFromParent();
     void Written() {
         if (watcher_) watcher_->TransformWritten(*this, watchTag_);

@@ -2,16 +2,33 @@
 #include "engine/render/Culling.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
+namespace {
+// Four floats a lane each: a matrix column, or a box's corner offsets. The same operations in the
+// same order as written per component, so the results are those of the scalar formulas.
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+F4 Column(const Mat4& m, int c) {
+    F4 v;
+    std::memcpy(&v, m.m + 4 * c, sizeof v);
+    return v;
+}
+F4 Abs(F4 v) {
+    return reinterpret_cast<F4>(reinterpret_cast<I4>(v) & 0x7fffffff);
+}
+} // namespace
+
+// Every box of every renderer goes through here twice a frame (into the world, into the camera):
+// one column at a time rather than one component at a time.
 Bounds TransformBounds(const Bounds& b, const Mat4& m) {
-    Vec3 c = m.MultiplyPoint(b.center);
-    Vec3 e;
-    for (int r = 0; r < 3; ++r)
-        e[r] = std::fabs(m(r, 0)) * b.extents.x + std::fabs(m(r, 1)) * b.extents.y +
-               std::fabs(m(r, 2)) * b.extents.z;
-    return {c, e};
+    const F4 c0 = Column(m, 0), c1 = Column(m, 1), c2 = Column(m, 2), c3 = Column(m, 3);
+    const F4 c = c0 * b.center.x + c1 * b.center.y + c2 * b.center.z + c3;
+    const F4 e = Abs(c0) * b.extents.x + Abs(c1) * b.extents.y + Abs(c2) * b.extents.z;
+    return {{c[0], c[1], c[2]}, {e[0], e[1], e[2]}};
 }
 
 ViewFrustum ViewFrustum::Perspective(const Mat4& view, float fovY, float aspect, float n, float f,
