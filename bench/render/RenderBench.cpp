@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/systems/StandardSystems.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
                     wall / frames * 1000.0, frames);
         std::printf("  engine frame incl. GL submission: %.2f ms, swap: %.2f ms\n",
                     frameCpu / frames * 1000.0, swap / frames * 1000.0);
-        std::printf("  frame building (culling, sorting, instancing): %.3f ms, of which the panel's draw "
+        std::printf("  frame building, the same still frame 100 times: %.3f ms, of which the panel's draw "
                     "list %.3f ms\n",
                     build * 1000.0, panel * 1000.0);
         std::printf("  C++ heap allocations per steady frame: %.2f\n",
@@ -151,12 +152,14 @@ int main(int argc, char** argv) {
         };
         advance();
         MinimalLoop minimal(world.BuildFrame());
+        std::vector<engine::MeshRenderer*> meshRenderers;
+        engine.FindObjectsOfType<engine::MeshRenderer>(meshRenderers);
         constexpr int kTurns = 15, kPerTurn = 40;
-        std::vector<double> ours, oursBuild, plain, plainBuild, drawing, least, ratios, plainRatios,
-            drawRatios;
+        std::vector<double> ours, oursBuild, own, ownBuild, ownRatios, plain, plainBuild, drawing, least,
+            ratios, plainRatios, drawRatios;
         long built = 0, drawn = 0;
         for (int turn = 0; turn < kTurns + 1; ++turn) {
-            double a = 0, ab = 0, p = 0, pb = 0, d = 0, m = 0;
+            double a = 0, ab = 0, o = 0, ob = 0, p = 0, pb = 0, d = 0, m = 0;
             for (int i = 0; i < kPerTurn; ++i) {
                 advance();
                 const double t0 = ThreadSeconds();
@@ -166,6 +169,20 @@ int main(int argc, char** argv) {
                 window->Swap();
                 a += ThreadSeconds() - t0;
                 ab += t1 - t0;
+            }
+            // The same with every mesh's world pose made current before the timing: what is left
+            // is the renderer's own part (the poses of moved objects are the scene's work, done
+            // by whoever reads them first; in this bench that is the frame building).
+            for (int i = 0; i < kPerTurn; ++i) {
+                advance();
+                for (engine::MeshRenderer* r : meshRenderers) r->transform().LocalToWorld();
+                const double t0 = ThreadSeconds();
+                const engine::RenderFrame& frame = world.BuildFrame();
+                const double t1 = ThreadSeconds();
+                gl->Draw(frame);
+                window->Swap();
+                o += ThreadSeconds() - t0;
+                ob += t1 - t0;
             }
             world.keepDrawRecords = false; // every renderer read, culled and sorted afresh
             for (int i = 0; i < kPerTurn; ++i) {
@@ -203,6 +220,9 @@ int main(int argc, char** argv) {
             if (turn == 0) continue; // warm-up
             ours.push_back(a / kPerTurn);
             oursBuild.push_back(ab / kPerTurn);
+            own.push_back(o / kPerTurn);
+            ownBuild.push_back(ob / kPerTurn);
+            ownRatios.push_back(o / m);
             plain.push_back(p / kPerTurn);
             plainBuild.push_back(pb / kPerTurn);
             drawing.push_back(d / kPerTurn);
@@ -216,16 +236,18 @@ int main(int argc, char** argv) {
             "  side by side, the world moving as in a run, CPU per frame of the drawing thread, median of %d "
             "turns of %d frames each:\n"
             "    renderer, building and drawing the frame:            %.3f ms (building %.3f ms)\n"
+            "    the same, the world poses already current:           %.3f ms (building %.3f ms)\n"
             "    the same, every renderer read and sorted each frame: %.3f ms (building %.3f ms)\n"
             "    renderer, drawing the frame it built:                %.3f ms\n"
             "    minimal GL loop, the same frame (%.1f draw calls):   %.3f ms\n"
-            "    ratio to the minimal loop: %.2f building and drawing (turns %.2f..%.2f), %.2f read afresh, "
-            "%.2f "
-            "drawing\n",
-            kTurns, kPerTurn, Median(ours) * 1000.0, Median(oursBuild) * 1000.0, Median(plain) * 1000.0,
-            Median(plainBuild) * 1000.0, Median(drawing) * 1000.0, calls, Median(least) * 1000.0,
-            Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-            *std::max_element(ratios.begin(), ratios.end()), Median(plainRatios), Median(drawRatios));
+            "    ratio to the minimal loop: %.2f building and drawing (turns %.2f..%.2f), %.2f with the "
+            "poses "
+            "current, %.2f read afresh, %.2f drawing\n",
+            kTurns, kPerTurn, Median(ours) * 1000.0, Median(oursBuild) * 1000.0, Median(own) * 1000.0,
+            Median(ownBuild) * 1000.0, Median(plain) * 1000.0, Median(plainBuild) * 1000.0,
+            Median(drawing) * 1000.0, calls, Median(least) * 1000.0, Median(ratios),
+            *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+            Median(ownRatios), Median(plainRatios), Median(drawRatios));
         if (built != drawn) {
             std::fprintf(stderr, "render bench: the minimal loop drew %ld calls, the renderer %ld\n", drawn,
                          built);

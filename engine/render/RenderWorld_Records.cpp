@@ -35,6 +35,11 @@ int RenderWorld::NewRecord(Renderer* renderer) {
     } else {
         i = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        // The lists of indices hold at most one of each record: sized with the records, a run
+        // that takes and gives back coins allocates nothing once the records have grown.
+        for (auto* list :
+             {&freeRecords_, &staleRecords_, &batchRuns_, &opaqueOrder_, &blendedRecords_, &scratch_})
+            list->reserve(records_.capacity());
     }
     Record& r = records_[i];
     const bool listed = r.stale; // a freed record may still be on the stale list
