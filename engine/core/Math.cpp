@@ -1,6 +1,8 @@
 // Quaternion and matrix operations that are too long to live in the header.
 #include "engine/core/Math.h"
 
+#include <cstring>
+
 namespace engine {
 
 namespace {
@@ -134,14 +136,23 @@ Mat4 Mat4::Ortho(float l, float rt, float b, float t, float n, float f) {
     return r;
 }
 
+// Every moved object's world pose is one of these a frame: a column at a time, four rows in
+// lanes, with the sums in the order the per-element formula takes them (from zero, k = 0..3), so
+// the result is that formula's to the bit.
 Mat4 Mat4::operator*(const Mat4& o) const {
+    typedef float F4 __attribute__((vector_size(16)));
+    F4 a[4];
+    std::memcpy(a, m, sizeof a);
     Mat4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k * 4 + row] * o.m[c * 4 + k];
-            r.m[c * 4 + row] = s;
-        }
+    for (int c = 0; c < 4; ++c) {
+        const float* b = o.m + c * 4;
+        F4 s = F4{0, 0, 0, 0};
+        s = s + a[0] * b[0];
+        s = s + a[1] * b[1];
+        s = s + a[2] * b[2];
+        s = s + a[3] * b[3];
+        std::memcpy(r.m + c * 4, &s, sizeof s);
+    }
     return r;
 }
 
