@@ -57,6 +57,7 @@ void SessionStarter::Work() {
             // queued until the window's values are in.
             engine.BeginBuild();
             s.session->Start(plan_.scene);
+            s.builderDone = std::chrono::steady_clock::now();
             WindowHandOver window;
             bool go = false;
             {
@@ -74,6 +75,7 @@ void SessionStarter::Work() {
                 engine.screen().height = window.height;
             }
             s.session->systems().render().SetBackend(window.backend);
+            s.callbacksBegan = std::chrono::steady_clock::now();
             engine.EndBuild();
         }
     } catch (...) {

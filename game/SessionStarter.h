@@ -17,6 +17,7 @@
 // are drawn — wait for `Proceed`: they see what they saw when the window was opened first.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -60,6 +61,9 @@ struct StartedSession {
     std::unique_ptr<engine::AudioDevice> sound;
     /// `prepare`'s non-zero code (the scene was not built), else 0.
     int exitCode = 0;
+    /// When the scene's builder was done and the creation callbacks began (start-up timing: which
+    /// side the hand-over waited for).
+    std::chrono::steady_clock::time_point builderDone, callbacksBegan;
 };
 
 class SessionStarter {

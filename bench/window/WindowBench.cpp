@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
     game::StartedSession started = starter.Take();
     engine::Engine& engine = started.session->engine();
     const double loadingBuilt = Seconds(Clock::now() - processStart);
+    const double builderDone = Seconds(started.builderDone - processStart);
+    const double callbacksBegan = Seconds(started.callbacksBegan - processStart);
 
     // To the first menu frame; the pool's size gives the designed minimum.
     int pooled = 0;
@@ -207,11 +209,11 @@ int main(int argc, char** argv) {
         "segments x %.2f s + 1.2 s): %.2fx\n",
         toMenu, toMenuCpu, designed, pooled, engine.time().fixedDeltaTime, toMenu / designed);
     std::printf(
-        "  on the way: program loaded %.3f s, session made %.2f s, window and GL %.2f s, loading scene "
-        "built %.2f s, its first frame %.2f s, the main scene's first frame %.2f s; first frame to "
-        "menu %.2f s\n",
-        beforeMain, sessionBuilt, windowReady, loadingBuilt, toFirstFrame, mainSceneAt,
-        toMenu - toFirstFrame);
+        "  on the way: program loaded %.3f s, session made %.2f s, loading scene's builder done %.2f s, "
+        "window and GL %.2f s, its creation callbacks %.2f-%.2f s, its first frame %.2f s, the main "
+        "scene's first frame %.2f s; first frame to menu %.2f s\n",
+        beforeMain, sessionBuilt, builderDone, windowReady, callbacksBegan, loadingBuilt, toFirstFrame,
+        mainSceneAt, toMenu - toFirstFrame);
     std::printf("  menu: %.1f fps over %d frames; CPU of the process %.3f ms a frame\n", frames / wall,
                 frames, cpuPerFrame * 1000.0);
     std::printf(
