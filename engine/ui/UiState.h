@@ -1,7 +1,8 @@
 // What a user-interface component's layout and drawing read from it, written out as words. The
 // UI system keeps the words of the last frame it laid out and, while the hierarchy stands still,
-// lays out and draws again only when one of them differs: fields written in place (`sizeDelta`,
-// `color`, `fillAmount`) need no setter to be seen. The comparison is exact (no hash).
+// lays out again only when one of the layout's differs, and draws an element anew only when its
+// graphic's differ (or it moved): fields written in place (`sizeDelta`, `color`, `fillAmount`)
+// need no setter to be seen. The comparison is exact (no hash).
 #pragma once
 
 #include <bit>
