@@ -7,15 +7,15 @@
 #include "ConnectionGate.h"
 #include "RateLimiter.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,7 +32,7 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
-using Strand = net::strand<net::io_context::executor_type>;
+using Executor = net::io_context::executor_type;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxHeaderBytes = 8 * 1024; ///< request line and every header line together
@@ -49,11 +49,6 @@ constexpr auto kLinger = std::chrono::seconds(1); ///< reading what a refused cl
 constexpr std::size_t kMaxDrain = 64 * 1024;
 constexpr std::size_t kFloodRefusals = 1000; ///< per address and minute, answered before closing silently
 constexpr std::size_t kMaxLingering = 4096;  ///< refused connections allowed to linger at once
-// New connections are taken in on a thread of their own at a lower priority than the loops. While
-// the loops have players' requests to answer, a flood of connections (which costs an accept and a
-// close each, the kernel's share of both included) then gets the cores' leftovers, not an equal
-// share: the kernel queues the newcomers meanwhile. With time to spare the accepts run at once.
-constexpr int kAcceptNice = 10;
 
 constexpr std::string_view kRefusedTotal =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 4\r\n"
@@ -89,16 +84,24 @@ Reply Canned(int status, std::string body, std::string outcome) {
 } // namespace
 
 struct HttpServer::Impl {
+    // One event loop per thread, each accepting on the same listening socket: a connection is
+    // taken in by whichever loop is free first and lives on that loop to the end, so nothing is
+    // handed between threads per connection or per request (a flood of short connections used
+    // to cost more in thread switches than in the accepts themselves), and a connection's
+    // handlers never run at once without a strand.
+    struct Loop {
+        net::io_context ioc{1};
+        tcp::acceptor acceptor{ioc};
+        net::steady_timer acceptRetry{ioc};
+        std::optional<net::executor_work_guard<Executor>> keepRunning;
+    };
+
     Services& s;
     Routes routes;
-    net::io_context ioc;
-    net::io_context acceptIoc{1}; ///< the acceptor's thread; connections then live on ioc
-    tcp::acceptor acceptor{acceptIoc};
-    net::steady_timer acceptRetry{acceptIoc};
+    std::vector<std::unique_ptr<Loop>> loops;
     ConnectionGate gate;
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> lingering{0};
-    std::optional<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
 
     class Session;
     class Refused;
@@ -122,16 +125,17 @@ struct HttpServer::Impl {
         s.log.Line(line);
     }
 
-    void Accept();
-    void OnAccept(beast::error_code ec, tcp::socket socket, Strand strand);
+    void Accept(Loop& loop);
+    void OnAccept(Loop& loop, beast::error_code ec, tcp::socket socket);
     void Refuse(tcp::socket socket, ConnectionGate::Verdict verdict, const std::string& key);
     void SessionEnded(Session* session);
+    void LetLoopsEnd(); ///< with sessionsMutex held
 };
 
 // One client connection: read a request, answer it, and again while the client keeps it alive.
 class HttpServer::Impl::Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(Impl& server, tcp::socket socket, Strand strand, std::string peer, std::string key, bool exempt)
+    Session(Impl& server, tcp::socket socket, Executor strand, std::string peer, std::string key, bool exempt)
         : server(server), strand(strand), stream(std::move(socket)), commitTimer(strand),
           peer(std::move(peer)), key(std::move(key)), exempt(exempt) {
         std::lock_guard lock(server.sessionsMutex);
@@ -323,7 +327,7 @@ private:
     }
 
     Impl& server;
-    Strand strand;
+    Executor strand; ///< its loop's, which runs on one thread: the connection's handlers in turn
     beast::tcp_stream stream;
     beast::flat_buffer buffer{kMaxHeaderBytes + 8 * 1024};
     std::optional<Parser> parser;
@@ -341,20 +345,19 @@ private:
 void HttpServer::Impl::SessionEnded(Session* session) {
     std::lock_guard lock(sessionsMutex);
     sessions.erase(session);
-    if (stopping && sessions.empty()) keepRunning.reset();
+    if (stopping && sessions.empty()) LetLoopsEnd();
 }
 
-void HttpServer::Impl::Accept() {
-    // Each connection lives on a strand of its own in the loops: its handlers never run at once,
-    // and different connections run on every loop thread. The accept itself completes on the
-    // acceptor's thread.
-    Strand strand = net::make_strand(ioc);
-    acceptor.async_accept(strand, [this, strand](beast::error_code ec, tcp::socket socket) {
-        OnAccept(ec, std::move(socket), strand);
-    });
+void HttpServer::Impl::LetLoopsEnd() {
+    for (auto& loop : loops) loop->keepRunning.reset();
 }
 
-void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, Strand strand) {
+void HttpServer::Impl::Accept(Loop& loop) {
+    loop.acceptor.async_accept(
+        [this, &loop](beast::error_code ec, tcp::socket socket) { OnAccept(loop, ec, std::move(socket)); });
+}
+
+void HttpServer::Impl::OnAccept(Loop& loop, beast::error_code ec, tcp::socket socket) {
     if (stopping || ec == net::error::operation_aborted) return;
     if (ec) {
         // Out of descriptors or buffers: wait a moment for connections to end instead of spinning.
@@ -362,29 +365,30 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, Strand
             ec == net::error::no_memory) {
             std::size_t suppressed = 0;
             if (gate.ShouldLogRefusal("#accept", suppressed)) s.log.Event("accept_failed", ec.message());
-            acceptRetry.expires_after(std::chrono::milliseconds(50));
-            acceptRetry.async_wait([this](beast::error_code wait) {
-                if (!wait) Accept();
+            loop.acceptRetry.expires_after(std::chrono::milliseconds(50));
+            loop.acceptRetry.async_wait([this, &loop](beast::error_code wait) {
+                if (!wait) Accept(loop);
             });
             return;
         }
-        return Accept();
+        return Accept(loop);
     }
     beast::error_code addressError;
     const auto endpoint = socket.remote_endpoint(addressError);
-    if (addressError) return Accept(); // gone already
+    if (addressError) return Accept(loop); // gone already
     std::string peer = endpoint.address().to_string();
     std::string key = RateLimiter::KeyFor(peer);
     const bool exempt = routes.IsTrustedProxy(peer);
     const auto verdict = gate.Admit(key, exempt);
     if (verdict == ConnectionGate::Verdict::admitted) {
         socket.set_option(tcp::no_delay(true), addressError);
-        std::make_shared<Session>(*this, std::move(socket), strand, std::move(peer), std::move(key), exempt)
+        std::make_shared<Session>(*this, std::move(socket), loop.ioc.get_executor(), std::move(peer),
+                                  std::move(key), exempt)
             ->Start();
     } else {
         Refuse(std::move(socket), verdict, key);
     }
-    Accept();
+    Accept(loop);
 }
 
 // A connection over a cap gets a short answer without its request being read: cheap enough to
@@ -465,11 +469,23 @@ int HttpServer::Bind() {
     const auto address = net::ip::make_address(settings.bind, ec);
     if (ec) throw std::runtime_error("cannot listen on " + settings.bind + ": not an address");
     const tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.port));
-    auto& acceptor = impl->acceptor;
+    const int threads = settings.threads > 0 ? settings.threads : UsableCores();
+    auto& loops = impl->loops;
+    for (int i = 0; i < threads; ++i) loops.push_back(std::make_unique<Impl::Loop>());
+    auto& acceptor = loops.front()->acceptor;
     acceptor.open(endpoint.protocol(), ec);
     if (!ec) acceptor.set_option(net::socket_base::reuse_address(true), ec);
     if (!ec) acceptor.bind(endpoint, ec);
     if (!ec) acceptor.listen(kListenBacklog, ec);
+    // Every other loop accepts on its own descriptor of the same listening socket (one queue in
+    // the kernel, so a busy loop leaves the newcomers to the free ones).
+    for (std::size_t i = 1; i < loops.size() && !ec; ++i) {
+        const int copy = ::fcntl(acceptor.native_handle(), F_DUPFD_CLOEXEC, 0);
+        if (copy < 0)
+            ec.assign(errno, boost::system::system_category());
+        else
+            loops[i]->acceptor.assign(endpoint.protocol(), copy, ec);
+    }
     if (ec)
         throw std::runtime_error("cannot listen on " + settings.bind + ":" + std::to_string(settings.port) +
                                  ": " + ec.message());
@@ -477,30 +493,28 @@ int HttpServer::Bind() {
 }
 
 void HttpServer::Run() {
-    impl->keepRunning.emplace(impl->ioc.get_executor());
-    impl->Accept();
-    const int configured = impl->s.settings.threads;
-    const int threads = configured > 0 ? configured : UsableCores();
-    std::thread acceptor([this] {
-        // Lower than the loops (a thread's own nice value on Linux); a failure leaves it level.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kAcceptNice);
-        impl->acceptIoc.run();
-    });
+    auto& loops = impl->loops;
+    for (auto& loop : loops) {
+        loop->keepRunning.emplace(loop->ioc.get_executor());
+        impl->Accept(*loop);
+    }
     std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i) pool.emplace_back([this] { impl->ioc.run(); });
-    impl->ioc.run();
+    for (std::size_t i = 1; i < loops.size(); ++i)
+        pool.emplace_back([loop = loops[i].get()] { loop->ioc.run(); });
+    if (!loops.empty()) loops.front()->ioc.run();
     for (auto& thread : pool) thread.join();
-    acceptor.join();
 }
 
 void HttpServer::Stop() {
-    net::post(impl->ioc, [impl = impl.get()] {
+    if (impl->loops.empty()) return; // never bound: nothing runs
+    net::post(impl->loops.front()->ioc, [impl = impl.get()] {
         if (impl->stopping.exchange(true)) return;
-        net::post(impl->acceptIoc, [impl] {
-            beast::error_code ignored;
-            impl->acceptor.close(ignored);
-            impl->acceptRetry.cancel();
-        });
+        for (auto& loop : impl->loops)
+            net::post(loop->ioc, [loop = loop.get()] {
+                beast::error_code ignored;
+                loop->acceptor.close(ignored);
+                loop->acceptRetry.cancel();
+            });
         // Taken out under the lock, told outside it: the last reference to a session may be
         // dropped here, and its destructor takes the lock.
         std::vector<std::shared_ptr<Impl::Session>> open;
@@ -508,7 +522,7 @@ void HttpServer::Stop() {
             std::lock_guard lock(impl->sessionsMutex);
             for (Impl::Session* session : impl->sessions)
                 if (auto alive = session->weak_from_this().lock()) open.push_back(std::move(alive));
-            if (impl->sessions.empty()) impl->keepRunning.reset();
+            if (impl->sessions.empty()) impl->LetLoopsEnd();
         }
         for (auto& session : open) session->StopIfIdle();
     });
