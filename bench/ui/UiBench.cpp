@@ -266,7 +266,7 @@ int main() {
                                                "standing still"};
     struct Figures {
         Clock::duration frame{}, draw{};
-        uint64_t allocations = 0, layouts = 0, draws = 0, graphics = 0;
+        uint64_t allocations = 0, layouts = 0, draws = 0, graphics = 0, laidOut = 0;
         int frames = 0;
     };
     Figures figures[kScreens][2]; // [screen][skipping]
@@ -292,7 +292,8 @@ int main() {
                             driver.PointerMove(at);
                     }
                     const uint64_t before = g_allocations, layouts = ui.layoutPassCount(),
-                                   draws = ui.drawListBuildCount(), graphics = ui.graphicsDrawnCount();
+                                   draws = ui.drawListBuildCount(), graphics = ui.graphicsDrawnCount(),
+                                   laidOut = ui.elementsLaidOutCount();
                     const auto a = Clock::now();
                     driver.Step();
                     const auto b = Clock::now();
@@ -305,6 +306,7 @@ int main() {
                     fig.layouts += ui.layoutPassCount() - layouts;
                     fig.draws += ui.drawListBuildCount() - draws;
                     fig.graphics += ui.graphicsDrawnCount() - graphics;
+                    fig.laidOut += ui.elementsLaidOutCount() - laidOut;
                     ++fig.frames;
                 }
                 if (which == kScrolling && finger % 120 != 0) { // lift the finger and let the list stop
@@ -328,12 +330,13 @@ int main() {
         for (int skipping = 1; skipping >= 0; --skipping) {
             const Figures& fig = figures[which][skipping];
             const double n = fig.frames;
-            std::printf("  %-30s %-22s layout and touches %6.1f us, draw list %6.1f us, %.2f layout passes, "
-                        "%.2f draw lists, %.1f graphics drawn anew, %.2f heap allocations\n",
+            std::printf("  %-30s %-22s layout and touches %6.1f us, draw list %6.1f us, %.2f layout passes "
+                        "(%.0f elements), %.2f draw lists, %.1f graphics drawn anew, %.2f heap allocations\n",
                         screenNames[which], skipping ? "skipping the unchanged" : "every frame redone",
                         Ms(fig.frame) * 1000.0 / n, Ms(fig.draw) * 1000.0 / n,
-                        static_cast<double>(fig.layouts) / n, static_cast<double>(fig.draws) / n,
-                        static_cast<double>(fig.graphics) / n, static_cast<double>(fig.allocations) / n);
+                        static_cast<double>(fig.layouts) / n, static_cast<double>(fig.laidOut) / n,
+                        static_cast<double>(fig.draws) / n, static_cast<double>(fig.graphics) / n,
+                        static_cast<double>(fig.allocations) / n);
         }
     }
     ShapingFigures(fonts);

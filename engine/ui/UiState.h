@@ -38,6 +38,17 @@ public:
                (size_ == 0 || std::memcmp(words_.data(), other.words_.data(), size_ * sizeof(uint32_t)) == 0);
     }
 
+    /// The first and last word where two states of the same size differ; false when none does.
+    bool Differences(const UiState& other, size_t& first, size_t& last) const {
+        if (size_ != other.size_) return false;
+        size_t i = 0;
+        while (i < size_ && words_[i] == other.words_[i]) ++i;
+        if (i == size_) return false;
+        size_t j = size_ - 1;
+        while (words_[j] == other.words_[j]) --j;
+        first = i, last = j;
+        return true;
+    }
     /// `count` words from `offset` equal `other`'s from `otherOffset` (both in use).
     bool Matches(size_t offset, const UiState& other, size_t otherOffset, size_t count) const {
         return count == 0 || std::memcmp(words_.data() + offset, other.words_.data() + otherOffset,

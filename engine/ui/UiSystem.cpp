@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ void UiSystem::Layout(Vec2 screen) {
     if (!skipUnchangedFrames) {
         LayoutCanvases(screen);
         ++layoutPasses_;
+        elementsLaidOut_ += nodes_.size();
         laidOut_ = false;
         return;
     }
@@ -71,10 +73,14 @@ void UiSystem::Layout(Vec2 screen) {
     const bool comparable = laidOut_ && version == laidOutVersion_;
     if (comparable) {
         state_.Clear();
-        WriteState(state_);
+        WriteState(state_, nodeWords_);
         if (screen == laidOutScreen_ && state_.Matches(laidOutState_)) return;
     }
-    LayoutCanvases(screen);
+    const int subtree = comparable && screen == laidOutScreen_ ? ChangedSubtree() : -1;
+    if (subtree < 0 || !LayoutSubtree(subtree, screen)) {
+        LayoutCanvases(screen);
+        elementsLaidOut_ += nodes_.size();
+    }
     ++layoutPasses_;
     // Kept: what this layout was made from. One that changes what it reads (a fitting group
     // measures its children by their last rectangles, an element syncs its Transform, a toggle
@@ -83,6 +89,7 @@ void UiSystem::Layout(Vec2 screen) {
     // look lays out again.
     if (comparable && engine_.hierarchyVersion() == version) {
         std::swap(laidOutState_, state_);
+        std::swap(laidOutNodeWords_, nodeWords_);
     } else {
         laidOutState_.Clear();
         laidOutState_.Unknown();
@@ -93,15 +100,88 @@ void UiSystem::Layout(Vec2 screen) {
 }
 
 // What the layout reads. Graphics and mesh effects are read when drawing, element by element.
-void UiSystem::WriteState(UiState& s) const {
+void UiSystem::WriteState(UiState& s, std::vector<uint32_t>& nodeWords) const {
     for (const Canvas* c : canvases_) c->AddUiState(s);
-    for (const Node& n : nodes_) {
+    nodeWords.resize(nodes_.size());
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        nodeWords[i] = static_cast<uint32_t>(s.size());
         n.rect->AddUiState(s);
         if (n.selectable) n.selectable->AddUiState(s);
         if (n.group) n.group->AddUiState(s);
         if (n.layout) n.layout->AddUiState(s);
         if (n.mask) n.mask->AddUiState(s);
     }
+}
+
+// The element whose subtree holds every word that changed since the last layout, and which no
+// layout outside it reads: climbing past each parent with a layout group (which places its
+// children and, fitting, grows with them; a fitting group measures a child through the child's
+// own group, so the climb goes on while groups nest). Its parent's rectangle, transform, clip and
+// opacity then stand, and laying the subtree out from them gives what a whole layout would. -1:
+// lay everything out (the canvases changed, a root changed, the words do not line up, or a
+// slider in it places a rectangle outside it).
+int UiSystem::ChangedSubtree() const {
+    if (nodes_.empty() || state_.unknown() || laidOutState_.unknown() || nodeWords_ != laidOutNodeWords_)
+        return -1;
+    size_t first = 0, last = 0;
+    if (!state_.Differences(laidOutState_, first, last) || first < nodeWords_[0]) return -1;
+    const auto nodeOf = [&](size_t word) {
+        return static_cast<int>(std::upper_bound(nodeWords_.begin(), nodeWords_.end(), word) -
+                                nodeWords_.begin()) -
+               1;
+    };
+    const int b = nodeOf(last);
+    int r = nodeOf(first);
+    while (r >= 0 && static_cast<uint32_t>(b) >= nodes_[static_cast<size_t>(r)].end)
+        r = nodes_[static_cast<size_t>(r)].parent;
+    while (r >= 0 && nodes_[static_cast<size_t>(r)].parent >= 0 &&
+           nodes_[static_cast<size_t>(nodes_[static_cast<size_t>(r)].parent)].layout)
+        r = nodes_[static_cast<size_t>(r)].parent;
+    if (r < 0 || nodes_[static_cast<size_t>(r)].parent < 0) return -1;
+    const Node& root = nodes_[static_cast<size_t>(r)];
+    const auto inside = [&](const RectTransform* rt) {
+        for (size_t i = static_cast<size_t>(r); i < root.end; ++i)
+            if (nodes_[i].rect == rt) return true;
+        return false;
+    };
+    for (size_t i = static_cast<size_t>(r); i < root.end; ++i) {
+        if (!nodes_[i].selectable) continue;
+        if (const auto* slider = dynamic_cast<const Slider*>(nodes_[i].selectable)) {
+            const RectTransform* fill = slider->fillRect.Get();
+            const RectTransform* handle = slider->handleRect.Get();
+            if ((fill && !inside(fill)) || (handle && !inside(handle))) return -1;
+        }
+    }
+    return r;
+}
+
+// Lays out the subtree at node `root` from its parent's last layout; false (nothing changed)
+// when the subtree would not keep its size.
+bool UiSystem::LayoutSubtree(int root, Vec2 screen) {
+    const auto index = static_cast<size_t>(root);
+    const Node parent = nodes_[static_cast<size_t>(nodes_[index].parent)];
+    const Node self = nodes_[index];
+    Parent from;
+    from.index = self.parent;
+    from.rect = parent.rect->rect();
+    from.toScreen = parent.rect->localToScreen();
+    from.clip = parent.clip;
+    from.clippedOut = parent.clippedOut;
+    from.alpha = parent.alpha;
+    from.interactable = parent.interactable;
+    from.raycasts = parent.raycasts;
+    if (parent.mask && !parent.clippedOut)
+        from.clippedOut = !Intersect(parent.clip, ScreenBounds(*parent.rect), from.clip);
+    ++layoutCount_;
+    tail_.assign(nodes_.begin() + static_cast<ptrdiff_t>(self.end), nodes_.end());
+    nodes_.resize(index);
+    LayoutTree(self.rect->gameObject(), from, self.canvasScale, screen);
+    const bool same = nodes_.size() == self.end;
+    nodes_.insert(nodes_.end(), tail_.begin(), tail_.end());
+    if (!same) return false;
+    elementsLaidOut_ += self.end - index;
+    return true;
 }
 
 void UiSystem::LayoutCanvases(Vec2 screen) {

@@ -72,6 +72,9 @@ public:
     uint64_t layoutPassCount() const { return layoutPasses_; }
     uint64_t drawListBuildCount() const { return drawListBuilds_; }
     uint64_t graphicsDrawnCount() const { return graphicsDrawn_; }
+    /// Elements laid out by those layouts (a change that cannot move what lies outside an
+    /// element lays out that element's subtree alone).
+    uint64_t elementsLaidOutCount() const { return elementsLaidOut_; }
 
     /// True when the current press (or the last one, after release) began on an element that
     /// catches touches other than a touch area: the swipe recogniser ignores such presses.
@@ -120,7 +123,9 @@ private:
     };
     void LayoutCanvases(Vec2 screen);
     void LayoutTree(GameObject* object, const Parent& parent, float scale, Vec2 screen);
-    void WriteState(UiState& state) const; // adds to `state` (recording or comparing)
+    void WriteState(UiState& state, std::vector<uint32_t>& nodeWords) const; // adds to `state`
+    int ChangedSubtree() const;
+    bool LayoutSubtree(int root, Vec2 screen);
     void BuildEveryElement(float textScale);
     int HitTest(Vec2 screen) const;
     int HandlerNode(int node) const;
@@ -143,10 +148,12 @@ private:
     // What the last layout and draw list were made from.
     UiState state_;        // as read now (scratch)
     UiState laidOutState_; // as read before the last layout, which was made from it
+    std::vector<uint32_t> nodeWords_, laidOutNodeWords_; // where each node's words start
+    std::vector<Node> tail_;                             // scratch of LayoutSubtree
     bool laidOut_ = false;
     uint64_t laidOutVersion_ = 0;
     Vec2 laidOutScreen_;
-    uint64_t layoutPasses_ = 0, drawListBuilds_ = 0, graphicsDrawn_ = 0;
+    uint64_t layoutPasses_ = 0, drawListBuilds_ = 0, graphicsDrawn_ = 0, elementsLaidOut_ = 0;
 
     // What each element of the last draw list built while skipping drew, and from what.
     struct Placement { // bits compared

@@ -156,6 +156,15 @@ TEST_F(UiUnchanged, EveryChangeShowsInTheNextFrameAndAStillScreenIsNotRedone) {
     fill->sizeDelta = {};
     slider->fillRect = fill;
     slider->SetValueWithoutNotify(0.5f);
+    // A slider whose bar is an element of its own beside it.
+    Image* gauge = Panel("Gauge", {300, 20}, {100, -250});
+    auto* gaugeSlider = gauge->gameObject()->AddComponent<Slider>();
+    RectTransform* bar = Panel("Bar", {}, {100, -280})->gameObject()->GetComponent<RectTransform>();
+    bar->anchorMin = {0, 0};
+    bar->anchorMax = {0.5f, 0.1f};
+    bar->sizeDelta = {};
+    gaugeSlider->fillRect = bar;
+    gaugeSlider->SetValueWithoutNotify(0.5f);
     // A masked list whose content grows to hold its rows.
     Image* view = Panel("View", {500, 300}, {0, -450});
     view->gameObject()->AddComponent<Mask>();
@@ -175,6 +184,11 @@ TEST_F(UiUnchanged, EveryChangeShowsInTheNextFrameAndAStillScreenIsNotRedone) {
         rows.back()->color = Color(0.9f, 0.9f - 0.1f * static_cast<float>(i), 0.8f);
     }
     Text* rowLabel = Label("Row label", {300, 60}, {}, "First", rows[0]->gameObject());
+    // A row that is itself a fitting column of one cell: the list measures it through its cell.
+    auto* rowColumn = rows[3]->gameObject()->AddComponent<VerticalLayout>();
+    rowColumn->fitContent = true;
+    RectTransform* cell =
+        Panel("Cell", {400, 70}, {}, rows[3]->gameObject())->gameObject()->GetComponent<RectTransform>();
     auto* shade = Panel("Shaded", {100, 60}, {250, 250})->gameObject()->AddComponent<Shade>();
     // A second canvas over the first, partly covering Back and Front.
     GameObject* popupObject = engine->CreateObject("Popup");
@@ -244,6 +258,8 @@ TEST_F(UiUnchanged, EveryChangeShowsInTheNextFrameAndAStillScreenIsNotRedone) {
         {"button disabled", [&] { button->interactable = false; }},
         {"toggle off", [&] { toggle->SetIsOnWithoutNotify(false); }},
         {"slider value", [&] { slider->SetValueWithoutNotify(0.9f); }},
+        {"slider placing a bar beside it", [&] { gaugeSlider->SetValueWithoutNotify(0.2f); }},
+        {"a cell of a row grows", [&] { cell->sizeDelta.y = 120; }},
         {"canvas reference",
          [&] {
              canvas->referenceResolution = {1080, 1920};
