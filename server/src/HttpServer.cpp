@@ -49,6 +49,7 @@ constexpr auto kLinger = std::chrono::seconds(1); ///< reading what a refused cl
 constexpr std::size_t kMaxDrain = 64 * 1024;
 constexpr std::size_t kFloodRefusals = 1000; ///< per address and minute, answered before closing silently
 constexpr std::size_t kMaxLingering = 4096;  ///< refused connections allowed to linger at once
+constexpr unsigned kAcceptsInARow = 8;       ///< a loop's accepts before it turns to its other sockets
 
 constexpr std::string_view kRefusedTotal =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 4\r\n"
@@ -94,6 +95,7 @@ struct HttpServer::Impl {
         tcp::acceptor acceptor{ioc};
         net::steady_timer acceptRetry{ioc};
         std::optional<net::executor_work_guard<Executor>> keepRunning;
+        unsigned accepted = 0; ///< since the loop last let its other sockets go first
     };
 
     Services& s;
@@ -302,9 +304,13 @@ private:
     }
 
     /// After a refusal the client may still be sending; reading it for a moment lets the refusal
-    /// arrive rather than be lost to a reset.
+    /// arrive rather than be lost to a reset. Most refused requests came in one piece (a malformed
+    /// header, a length too large to start on): with nothing left unread the connection closes at
+    /// once, which spares a wake-up, a read and a deadline per refusal.
     void Linger() {
         beast::error_code ignored;
+        const bool unread = stream.socket().available(ignored) > 0 || ignored;
+        if (!unread) return Close();
         stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
         lingerUntil = Clock::now() + kLinger;
         Drain();
@@ -388,7 +394,14 @@ void HttpServer::Impl::OnAccept(Loop& loop, beast::error_code ec, tcp::socket so
     } else {
         Refuse(std::move(socket), verdict, key);
     }
-    Accept(loop);
+    // A full accept queue (a flood) would otherwise be taken in all at once while the players'
+    // requests that came in meanwhile wait: every few accepts the loop first answers what is
+    // ready (a posted handler runs after the loop's next look at its sockets).
+    if (++loop.accepted < kAcceptsInARow) return Accept(loop);
+    loop.accepted = 0;
+    net::post(loop.ioc, [this, &loop] {
+        if (!stopping) Accept(loop);
+    });
 }
 
 // A connection over a cap gets a short answer without its request being read: cheap enough to
