@@ -36,8 +36,11 @@ if [ "${LANEDASH_SKIP_ASAN:-0}" != "1" ]; then
     disk "sanitizer build"
     scripts/build.sh asan -DLANEDASH_WERROR=ON "${asan_debug[@]}"
     # The camera sweep plays twenty minutes of game time per case (over three minutes each under
-    # the sanitizers); the optimised run above covers it, and the shorter scenario tests take the
-    # same code through the sanitizers.
-    ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE slow -E '^NormalScenes/CameraView\.'
+    # the sanitizers), the track openings play run after run for a minute, and the autopilot's
+    # two minutes at top speed repeat what its start-speed case does on each scene: the optimised
+    # run above covers them, and the shorter scenario tests take the same code through the
+    # sanitizers.
+    long_runs='^NormalScenes/CameraView\.|^TrackOpenings\.|^NormalScenes/AutopilotOnScene\..* at top speed '
+    ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE slow -E "$long_runs"
 fi
 disk "done"

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/core/Sanitizers.h"
+
 namespace {
 bool g_counting = false;
 long g_count = 0;
@@ -17,7 +19,7 @@ long AllocationCount() {
     return g_count;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(LANEDASH_ASAN)
 void* operator new(std::size_t n) {
     if (g_counting) ++g_count;
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/core/Sanitizers.h"
+
 namespace {
 std::atomic<uint64_t> g_allocations{0};
 } // namespace
@@ -14,7 +16,7 @@ uint64_t HeapAllocations() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(LANEDASH_ASAN)
 namespace {
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);

@@ -32,12 +32,10 @@ using engine::Color;
 using engine::TextAnchor;
 using engine::Vec2;
 
-constexpr Color kCream = Color::Hex(0xfff8ec);
 constexpr Color kInk = Color::Hex(0x1f2747);
 constexpr Color kBlue = Color::Hex(0x2f7de1);
 constexpr Color kOrange = Color::Hex(0xff8a1f);
 constexpr Color kGreen = Color::Hex(0x2fb457);
-constexpr Color kGold = Color::Hex(0xffd23f);
 
 //-----------------------------------------------------------------------------
 // [SECTION] Opening

@@ -163,11 +163,13 @@ void Rankings::ApplyErase(const std::string& device, Store& store) {
 
 void Rankings::EraseLocked(const std::string& device, Store& store) {
     for (auto& [board, b] : boards) {
+        // Copied out: clang 14, the sanitizer build's compiler, cannot capture a structured binding.
+        const int boardId = board;
         const auto refillIfFull = [&](ListKind kind, const std::string& country, TopList& list) {
             const bool wasFull = static_cast<int>(list.rows.size()) == cap;
             if (!Remove(list, device)) return;
             if (wasFull)
-                Refill(board, kind, country, list, store);
+                Refill(boardId, kind, country, list, store);
             else
                 Render(kind, list);
         };

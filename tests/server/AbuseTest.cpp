@@ -85,8 +85,11 @@ TEST_F(AbuseTest, TwoHundredSlowClientsDoNotDelayANormalRequest) {
 
 // A sanitizer build's server starts far larger (shadow memory, allocation quarantine): there the
 // bound applies to what the attack adds.
+// (GCC names that build with __SANITIZE_ADDRESS__, clang 14 only through __has_feature.)
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
 #else
 constexpr bool kSanitized = false;
 #endif

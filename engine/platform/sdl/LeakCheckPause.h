@@ -5,7 +5,9 @@
 // to nothing.
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "engine/core/Sanitizers.h"
+
+#if defined(LANEDASH_ASAN)
 #include <sanitizer/lsan_interface.h>
 #define LANEDASH_LEAK_CHECK_PAUSE 1
 #endif

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/core/Sanitizers.h"
+
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_count{0};
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LANEDASH_ASAN)
 #define LANEDASH_NO_ALLOCATION_COUNT 1
 #endif
 
