@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/core/Sanitizers.h"
-
 namespace {
 std::atomic<uint64_t> g_allocations{0};
 } // namespace
@@ -16,7 +14,17 @@ uint64_t HeapAllocations() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
-#if !defined(LANEDASH_ASAN)
+// (GCC names an address-sanitizer build with __SANITIZE_ADDRESS__, clang 14 only through
+// __has_feature.)
+#if defined(__SANITIZE_ADDRESS__)
+#define LANEDASH_HEAP_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LANEDASH_HEAP_SANITIZED 1
+#endif
+#endif
+
+#if !defined(LANEDASH_HEAP_SANITIZED)
 namespace {
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
