@@ -13,6 +13,8 @@
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/VectorPainter.h"
 
+#include "TempDir.h"
+
 using namespace engine;
 
 namespace {
@@ -153,8 +155,9 @@ void ExpectSameAtlas(const SpriteFactory& a, const SpriteFactory& b) {
 // and damaged files are refused (the game then paints) rather than read as nonsense.
 TEST(UiSprites, ASavedAtlasReadsBackAsPaintedAndDamagedFilesAreRefused) {
     const SpriteFactory painted;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lanedash-sprite-test";
-    std::filesystem::remove_all(folder);
+    // A folder of its own: a fixed name was shared with every other test run on the machine.
+    const testing_support::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "sprites";
     std::string error;
     ASSERT_TRUE(painted.Save(folder, &error)) << error;
     std::optional<SpriteFactory> read = SpriteFactory::Load(folder);
@@ -185,7 +188,6 @@ TEST(UiSprites, ASavedAtlasReadsBackAsPaintedAndDamagedFilesAreRefused) {
     std::ofstream(folder / "sprites.txt", std::ios::trunc) << index;
     std::filesystem::remove(folder / "sprites.png");
     EXPECT_FALSE(SpriteFactory::Load(folder)) << "no picture";
-    std::filesystem::remove_all(folder);
 }
 
 // The atlas this build painted is the one the painting code draws today (a stale one would show
