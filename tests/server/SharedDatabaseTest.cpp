@@ -35,13 +35,18 @@ TEST_P(SharedDatabaseTest, TwoServersPostingTheSameDevicesNeverDeadlockOrLoseASc
     std::mutex mutex;
     std::map<std::string, long long> best; // highest score answered "Done" per device
     std::map<std::string, int> posts;      // posts answered "Done" per device, each one win
-    std::atomic<int> refused{0}, done{0};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // A count of posts, not a time: enough for the two servers' batches to overlap many times on
+    // any machine (a sanitizer build on two cores answers some 300 a second). The deadline is
+    // only a safety net.
+    constexpr int kPosts = 1200;
+    std::atomic<int> taken{0}, refused{0}, done{0};
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(120);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             std::mt19937 random(static_cast<unsigned>(t));
-            for (int n = 0; n < 20000 && std::chrono::steady_clock::now() < until; ++n) {
+            while (taken.fetch_add(1) < kPosts && std::chrono::steady_clock::now() < deadline) {
                 // Every thread walks the same devices in its own order: batches on the two
                 // servers overlap in every which way.
                 const std::string device = "shared-" + std::to_string(random() % kDevices);
@@ -59,11 +64,11 @@ TEST_P(SharedDatabaseTest, TwoServersPostingTheSameDevicesNeverDeadlockOrLoseASc
         });
     }
     for (auto& thread : threads) thread.join();
-    const double seconds = 3.0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("two servers, one database: %d posts answered Done (%.0f a second together), %d refused\n",
                 done.load(), done.load() / seconds, refused.load());
     EXPECT_EQ(refused.load(), 0);
-    EXPECT_GT(done.load(), 1000);
+    EXPECT_EQ(done.load(), kPosts) << "every post answered before the deadline";
 
     auto store = server::OpenStore({databaseUrl, ""});
     store->Migrate();
