@@ -158,43 +158,34 @@ int main(int argc, char** argv) {
         std::vector<double> ours, oursBuild, own, ownBuild, ownRatios, plain, plainBuild, drawing, least,
             ratios, plainRatios, drawRatios;
         long built = 0, drawn = 0;
-        for (int turn = 0; turn < kTurns + 1; ++turn) {
-            double a = 0, ab = 0, o = 0, ob = 0, p = 0, pb = 0, d = 0, m = 0;
+        // Times a turn of building and drawing; `before` runs untimed ahead of each frame.
+        const auto timeBuildAndDraw = [&](const auto& before, double& total, double& building) {
             for (int i = 0; i < kPerTurn; ++i) {
                 advance();
+                before();
                 const double t0 = ThreadSeconds();
                 const engine::RenderFrame& frame = world.BuildFrame();
                 const double t1 = ThreadSeconds();
                 gl->Draw(frame);
                 window->Swap();
-                a += ThreadSeconds() - t0;
-                ab += t1 - t0;
+                total += ThreadSeconds() - t0;
+                building += t1 - t0;
             }
+        };
+        const auto nothing = [] {};
+        for (int turn = 0; turn < kTurns + 1; ++turn) {
+            double a = 0, ab = 0, o = 0, ob = 0, p = 0, pb = 0, d = 0, m = 0;
+            timeBuildAndDraw(nothing, a, ab);
             // The same with every mesh's world pose made current before the timing: what is left
             // is the renderer's own part (the poses of moved objects are the scene's work, done
             // by whoever reads them first; in this bench that is the frame building).
-            for (int i = 0; i < kPerTurn; ++i) {
-                advance();
-                for (engine::MeshRenderer* r : meshRenderers) r->transform().LocalToWorld();
-                const double t0 = ThreadSeconds();
-                const engine::RenderFrame& frame = world.BuildFrame();
-                const double t1 = ThreadSeconds();
-                gl->Draw(frame);
-                window->Swap();
-                o += ThreadSeconds() - t0;
-                ob += t1 - t0;
-            }
+            timeBuildAndDraw(
+                [&] {
+                    for (engine::MeshRenderer* r : meshRenderers) r->transform().LocalToWorld();
+                },
+                o, ob);
             world.keepDrawRecords = false; // every renderer read, culled and sorted afresh
-            for (int i = 0; i < kPerTurn; ++i) {
-                advance();
-                const double t0 = ThreadSeconds();
-                const engine::RenderFrame& frame = world.BuildFrame();
-                const double t1 = ThreadSeconds();
-                gl->Draw(frame);
-                window->Swap();
-                p += ThreadSeconds() - t0;
-                pb += t1 - t0;
-            }
+            timeBuildAndDraw(nothing, p, pb);
             world.keepDrawRecords = true;
             // Every way is timed with the same three clock readings (each is a system call).
             for (int i = 0; i < kPerTurn; ++i) { // the GL side alone

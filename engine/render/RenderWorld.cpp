@@ -431,21 +431,9 @@ void RenderWorld::BuildPassAfresh(const Camera& cam) {
             if (!Visible(v, bounds)) continue;
             uint32_t t = static_cast<uint32_t>(temp_.size());
             temp_.push_back({world, Color::White()});
-            // Runs of covered pieces become one range each; usually the whole mesh is one run.
-            uint32_t runStart = 0, runCount = 0;
-            for (const StaticBatch::Source& s : g.sources) {
-                if (b->Covers(g, s)) {
-                    if (runCount == 0) runStart = s.firstIndex;
-                    runCount += s.indexCount;
-                    continue;
-                }
-                if (runCount)
-                    PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1,
-                             v.Depth(bounds.center));
-                runCount = 0;
-            }
-            if (runCount)
-                PushItem(g.mesh.get(), g.material.get(), runStart, runCount, t, 1, v.Depth(bounds.center));
+            b->ForEachCoveredRun(g, [&](uint32_t first, uint32_t count) {
+                PushItem(g.mesh.get(), g.material.get(), first, count, t, 1, v.Depth(bounds.center));
+            });
         }
     }
     AddParticlesAndShadows(v);

@@ -134,17 +134,7 @@ void RenderWorld::MakeBatchRuns() {
                 firstRun = false;
                 batchRuns_.push_back(i);
             };
-            uint32_t runStart = 0, runCount = 0;
-            for (const StaticBatch::Source& s : g.sources) {
-                if (b->Covers(g, s)) {
-                    if (runCount == 0) runStart = s.firstIndex;
-                    runCount += s.indexCount;
-                    continue;
-                }
-                if (runCount) addRun(runStart, runCount);
-                runCount = 0;
-            }
-            if (runCount) addRun(runStart, runCount);
+            b->ForEachCoveredRun(g, addRun);
         }
     }
 }

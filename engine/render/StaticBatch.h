@@ -44,6 +44,22 @@ public:
 
     /// Whether `source` of `group` is drawn by the merged mesh this frame.
     bool Covers(const Group& group, const Source& source) const;
+    /// Calls `run(firstIndex, indexCount)` for each run of consecutive pieces of `group` the merged
+    /// mesh draws this frame: one range each (usually the whole mesh is one run).
+    template <class Run>
+    void ForEachCoveredRun(const Group& group, Run&& run) const {
+        uint32_t runStart = 0, runCount = 0;
+        for (const Source& s : group.sources) {
+            if (Covers(group, s)) {
+                if (runCount == 0) runStart = s.firstIndex;
+                runCount += s.indexCount;
+                continue;
+            }
+            if (runCount) run(runStart, runCount);
+            runCount = 0;
+        }
+        if (runCount) run(runStart, runCount);
+    }
 
     Kind renderKind() const override { return Kind::batch; }
 

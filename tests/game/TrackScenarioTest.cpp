@@ -3,11 +3,14 @@
 // minutes of game time without making or destroying a single object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "GameHarness.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/systems/StandardSystems.h"
 #include "engine/ui/Image.h"
 #include "game/flow/PageMainGame.h"
 #include "game/scenes/GameScenes.h"
@@ -108,6 +111,67 @@ TEST_F(TrackScenarioTest, LoadsThenRunsTenMinutesWithoutMakingObjects) {
     EXPECT_GT(oldestChanges, 150); // about 15 000 units of track, segments of 60 to 100
     EXPECT_NEAR(Modules.scorePlayer, distance, distance * 0.01);
     EXPECT_GT(Modules.speedGame, 0.95f); // two hundred ramp steps
+}
+
+// Packets with their instances as sorted byte strings (equal draws list theirs in any order).
+struct Drawn {
+    const engine::Mesh* mesh;
+    const engine::Material* material;
+    uint32_t firstIndex, indexCount;
+    std::vector<std::vector<unsigned char>> instances;
+    bool operator==(const Drawn&) const = default;
+};
+
+std::vector<Drawn> Look(const engine::RenderFrame& f) {
+    std::vector<Drawn> out;
+    for (const engine::DrawPacket& p : f.packets) {
+        Drawn d{p.mesh, p.material, p.firstIndex, p.indexCount, {}};
+        for (uint32_t i = 0; i < p.instanceCount; ++i) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&f.instances[p.firstInstance + i]);
+            d.instances.emplace_back(b, b + sizeof(engine::InstanceData));
+        }
+        std::sort(d.instances.begin(), d.instances.end());
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+// The render world's draw records on the game's own track: while segments run, are recycled
+// ahead with their coins and obstacles, and the fence lamps swap materials, every frame built from
+// the records equals the frame built afresh from every renderer.
+TEST_F(TrackScenarioTest, TheRunningTrackDrawsFromTheRecordsAsItWouldAfresh) {
+    game.Boot();
+    engine::Engine& e = game.engine();
+    ASSERT_TRUE(game.RunUntil([&] { return e.activeScene().name() == game::kMainGameScene; }, 30));
+    game.StepFrames(2);
+    auto* track = game.FindComponent<game::TerrainController>();
+    ASSERT_TRUE(track);
+    Modules.gameGuide = "NO";
+    track->ResetTerrain();
+    Modules.statusGame = game::StatusGame::play;
+
+    engine::RenderWorld& world = game.systems().render();
+    int drawnFrames = 0, recycled = 0;
+    const engine::GameObject* oldest = track->listShowTerrain.front().Get();
+    for (int f = 0; f < 600; ++f) { // 20 s of the run
+        game.StepFrames(1);
+        if (track->listShowTerrain.front().Get() != oldest) {
+            oldest = track->listShowTerrain.front().Get();
+            ++recycled;
+        }
+        world.keepDrawRecords = false;
+        const std::vector<Drawn> fresh = Look(world.BuildFrame());
+        const engine::RenderStats freshStats = world.stats();
+        world.keepDrawRecords = true;
+        const std::vector<Drawn> kept = Look(world.BuildFrame());
+        ASSERT_TRUE(kept == fresh) << "frame " << f << ": " << kept.size() << " packets from the records, "
+                                   << fresh.size() << " afresh";
+        ASSERT_EQ(world.stats().visibleRenderers, freshStats.visibleRenderers) << f;
+        ASSERT_EQ(world.stats().culledRenderers, freshStats.culledRenderers) << f;
+        drawnFrames += kept.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(drawnFrames, 600);
+    EXPECT_GT(recycled, 2); // segments were laid ahead again while the frames were compared
 }
 
 } // namespace
